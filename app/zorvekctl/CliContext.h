@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What every zorvekctl command receives: the global options and the words
+// after the command name. Commands print to stdout, errors to stderr, and
+// return the process exit status.
+namespace zorvek::cli {
+
+// Exit statuses shared by all commands.
+enum Exit : int {
+    kExitOk = 0,
+    kExitFailed = 1,   // a device or file operation failed
+    kExitUsage = 2,    // bad command line
+    kExitNoDevice = 3, // no such device is present
+};
+
+struct CliContext {
+    bool json = false;
+    bool verbose = false;
+    std::string device;  // "mouse", "keyboard", "pad", "headset" or empty
+    std::string dataDir; // replaces the user data root when set
+    int language = -1;   // interface language index, -1: the stored setting
+    int screenWidth = -1, screenHeight = -1; // -1: the primary screen, if any
+    std::vector<std::string> args;           // the command's own words
+};
+
+// Prints "zorvekctl: MESSAGE" on stderr and returns kExitUsage.
+int UsageError(const std::string& message);
+
+// Parses a decimal or 0x-hexadecimal unsigned number; false when malformed
+// or above max.
+bool ParseNumber(const std::string& text, unsigned long max, unsigned long& value);
+
+} // namespace zorvek::cli

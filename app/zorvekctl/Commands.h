@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/zorvekctl/CliContext.h"
+
+#include <string>
+
+// The command groups of zorvekctl. Each group answers whether it knows a
+// command name and runs it.
+namespace zorvek::cli {
+
+struct CommandGroup {
+    // Returns true when name belongs to this group.
+    bool (*Handles)(const std::string& name);
+    int (*Run)(const std::string& name, const CliContext& context);
+    // One usage line per command, for --help.
+    const char* usage;
+};
+
+// Device diagnostics: list, info, read-params, write-params, read-keymap,
+// query-wireless, power.
+extern const CommandGroup kLinkCommands;
+// Data folder commands: profile ..., macro ...
+extern const CommandGroup kDataCommands;
+
+} // namespace zorvek::cli
