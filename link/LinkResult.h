@@ -1,0 +1,21 @@
+#pragma once
+
+// Result codes of device operations, shared by the link and the device
+// objects above it. Every command of CDeviceLink returns one of these.
+namespace zorvek::link {
+
+inline constexpr int kResultOk = 1; // success
+inline constexpr int kResultNoAnswer =
+    0; // link not open, or the read timed out, failed or was aborted
+inline constexpr int kResultNotWritten = -1; // the request was not written
+inline constexpr int kResultWirelessAbsent =
+    -101; // the receiver answered that the wireless device is absent
+inline constexpr int kResultRejected = -102; // the device answered status 0xFF
+inline constexpr int kResultFailed = -103;   // the device answered status 0xFE
+inline constexpr int kResultBadBank = -201;  // key-table write with a non-zero bank
+
+// A short English meaning of a result code, for command-line output and logs.
+// Never null; unknown codes read "unknown result".
+const char* ResultMeaning(int code);
+
+} // namespace zorvek::link
