@@ -1,0 +1,254 @@
+#include "profiles/CBasicProfiledata.h"
+
+#include "common/Log.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/JsonFile.h"
+#include "profiles/Text.h"
+
+namespace zorvek::profiles {
+namespace {
+
+constexpr const char* kLog = "profile";
+
+using json::AsByte;
+using json::AsFlag;
+using json::Element;
+using json::Member;
+using json::Size;
+
+void SplitAssignment(long long value, std::uint8_t bytes[3]) {
+    bytes[0] = static_cast<std::uint8_t>(value >> 16);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+    bytes[2] = static_cast<std::uint8_t>(value);
+}
+
+std::vector<KeyAssignment> ReadKeyList(const Json::Value& section) {
+    const Json::Value& list = Member(section, "KeyList");
+    std::vector<KeyAssignment> result(Size(list));
+    for (unsigned i = 0; i < result.size(); ++i) {
+        const Json::Value& item = Element(list, i);
+        KeyAssignment& key = result[i];
+        key.key = key.defaultKey = static_cast<std::uint16_t>(i);
+        SplitAssignment(json::AsInt64(Member(item, "Assignment")), key.assignment);
+        SplitAssignment(json::AsInt64(Member(item, "DefaultAssignment")), key.defaultAssignment);
+    }
+    return result;
+}
+
+void WriteKeyList(Json::Value& section, const std::vector<KeyAssignment>& list) {
+    Json::Value& keys = json::Slot(section, "KeyList");
+    for (unsigned i = 0; i < list.size(); ++i) {
+        const std::uint8_t* a = list[i].assignment;
+        json::Slot(json::SlotAt(keys, i), "Assignment") = a[0] * 65536 + a[1] * 256 + a[2];
+    }
+}
+
+} // namespace
+
+void CBasicProfiledata::SetProfilePath(const std::string& path) {
+    if (!path.empty())
+        m_profilePath = path;
+}
+
+void CBasicProfiledata::SetDefaultProfilePath(const std::string& path) {
+    if (!path.empty())
+        m_defaultProfilePath = path;
+}
+
+const Json::Value& CBasicProfiledata::SectionMember(const char* key) const {
+    return Member(m_section, key);
+}
+
+Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
+    unsigned index = static_cast<unsigned>(m_deviceIndex);
+    Json::Value document = LoadJsonFile(path);
+    Json::Value section = Element(Member(document, "Device"), index);
+    if (!section.isNull())
+        return section;
+    // The profile lacks its section: repair it from the default profile.
+    section = Element(Member(LoadJsonFile(m_defaultProfilePath), "Device"), index);
+    document = LoadJsonObjectForUpdate(path);
+    json::SlotAt(json::Slot(document, "Device"), index) = section;
+    if (SaveJsonFile(path, document) != 0)
+        ZLOG_ERROR(kLog, "cannot repair profile %s", path.c_str());
+    return section;
+}
+
+Json::Value CBasicProfiledata::LoadDeviceSection(const std::string& path) {
+    m_section = LoadSection(path);
+    return m_section;
+}
+
+Json::Value CBasicProfiledata::LoadScratchSection(const std::string& path) {
+    m_scratch = LoadSection(path);
+    return m_scratch;
+}
+
+Json::Value CBasicProfiledata::LoadLightConfig(const std::string& path) {
+    m_lightConfig = LoadJsonFile(path);
+    return m_lightConfig;
+}
+
+LightRecord CBasicProfiledata::GetLightInfo() {
+    const Json::Value& info = SectionMember("LightInfo");
+    LightRecord r;
+    r.selectItem = AsByte(Member(info, "SelectItem"));
+    r.light = AsByte(Member(info, "Light"));
+    r.speed = AsByte(Member(info, "Speed"));
+    r.fx = AsByte(Member(info, "Fx"));
+    r.multiColor = AsFlag(Member(info, "MultiColor"));
+    r.red = AsByte(Member(info, "Red"));
+    r.green = AsByte(Member(info, "Green"));
+    r.blue = AsByte(Member(info, "Blue"));
+    r.zzccLedMode = AsByte(Member(info, "ZZCCLedMode"));
+    r.customGroup = AsByte(Member(info, "CustomGroup"));
+    r.oldLedMode = AsByte(Member(info, "OldLedmode"));
+    m_lightRecord = r;
+    return r;
+}
+
+void CBasicProfiledata::SetLightInfo(const LightRecord& r) {
+    m_lightRecord = r;
+    Json::Value info(Json::objectValue);
+    info["SelectItem"] = r.selectItem;
+    info["Light"] = r.light;
+    info["Speed"] = r.speed;
+    info["Fx"] = r.fx;
+    info["MultiColor"] = r.multiColor;
+    info["Red"] = r.red;
+    info["Green"] = r.green;
+    info["Blue"] = r.blue;
+    info["ZZCCLedMode"] = r.zzccLedMode;
+    info["CustomGroup"] = r.customGroup;
+    info["OldLedmode"] = r.oldLedMode;
+    json::Slot(m_section, "LightInfo") = info;
+}
+
+AudioLightRecord CBasicProfiledata::GetAudioLightInfo() {
+    const Json::Value& info = SectionMember("AudioLightInfo");
+    AudioLightRecord r;
+    r.audioMode = AsByte(Member(info, "AudioMode"));
+    r.bkRed = AsByte(Member(info, "BkColorR"));
+    r.bkGreen = AsByte(Member(info, "BkColorG"));
+    r.bkBlue = AsByte(Member(info, "BkColorB"));
+    r.fgRed = AsByte(Member(info, "FgColorR"));
+    r.fgGreen = AsByte(Member(info, "FgColorG"));
+    r.fgBlue = AsByte(Member(info, "FgColorB"));
+    r.multiColor = AsFlag(Member(info, "7ColorFlags"));
+    r.colorType = AsFlag(Member(info, "ColorTypeFlags"));
+    m_audioLight = r;
+    return r;
+}
+
+void CBasicProfiledata::SetAudioLightInfo(const AudioLightRecord& r) {
+    m_audioLight = r;
+    Json::Value info(Json::objectValue);
+    info["AudioMode"] = r.audioMode;
+    info["BkColorR"] = r.bkRed;
+    info["BkColorG"] = r.bkGreen;
+    info["BkColorB"] = r.bkBlue;
+    info["FgColorR"] = r.fgRed;
+    info["FgColorG"] = r.fgGreen;
+    info["FgColorB"] = r.fgBlue;
+    info["7ColorFlags"] = r.multiColor;
+    info["ColorTypeFlags"] = r.colorType;
+    json::Slot(m_section, "AudioLightInfo") = info;
+}
+
+std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
+    const Json::Value& list = SectionMember("LightList");
+    std::vector<LightListEntry> result(Size(list));
+    for (unsigned i = 0; i < result.size(); ++i) {
+        const Json::Value& item = Element(list, i);
+        if (!item.isObject())
+            continue;
+        LightListEntry& e = result[i];
+        e.mode = AsByte(Member(item, "LEDREGMode"));
+        e.brightness = AsByte(Member(item, "LEDBrightness"));
+        e.speed = AsByte(Member(item, "LEDSpeed"));
+        e.direction = AsFlag(Member(item, "LEDDirection"));
+        e.multiColor = AsFlag(Member(item, "LEDMultiColor"));
+        e.red = AsByte(Member(item, "red"));
+        e.green = AsByte(Member(item, "green"));
+        e.blue = AsByte(Member(item, "blue"));
+        e.present = 1;
+    }
+    m_lightList = result;
+    return result;
+}
+
+std::vector<LightEffectStep> CBasicProfiledata::GetCustomEffectSteps() {
+    std::vector<LightEffectStep> steps;
+    if (m_lightConfig.isNull())
+        return steps;
+    const Json::Value& perDevice =
+        Element(Member(m_lightConfig, "LightInfo"), static_cast<unsigned>(m_deviceIndex));
+    std::string guid = json::AsString(Member(Element(perDevice, m_lightRecord.selectItem), "Guid"));
+    if (guid.empty() || !IsSafeId(guid)) {
+        if (!guid.empty())
+            ZLOG_WARN(kLog, "refused custom effect identifier '%s'", guid.c_str());
+        m_effectSteps = steps;
+        return steps;
+    }
+    std::string folder = m_lightConfigPath.substr(0, m_lightConfigPath.rfind('/') + 1);
+    const Json::Value list = Member(LoadJsonFile(folder + guid + ".light"), "LEDEffectList");
+    for (unsigned i = 0; i < Size(list); ++i) {
+        const Json::Value& item = Element(list, i);
+        LightEffectStep s;
+        s.mode = AsByte(Member(item, "LEDREGMode"));
+        s.brightness = AsByte(Member(item, "LEDBrightness"));
+        s.speed = AsByte(Member(item, "LEDSpeed"));
+        s.direction = AsByte(Member(item, "LEDDirection"));
+        s.multiColor = AsByte(Member(item, "LEDMultiColor"));
+        s.red = AsByte(Member(item, "red"));
+        s.green = AsByte(Member(item, "green"));
+        s.blue = AsByte(Member(item, "blue"));
+        s.time = static_cast<std::uint32_t>(json::AsInt64(Member(item, "Time")));
+        s.cycle = static_cast<std::uint32_t>(json::AsInt64(Member(item, "Cyle")));
+        steps.push_back(s);
+    }
+    m_effectSteps = steps;
+    return steps;
+}
+
+std::vector<KeyAssignment> CBasicProfiledata::GetKeyList() {
+    m_keyList = ReadKeyList(m_section);
+    return m_keyList;
+}
+
+void CBasicProfiledata::SetKeyList(const std::vector<KeyAssignment>& list) {
+    m_keyList = list;
+    WriteKeyList(m_section, list);
+}
+
+std::vector<KeyAssignment> CBasicProfiledata::GetScratchKeyList() {
+    m_scratchKeyList = ReadKeyList(m_scratch);
+    return m_scratchKeyList;
+}
+
+void CBasicProfiledata::SetScratchKeyList(const std::vector<KeyAssignment>& list) {
+    m_scratchKeyList = list;
+    WriteKeyList(m_scratch, list);
+}
+
+bool CBasicProfiledata::Save() {
+    return SaveDeviceSection(m_section, m_profilePath);
+}
+
+bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
+    if (path.empty())
+        return false;
+    Json::Value document = LoadJsonObjectForUpdate(path);
+    json::SlotAt(json::Slot(document, "Device"), static_cast<unsigned>(m_deviceIndex)) = value;
+    return SaveDocument(document, path);
+}
+
+bool CBasicProfiledata::SaveScratchSection(const std::string& path) {
+    return SaveDeviceSection(m_scratch, path);
+}
+
+bool CBasicProfiledata::SaveDocument(const Json::Value& value, const std::string& path) {
+    return SaveJsonFile(path, value) == 0;
+}
+
+} // namespace zorvek::profiles

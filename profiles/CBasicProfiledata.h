@@ -1,0 +1,104 @@
+#pragma once
+
+#include "profiles/ProfileRecords.h"
+
+#include <json/json.h>
+#include <string>
+#include <vector>
+
+namespace zorvek::profiles {
+
+// The profile data object of a device: reads one section of the device's
+// part ("Device"[device index]) of a profile document at a time into fixed
+// records, falls back to the device's default profile when the profile lacks
+// its section, writes records back into the document in memory, and saves
+// the document. The mouse-pad uses this class as it is; the keyboard, mouse
+// and headset add their own sections in subclasses.
+//
+// Not thread-safe: one device object uses its data object from one thread.
+// Getters return the record by value and refresh the cached copy; setters
+// change the section in memory only, nothing reaches the disk before one of
+// the save operations runs.
+class CBasicProfiledata {
+public:
+    CBasicProfiledata() = default;
+    virtual ~CBasicProfiledata() = default;
+    CBasicProfiledata(const CBasicProfiledata&) = default;
+    CBasicProfiledata& operator=(const CBasicProfiledata&) = default;
+
+    // Paths. An empty argument leaves the stored path unchanged.
+    void SetProfilePath(const std::string& path);
+    void SetDefaultProfilePath(const std::string& path);
+    const std::string& GetProfilePath() const { return m_profilePath; }
+    const std::string& GetDefaultProfilePath() const { return m_defaultProfilePath; }
+    void SetLightConfigPath(const std::string& path) { m_lightConfigPath = path; }
+    const std::string& GetLightConfigPath() const { return m_lightConfigPath; }
+    void SetDeviceIndex(int index) { m_deviceIndex = index < 0 ? 0 : index; }
+    int GetDeviceIndex() const { return m_deviceIndex; }
+
+    // Loads "Device"[device index] of the document at path. When it is null
+    // the default profile's element is copied into the document, which is
+    // saved back (a profile is repaired the first time it is loaded; its
+    // other members stay). Returns a copy of the section (null when the
+    // default profile lacks it too).
+    Json::Value LoadDeviceSection(const std::string& path);
+    // The same into the scratch section, used to edit a profile other than
+    // the loaded one.
+    Json::Value LoadScratchSection(const std::string& path);
+    // Loads the light configuration document and returns a copy.
+    Json::Value LoadLightConfig(const std::string& path);
+
+    const Json::Value& GetDeviceSection() const { return m_section; }
+    const Json::Value& GetScratchSection() const { return m_scratch; }
+
+    // "LightInfo", all kinds; "AudioLightInfo", keyboard.
+    LightRecord GetLightInfo();
+    void SetLightInfo(const LightRecord& record);
+    AudioLightRecord GetAudioLightInfo();
+    void SetAudioLightInfo(const AudioLightRecord& record);
+    // "LightList" (read only).
+    std::vector<LightListEntry> GetLightList();
+    // The steps of the custom effect that the light configuration names for
+    // the current mode (SelectItem); the effect file is looked up next to the
+    // light configuration. Empty when anything is missing.
+    std::vector<LightEffectStep> GetCustomEffectSteps();
+
+    // "KeyList" of the device section and of the scratch section.
+    std::vector<KeyAssignment> GetKeyList();
+    void SetKeyList(const std::vector<KeyAssignment>& list);
+    std::vector<KeyAssignment> GetScratchKeyList();
+    void SetScratchKeyList(const std::vector<KeyAssignment>& list);
+
+    // Saving; each returns true when the file was written.
+    // Save(): the device section into the profile file.
+    virtual bool Save();
+    // Loads the document at path, sets its "Device"[device index] to value and
+    // saves it; every other member survives.
+    virtual bool SaveDeviceSection(const Json::Value& value, const std::string& path);
+    virtual bool SaveScratchSection(const std::string& path);
+    virtual bool SaveDocument(const Json::Value& value, const std::string& path);
+
+protected:
+    Json::Value& Section() { return m_section; }
+    // The member key of the device section; null when absent.
+    const Json::Value& SectionMember(const char* key) const;
+
+private:
+    Json::Value LoadSection(const std::string& path);
+
+    std::string m_profilePath;
+    std::string m_defaultProfilePath;
+    std::string m_lightConfigPath;
+    int m_deviceIndex = 0;
+    Json::Value m_section;
+    Json::Value m_scratch;
+    Json::Value m_lightConfig;
+    LightRecord m_lightRecord;
+    AudioLightRecord m_audioLight;
+    std::vector<LightListEntry> m_lightList;
+    std::vector<LightEffectStep> m_effectSteps;
+    std::vector<KeyAssignment> m_keyList;
+    std::vector<KeyAssignment> m_scratchKeyList;
+};
+
+} // namespace zorvek::profiles
