@@ -1,0 +1,36 @@
+#include "profiles/CAppSettings.h"
+
+#include "common/Paths.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/JsonFile.h"
+
+namespace zorvek::profiles {
+
+CAppSettings::CAppSettings(const std::string& folder)
+    : m_folder(folder.empty() ? paths::UserConfigDir() : folder),
+      m_path(paths::Join(m_folder, "settings.json")), m_values(Json::objectValue) {}
+
+void CAppSettings::Load() {
+    m_values = LoadJsonFile(m_path);
+    if (!m_values.isObject())
+        m_values = Json::Value(Json::objectValue);
+}
+
+bool CAppSettings::Save() const {
+    return MakeFolders(m_folder) && SaveJsonFile(m_path, m_values) == 0;
+}
+
+bool CAppSettings::HasLanguageId() const {
+    const Json::Value& id = json::Member(m_values, "LANGUAGE");
+    return id.isIntegral() && !id.isBool();
+}
+
+int CAppSettings::GetLanguageId(int fallback) const {
+    return HasLanguageId() ? json::AsInt(json::Member(m_values, "LANGUAGE")) : fallback;
+}
+
+void CAppSettings::SetLanguageId(int id) {
+    m_values["LANGUAGE"] = id;
+}
+
+} // namespace zorvek::profiles

@@ -1,0 +1,74 @@
+#include "profiles/MacroEvents.h"
+
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/JsonFile.h"
+#include "profiles/Text.h"
+
+#include <climits>
+
+namespace zorvek::profiles {
+
+long ParseDelayText(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    unsigned long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (value > static_cast<unsigned long long>(LONG_MAX))
+            return negative ? LONG_MIN : LONG_MAX;
+    }
+    long result = static_cast<long>(value);
+    return negative ? -result : result;
+}
+
+std::uint16_t EventDelay(const Json::Value& delay) {
+    if (delay.isString())
+        return static_cast<std::uint16_t>(ParseDelayText(delay.asString()));
+    return static_cast<std::uint16_t>(json::AsInt64(delay));
+}
+
+MacroEventRecord ToMacroEventRecord(const Json::Value& event) {
+    MacroEventRecord record;
+    std::uint16_t delay = EventDelay(json::Member(event, "Delay"));
+    record.delayLow = static_cast<std::uint8_t>(delay);
+    record.delayHigh = static_cast<std::uint8_t>(delay >> 8);
+    std::uint8_t type = json::AsByte(json::Member(event, "Type")) & 0x7F;
+    if (json::AsString(json::Member(event, "Action")) == "down")
+        type |= 0x80;
+    record.typeAction = type;
+    record.button = json::AsByte(json::Member(event, "Button"));
+    return record;
+}
+
+std::vector<MacroEventRecord> ReadEventFile(const std::string& path) {
+    Json::Value document = LoadJsonFile(path);
+    const Json::Value& events = json::Member(document, "Events");
+    std::vector<MacroEventRecord> records;
+    records.reserve(json::Size(events));
+    for (unsigned i = 0; i < json::Size(events); ++i)
+        records.push_back(ToMacroEventRecord(json::Element(events, i)));
+    return records;
+}
+
+std::vector<MacroEventRecord> ReadMacroEvents(const std::string& dataFolder, int n) {
+    if (n < 0)
+        return {};
+    Json::Value list = LoadJsonFile(paths::Join(dataFolder, "macro.config"));
+    const Json::Value& entry =
+        json::Element(json::Member(list, "MacroInfo"), static_cast<unsigned>(n));
+    std::string id = json::AsString(json::Member(entry, "Guid"));
+    if (!IsSafeId(id)) {
+        if (!id.empty())
+            ZLOG_WARN("macro", "refused macro identifier '%s'", id.c_str());
+        return {};
+    }
+    return ReadEventFile(paths::Join(dataFolder, id + ".mac"));
+}
+
+} // namespace zorvek::profiles
