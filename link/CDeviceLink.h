@@ -126,12 +126,12 @@ public:
 
 private:
     enum class Lock { Command, Light, None };
-    int Exchange(const uint8_t* request, uint8_t* answer, size_t& received, bool quiet);
+    int Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer, size_t answerLength,
+                 size_t& received, bool quiet);
     int SingleFrame(uint8_t command, uint8_t length, uint16_t offset, uint8_t* answer);
     int Chunked(uint8_t command, Lock lock, uint32_t base, const uint8_t* src, uint8_t* dst,
                 size_t total, uint8_t chunk, bool quiet);
     int LockedTransact(Lock lock, const uint8_t* request, uint8_t* answer, bool quiet);
-    CHidChannel& Active() { return m_receiverMode.load() ? m_receiver : m_wired; }
 
     CHidChannel m_wired;
     CHidChannel m_receiver;
@@ -143,8 +143,10 @@ private:
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_receiverMode{false};
     std::atomic<uint8_t> m_maxChunk{kReceiverChunk};
-    std::mutex m_timeoutLock;
-    LinkTimeouts m_timeouts;
+    std::atomic<int> m_timeoutWired{1000};
+    std::atomic<int> m_timeoutReceiver{5000};
+    std::atomic<int> m_timeoutQuietWired{1000};
+    std::atomic<int> m_timeoutQuietReceiver{500};
 };
 
 } // namespace zorvek::link

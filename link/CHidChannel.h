@@ -60,8 +60,10 @@ public:
     // (LastError tells why).
     bool Open(const std::string& path, bool read, bool write, bool overlapped = true,
               bool exclusive = false);
-    // Aborts a pending read or write, releases the description and closes.
-    // Safe on a closed channel and from any thread.
+    // Aborts a pending read or write and closes the interface (the node is
+    // released when the last waiting transfer has returned). Safe on a closed
+    // channel and from any thread. The description stays readable until the
+    // next Open, so a reader woken by Close never sees it change.
     void Close();
     bool IsOpen() const;
     // errno value of the last failed Open (EACCES: permission missing,

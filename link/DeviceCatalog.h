@@ -132,9 +132,10 @@ public:
     // enumeration failed (nothing claimed).
     static bool ClaimPass(CHidChannel& probe, LiveList& live, std::vector<int>& claimed,
                           std::vector<std::string>* denied = nullptr);
-    // Probes the path of every connected live entry; an entry whose interface
-    // is gone is cleared (not connected, empty path) and its index returned.
-    static std::vector<int> ReleaseVanished(LiveList& live);
+    // Lists the interfaces with lister and checks the path of every connected
+    // live entry; an entry whose interface is gone (or when listing fails) is
+    // cleared (not connected, empty path) and its index returned.
+    static std::vector<int> ReleaseVanished(CHidChannel& lister, LiveList& live);
 };
 
 } // namespace zorvek::link

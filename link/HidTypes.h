@@ -65,9 +65,11 @@ struct HidDataItem {
     uint16_t usage = 0;
     uint32_t rawValue = 0;
     int32_t scaledValue = 0;
-    // Where the item's capability lives in the descriptor (index of its
-    // field in HidReportDescriptor::Fields()).
+    // Where the item's capability lives in the descriptor: index of its
+    // field in HidReportDescriptor::Fields() and, for value items, the
+    // element of that field that carries the usage.
     uint32_t fieldIndex = 0;
+    uint16_t fieldElement = 0;
 };
 
 } // namespace zorvek::link

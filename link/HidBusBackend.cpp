@@ -1,0 +1,191 @@
+#include "link/HidBusBackend.h"
+
+#include "common/Log.h"
+#include "link/HidBusConnection.h"
+#include "link/HidReportDescriptor.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <json/json.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zorvek::link {
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 3000;
+
+// Waits for one packet on socket; its length, or -1 on timeout or error.
+ssize_t ReceivePacket(int socket, std::vector<uint8_t>& packet) {
+    packet.resize(HidBusConnection::kMaxPacket);
+    pollfd fd = {socket, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&fd, 1, kAnswerTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return -1;
+    ssize_t n = recv(socket, packet.data(), packet.size(), MSG_DONTWAIT);
+    if (n > 0)
+        packet.resize(static_cast<size_t>(n));
+    return n;
+}
+
+bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes) {
+    if (text.size() % 2 != 0)
+        return false;
+    bytes.clear();
+    bytes.reserve(text.size() / 2);
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return true;
+}
+
+bool ValidName(const std::string& name) {
+    if (name.empty() || name.size() > 64)
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool ParseNode(const Json::Value& value, HidNodeInfo& info) {
+    if (!value.isObject() || !value["name"].isString() || !value["vendor"].isIntegral() ||
+        !value["product"].isIntegral() || !value["descriptor"].isString())
+        return false;
+    std::string name = value["name"].asString();
+    if (!ValidName(name))
+        return false;
+    info.node = std::string(HidBusBackend::kNodePrefix) + name;
+    info.vendorId = static_cast<uint16_t>(value["vendor"].asUInt());
+    info.productId = static_cast<uint16_t>(value["product"].asUInt());
+    info.version = static_cast<uint16_t>(value.get("version", 0).asUInt());
+    info.interfaceNumber = static_cast<uint16_t>(value.get("interface", 0).asUInt());
+    return DecodeHex(value["descriptor"].asString(), info.descriptor);
+}
+
+} // namespace
+
+HidBusBackend::HidBusBackend(std::string address) : m_address(std::move(address)) {}
+
+int HidBusBackend::Connect(const std::string& address) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    bool abstract = !address.empty() && address[0] == '@';
+    std::string name = abstract ? address.substr(1) : address;
+    if (name.empty() || name.size() + (abstract ? 1 : 0) >= sizeof addr.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(addr.sun_path + (abstract ? 1 : 0), name.data(), name.size());
+    // An abstract name starts with a 0 byte; a path ends with one.
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), length) < 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool HidBusBackend::Enumerate(std::vector<HidNodeInfo>& nodes) {
+    nodes.clear();
+    int fd = Connect(m_address);
+    if (fd < 0) {
+        ZLOG_DEBUG("link", "bus %s: %s", m_address.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::vector<uint8_t> packet;
+    bool ok =
+        send(fd, "L", 1, MSG_NOSIGNAL) == 1 && ReceivePacket(fd, packet) > 0 && packet[0] == 'l';
+    close(fd);
+    if (!ok)
+        return false;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    const char* begin = reinterpret_cast<const char*>(packet.data()) + 1;
+    if (!reader->parse(begin, begin + packet.size() - 1, &root, &errors) || !root.isObject() ||
+        !root["nodes"].isArray()) {
+        ZLOG_WARN("link", "bus listing is malformed: %s", errors.c_str());
+        return false;
+    }
+    for (const Json::Value& value : root["nodes"]) {
+        HidNodeInfo info;
+        if (ParseNode(value, info))
+            nodes.push_back(std::move(info));
+        else
+            ZLOG_WARN("link", "bus listing: a malformed node is skipped");
+    }
+    return true;
+}
+
+std::unique_ptr<HidConnection> HidBusBackend::Open(const std::string& node, bool, bool,
+                                                   HidNodeInfo& info, int& error) {
+    error = ENOENT;
+    std::string prefix = kNodePrefix;
+    if (node.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    std::vector<HidNodeInfo> nodes;
+    if (!Enumerate(nodes)) {
+        error = EIO;
+        return nullptr;
+    }
+    const HidNodeInfo* found = nullptr;
+    for (const HidNodeInfo& candidate : nodes) {
+        if (candidate.node == node)
+            found = &candidate;
+    }
+    if (!found)
+        return nullptr;
+    int fd = Connect(m_address);
+    if (fd < 0) {
+        error = EIO;
+        return nullptr;
+    }
+    std::string request = "O" + node.substr(prefix.size());
+    std::vector<uint8_t> packet;
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(request.size()) ||
+        ReceivePacket(fd, packet) != 2 || packet[0] != 'o' || packet[1] != 0) {
+        error = packet.size() == 2 && packet[0] == 'o' && packet[1] == 2   ? EACCES
+                : packet.size() == 2 && packet[0] == 'o' && packet[1] == 1 ? ENOENT
+                                                                           : EIO;
+        close(fd);
+        return nullptr;
+    }
+    info = *found;
+    HidReportDescriptor descriptor;
+    bool ids = descriptor.Parse(info.descriptor) && descriptor.UsesReportIds();
+    size_t largest = descriptor.MaxReportByteLength(HidReportKind::Input);
+    error = 0;
+    return std::make_unique<HidBusConnection>(fd, ids, largest);
+}
+
+} // namespace zorvek::link
