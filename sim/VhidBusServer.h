@@ -1,0 +1,129 @@
+#pragma once
+
+#include "sim/VhidNodeHandler.h"
+#include "sim/VhidNodeInfo.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zorvek::sim {
+
+// Server of the virtual HID bus (AF_UNIX, SOCK_SEQPACKET): offers nodes to
+// clients, answers listing connections with the JSON node list, and runs
+// channel connections: output reports go to the node's handler, input
+// reports fan out to every open channel of the node in order and are never
+// dropped while the channel is open. Removing a node closes its channels.
+//
+// One thread serves all connections. Every public member is thread-safe;
+// handlers run on the server thread without any server lock held.
+class VhidBusServer {
+public:
+    // Packets a channel may have waiting before the server gives up on a
+    // client that does not read (the channel is then closed).
+    static constexpr size_t kMaxQueuedPackets = 65536;
+
+    VhidBusServer();
+    ~VhidBusServer();
+    VhidBusServer(const VhidBusServer&) = delete;
+    VhidBusServer& operator=(const VhidBusServer&) = delete;
+
+    // Binds address ("@name" abstract, else a file-system path; an existing
+    // socket file at the path is replaced) and starts the server thread. An
+    // empty address picks a unique abstract name. False when the socket cannot
+    // be bound or the server already runs.
+    bool Start(const std::string& address = {});
+    // Closes every connection, stops the thread and removes a path socket.
+    // Nodes stay registered (a later Start offers them again). Safe to call
+    // more than once.
+    void Stop();
+    bool IsRunning() const;
+    // The address clients use (the value for ZORVEK_HID_BUS).
+    std::string Address() const;
+
+    // Offers a node. handler must stay valid until RemoveNode returned (or
+    // the server is destroyed). Returns the node's id (never 0), or 0 when
+    // the name is invalid or already present.
+    uint64_t AddNode(const VhidNodeInfo& info, VhidNodeHandler* handler);
+    // Withdraws a node and closes its channels. Called from another thread
+    // it waits until a running handler call of the node has returned, so the
+    // handler may be destroyed afterwards. False for an unknown id.
+    bool RemoveNode(uint64_t id);
+    bool HasNode(uint64_t id) const;
+    std::vector<VhidNodeInfo> Nodes() const;
+
+    // Queues one input report for every open channel of the node, after
+    // delayMs milliseconds when that is non-zero. False for an unknown node or
+    // an empty or oversized report.
+    bool SendInput(uint64_t id, const uint8_t* report, size_t length, unsigned delayMs = 0);
+    // Open channels of a node (tests wait for a client to have opened).
+    size_t ChannelCount(uint64_t id) const;
+
+    // The JSON document a listing connection receives (without the 'l').
+    std::string ListingJson() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Packet = std::vector<uint8_t>;
+
+    struct Node {
+        VhidNodeInfo info;
+        VhidNodeHandler* handler = nullptr;
+    };
+    struct Client {
+        int fd = -1;
+        enum class Mode { New, Channel, Closing } mode = Mode::New;
+        uint64_t node = 0;
+        bool dead = false; // failed or hung up: closed at the next sweep
+        std::deque<Packet> out;
+    };
+    struct Delayed {
+        Clock::time_point due;
+        uint64_t node = 0;
+        Packet packet;
+    };
+
+    void Loop();
+    int PollTimeoutLocked() const;
+    void AcceptLocked();
+    void ReadClient(Client& client, std::unique_lock<std::mutex>& lock);
+    void HandlePacket(Client& client, const uint8_t* data, size_t size,
+                      std::unique_lock<std::mutex>& lock);
+    void HandleOpen(Client& client, const uint8_t* name, size_t size);
+    void HandleReport(Client& client, const uint8_t* data, size_t size, bool control,
+                      std::unique_lock<std::mutex>& lock);
+    void FanOutLocked(uint64_t node, const Packet& packet);
+    void ReleaseDueLocked();
+    void FlushLocked(Client& client);
+    void SweepClientsLocked();
+    void Wake() const;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_handlerDone;
+    std::map<uint64_t, Node> m_nodes;
+    std::map<int, Client> m_clients;
+    std::vector<Delayed> m_delayed;
+    uint64_t m_nextNode = 1;
+    // While a handler runs on the server thread: its node and the input
+    // reports it sent, which go out after the control status answer.
+    uint64_t m_handlerNode = 0;
+    std::vector<Packet> m_handlerInputs;
+    bool m_collecting = false;
+
+    std::string m_address;
+    std::string m_socketPath; // file-system path to unlink at Stop, or empty
+    int m_listenFd = -1;
+    int m_wakeFd = -1;
+    bool m_stop = false;
+    std::thread m_thread;
+    std::thread::id m_threadId;
+};
+
+} // namespace zorvek::sim
