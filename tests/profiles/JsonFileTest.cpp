@@ -1,0 +1,171 @@
+#include "profiles/JsonFile.h"
+
+#include "TempFolder.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/Text.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sys/resource.h>
+
+using namespace zorvek::profiles;
+
+TEST(JsonFile, MissingEmptyMalformedAndOversizedFilesReadAsNull) {
+    TempFolder dir;
+    dir.Write("empty.json", "");
+    dir.Write("broken.json", "{\"a\": ");
+    dir.Write("huge.json", "[" + std::string(kMaxJsonFileSize, ' ') + "]");
+    dir.Write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    for (const char* name : {"missing.json", "empty.json", "broken.json", "huge.json", "deep.json"})
+        EXPECT_TRUE(LoadJsonFile(dir.File(name)).isNull()) << name;
+    EXPECT_TRUE(LoadJsonFile(dir.Path()).isNull()) << "a folder is not a file";
+}
+
+TEST(JsonFile, CommentsAreAllowedWhenReading) {
+    TempFolder dir;
+    dir.Write("c.json", "// head\n{ \"a\": 1, /* inline */ \"b\": \"x\" }\n");
+    Json::Value value = LoadJsonFile(dir.File("c.json"));
+    EXPECT_EQ(value["a"].asInt(), 1);
+    EXPECT_EQ(value["b"].asString(), "x");
+}
+
+TEST(JsonFile, SavesStyledTextWithSortedKeysAndUtf8) {
+    TempFolder dir;
+    Json::Value value;
+    value["b"] = "Профиль 1";
+    value["AudioMode"] = 1;
+    value["7ColorFlags"] = 0;
+    value["list"][0] = 5;
+    ASSERT_EQ(SaveJsonFile(dir.File("s.json"), value), 0);
+    std::string text = dir.Read("s.json");
+    EXPECT_LT(text.find("\"7ColorFlags\""), text.find("\"AudioMode\""));
+    EXPECT_LT(text.find("\"AudioMode\""), text.find("\"b\""));
+    EXPECT_NE(text.find("\n   \"7ColorFlags\""), std::string::npos) << "three-space indent";
+    EXPECT_NE(text.find("Профиль 1"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 3), "}\n\n");
+    EXPECT_EQ(LoadJsonFile(dir.File("s.json")), value);
+    EXPECT_EQ(dir.Count(), 1) << "no temporary file stays behind";
+}
+
+namespace {
+// Limits the size of files this process may write, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+} // namespace
+
+TEST(JsonFile, FailedWriteReportsFailureAndLeavesTheOldFileIntact) {
+    TempFolder dir;
+    Json::Value old;
+    old["profilename"] = "Gaming";
+    ASSERT_EQ(SaveJsonFile(dir.File("p.Json"), old), 0);
+    std::string before = dir.Read("p.Json");
+
+    Json::Value big;
+    for (int i = 0; i < 2000; ++i)
+        big["KeyList"][i]["Assignment"] = i;
+    {
+        FileSizeLimit full(512); // the disk fills up mid-write
+        EXPECT_EQ(SaveJsonFile(dir.File("p.Json"), big), -1);
+    }
+    EXPECT_EQ(dir.Read("p.Json"), before);
+    EXPECT_EQ(dir.Count(), 1) << "the temporary file is removed";
+
+    // A path that cannot be replaced (a folder) and a missing folder fail too.
+    std::filesystem::create_directory(dir.File("folder"));
+    dir.Write("folder/x", "keep");
+    EXPECT_EQ(SaveJsonFile(dir.File("folder"), old), -1);
+    EXPECT_EQ(SaveJsonFile(dir.File("missing/p.Json"), old), -1);
+    EXPECT_EQ(dir.Read("folder/x"), "keep");
+}
+
+TEST(JsonFile, CopyFileBytesCopiesExactlyAndRefusesMissingSources) {
+    TempFolder dir;
+    dir.Write("a.mac", std::string("{\"x\":1}\r\n\0tail", 14));
+    ASSERT_EQ(CopyFileBytes(dir.File("a.mac"), dir.File("b.mac")), 0);
+    EXPECT_EQ(dir.Read("b.mac"), dir.Read("a.mac"));
+    EXPECT_EQ(CopyFileBytes(dir.File("none.mac"), dir.File("c.mac")), -1);
+    EXPECT_FALSE(dir.Exists("c.mac"));
+}
+
+TEST(JsonFile, UnreadableDocumentIsKeptAsBrokenCopyBeforeRewrite) {
+    TempFolder dir;
+    dir.Write("p.Json", "not json at all");
+    Json::Value doc = LoadJsonObjectForUpdate(dir.File("p.Json"));
+    EXPECT_TRUE(doc.isObject());
+    EXPECT_EQ(doc.size(), 0u);
+    EXPECT_EQ(dir.Read("p.Json.broken"), "not json at all");
+}
+
+TEST(TimeStampId, HasTheDocumentedFormatAndIsUniqueWithinTheProcess) {
+    std::regex format(R"(\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_\d{3})");
+    std::set<std::string> ids;
+    for (int i = 0; i < 2000; ++i) {
+        std::string id = MakeTimeStampId();
+        ASSERT_TRUE(std::regex_match(id, format)) << id;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 2000u);
+}
+
+TEST(JsonAccess, WrongShapesReadAsZeroAndNeverThrow) {
+    Json::Value hostile = ParseJsonText(R"({"a": "text", "b": [1, 2], "c": 1e300, "d": -5,
+        "e": true, "f": {"x": 1}, "g": 4294967297})");
+    using namespace zorvek::profiles::json;
+    EXPECT_EQ(AsInt(Member(hostile, "a")), 0);
+    EXPECT_EQ(AsInt(Member(hostile, "b")), 0);
+    EXPECT_EQ(AsInt(Member(hostile, "c")), 0);
+    EXPECT_EQ(AsByte(Member(hostile, "d")), 0xFB);
+    EXPECT_EQ(AsFlag(Member(hostile, "e")), 1);
+    EXPECT_EQ(AsInt(Member(hostile, "g")), 1) << "low 32 bits";
+    EXPECT_TRUE(Member(Member(hostile, "b"), "x").isNull());
+    EXPECT_TRUE(Element(Member(hostile, "f"), 0).isNull());
+    EXPECT_EQ(AsString(Member(hostile, "d")), "");
+    Json::Value target = "a string";
+    Slot(target, "k") = 1;
+    EXPECT_EQ(target["k"].asInt(), 1);
+    SlotAt(target, kMaxIndex + 1) = 2; // refused: no huge array
+    EXPECT_TRUE(target.isObject());
+}
+
+TEST(Text, NamesCompareWithoutRegardToCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {{"Profile 1", "PROFILE 1", true},   {"Профиль 2", "профиль 2", true},
+                 {"配置文件 7", "配置文件 7", true}, {"Profile 1", "Profile 10", false},
+                 {"Ärger", "ärger", true},           {"macro_1", "macro_l", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(Text, Utf8AndWideConvertBothWays) {
+    std::string text = "Profile Профиль 配置文件 😀";
+    std::u16string wide = Utf8ToWide(text);
+    EXPECT_EQ(wide.size(), 23u) << "the emoji is a surrogate pair";
+    EXPECT_EQ(WideToUtf8(wide), text);
+    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD") << "overlong forms are refused";
+}
+
+TEST(Text, OnlyPlainFileNamesAreSafeIdentifiers) {
+    for (const char* id : {"2019_03_07_14_05_09_042", "{4A2B}-x", "a.b"})
+        EXPECT_TRUE(IsSafeId(id)) << id;
+    for (const char* id : {"", "..", "../x", "a/b", "a\\b", ".hidden", "/etc/passwd", "a b"})
+        EXPECT_FALSE(IsSafeId(id)) << id;
+    EXPECT_EQ(FileStem("/home/u/Gaming.json"), "Gaming");
+    EXPECT_EQ(FileStem("combo.mac"), "combo");
+}
