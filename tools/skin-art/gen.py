@@ -231,7 +231,7 @@ def backgrounds():
             wob = " ".join(
                 f"{'M' if k == 0 else 'L'}{cx + (rx + 6 * math.sin(k * 0.5 + i)) * math.cos(k * math.pi / 36):.1f} "
                 f"{cy + (ry + 6 * math.cos(k * 0.7 + i)) * math.sin(k * math.pi / 36):.1f}" for k in range(73))
-            rings.append(f'<path d="{wob} Z" fill="none" stroke="{col}" stroke-opacity="{0.11 - i * 0.005:.3f}" stroke-width="1"/>')
+            rings.append(f'<path d="{wob} Z" fill="none" stroke="{col}" stroke-opacity="{0.20 - i * 0.009:.3f}" stroke-width="1"/>')
     base("", "".join(rings), "common/skin/skin_5", "built-in skin choice: contour lines")
 
     # skin 6: slate hexagons
@@ -250,6 +250,13 @@ def backgrounds():
 
 
 # ---------------------------------------------------------------- device tabs
+def mini_mouse(x, y, c, acc):
+    """A small mouse drawn on the pads (centre x, y)."""
+    return (f'<g transform="translate({x} {y})" fill="none" stroke="{c}" stroke-width="1.5" stroke-linecap="round">'
+            '<path d="M0 -9c-4.2 0-6.5 2.9-6.5 7v4.5c0 4.5 2.9 7.5 6.5 7.5s6.5-3 6.5-7.5V-2c0-4.1-2.3-7-6.5-7z"/>'
+            '<path d="M0 -9v5.5M-6.5 -1.5h13"/></g>')
+
+
 def device_glyph(kind, c, acc):
     """64x64 line drawings of the device kinds, stroke colour c, light colour acc."""
     g = f'<g fill="none" stroke="{c}" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">'
@@ -273,13 +280,13 @@ def device_glyph(kind, c, acc):
         g += ('<rect x="7" y="16" width="50" height="34" rx="4"/>'
               '<rect x="11" y="20" width="42" height="26" rx="2" stroke-width="1" stroke-opacity="0.55"/></g>'
               f'<path d="M11 50h42" stroke="{acc}" stroke-width="2" stroke-linecap="round"/>'
-              f'<path d="M39 26c-3.3 0-5 2.2-5 5v5c0 3.3 2.2 6 5 6s5-2.7 5-6v-5c0-2.8-1.7-5-5-5z" fill="none" stroke="{c}" stroke-width="1.5"/>')
+              + mini_mouse(40, 33, c, acc))
         return g
     if kind == "soft_mp":
         g += ('<path d="M11 16h42a4 4 0 0 1 4 4v18l-12 12H11a4 4 0 0 1-4-4V20a4 4 0 0 1 4-4z"/>'
               '<path d="M57 38c-6 0-10 1-11 4s-1 5-1 8"/></g>'
               f'<path d="M12 21h20" stroke="{acc}" stroke-width="2" stroke-linecap="round"/>'
-              f'<path d="M24 27c-3.3 0-5 2.2-5 5v5c0 3.3 2.2 6 5 6s5-2.7 5-6v-5c0-2.8-1.7-5-5-5z" fill="none" stroke="{c}" stroke-width="1.5"/>')
+              + mini_mouse(25, 35, c, acc))
         return g
     if kind == "hd":
         g += ('<path d="M14 38v-6a18 18 0 0 1 36 0v6"/>'
