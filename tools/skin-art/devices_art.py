@@ -135,7 +135,8 @@ def mouse(g):
     body.append(g.rrect(171, 162, 18, 18, 5, fill="#2b2f38", stroke="#555c6b", sw=1))
     body.append('<path d="M176 149h8M180 145v8M176 171h8" stroke="#9aa1b0" stroke-width="1.4" stroke-linecap="round"/>')
     body.append('<circle cx="180" cy="198" r="8" fill="#2b2f38" stroke="#555c6b" stroke-width="1"/>')
-    body.append('<rect x="176.5" y="195" width="7" height="6" rx="1" fill="none" stroke="#9aa1b0" stroke-width="1.2"/>')
+    body.append('<path d="M183.2 196.2a3.6 3.6 0 1 0 .6 3.2M183.6 193.6v2.8h-2.8" fill="none" stroke="#9aa1b0" '
+                'stroke-width="1.2" stroke-linecap="round" stroke-linejoin="round"/>')
     # left side: fire key and two thumb buttons; right side: two buttons
     side = [("M92 150 C 88 158, 87 170, 88 182 L 97 182 C 96 170, 96 160, 99 150 Z", "fire"),
             ("M94 232 C 90 246, 88 262, 88 276 L 98 276 C 98 262, 99 248, 101 232 Z", "fwd"),
@@ -162,10 +163,11 @@ def mouse(g):
     g.svg("common/device/mouse", W, H, "".join(body),
           "mouse picture (top view) for the mouse page (key and LED hotspots below)", scales="1", defs=defs)
 
-    keys = [(0, "left button", 128, 110), (1, "right button", 232, 110), (2, "wheel / middle", 180, 96),
+    keys = [(0, "left button", 128, 110), (1, "right button", 232, 110), (2, "wheel / middle button", 180, 96),
             (3, "forward (left side, front)", 91, 254), (4, "back (left side, rear)", 87, 307),
-            (5, "DPI +", 180, 149), (6, "DPI -", 180, 171), (7, "fire key (left side)", 92, 166),
-            (8, "right side, front", 269, 254), (9, "right side, rear", 273, 307), (10, "profile button", 180, 198)]
+            (5, "DPI +", 180, 149), (6, "DPI -", 180, 171), (7, "DPI cycle", 180, 198),
+            (8, "game mode (right side, rear)", 273, 307), (9, "DPI shift (right side, front)", 269, 254),
+            (10, "fire key (left side, red)", 92, 166)]
     # 15 LEDs: 13 evenly along the strip, one under the wheel, one in the logo; 7 columns by x
     segs = [seg1, seg2]
     segs += [tuple((W - x, y) for x, y in reversed(s)) for s in reversed(segs)]
