@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/CHeadlessEventLoop.h"
+#include "ui/IUiBackend.h"
+
+#include <deque>
+
+namespace DuiLib {
+
+// Backend without a windowing system: controls keep their state only,
+// windows are bookkeeping, menus and file dialogs answer what a test queued
+// (dismissed / cancelled when nothing is queued).
+class CHeadlessBackend : public IUiBackend {
+public:
+    CHeadlessEventLoop& Loop() override { return m_loop; }
+    std::unique_ptr<IControlPeer> CreateControlPeer(CControlUI&, WindowImplBase&) override {
+        return nullptr;
+    }
+    std::unique_ptr<IWindowPeer> CreateWindowPeer(WindowImplBase&, WindowImplBase*) override {
+        return nullptr;
+    }
+    int ShowPopupMenu(WindowImplBase* owner, DuiPoint at,
+                      const std::vector<MenuItemInfo>& items) override;
+    CDuiString OpenFileDialog(WindowImplBase*, const CDuiString&, const CDuiString&) override;
+    CDuiString SaveFileDialog(WindowImplBase*, const CDuiString&, const CDuiString&,
+                              const CDuiString&) override;
+    DuiRect WorkArea() override { return m_workArea; }
+
+    void QueueMenuChoice(const CDuiString& itemName) { m_menuChoices.push_back(itemName); }
+    void QueueFileName(const CDuiString& path) { m_fileNames.push_back(path); }
+    void SetWorkArea(const DuiRect& rc) { m_workArea = rc; }
+    const std::vector<MenuItemInfo>& LastMenu() const { return m_lastMenu; }
+
+private:
+    CHeadlessEventLoop m_loop;
+    std::deque<CDuiString> m_menuChoices;
+    std::deque<CDuiString> m_fileNames;
+    std::vector<MenuItemInfo> m_lastMenu;
+    DuiRect m_workArea{0, 0, 1366, 728};
+};
+
+} // namespace DuiLib

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/IControlPeer.h"
+#include "ui/IEventLoop.h"
+#include "ui/IWindowPeer.h"
+#include "ui/UiTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace DuiLib {
+
+class CControlUI;
+class WindowImplBase;
+
+// One entry of a pop-up menu as the backend shows it.
+struct MenuItemInfo {
+    CDuiString name;
+    CDuiString text; // resolved text
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    bool separator = false;
+};
+
+// The windowing system behind the toolkit. The headless backend (the default)
+// keeps state only; the Qt backend renders real widgets.
+class IUiBackend {
+public:
+    virtual ~IUiBackend() = default;
+    virtual IEventLoop& Loop() = 0;
+    // Creates the peer of one control whose parent already has its peer (or,
+    // for a root control, of the window). May return null (no rendering).
+    virtual std::unique_ptr<IControlPeer> CreateControlPeer(CControlUI& control,
+                                                            WindowImplBase& window) = 0;
+    virtual std::unique_ptr<IWindowPeer> CreateWindowPeer(WindowImplBase& window,
+                                                          WindowImplBase* parent) = 0;
+    // Shows a pop-up menu at a screen point; returns the chosen item index or
+    // -1 when dismissed. Runs a nested loop.
+    virtual int ShowPopupMenu(WindowImplBase* owner, DuiPoint at,
+                              const std::vector<MenuItemInfo>& items) = 0;
+    // File dialogs: filter in the "Name(*.ext)|*.ext|" style; empty on cancel.
+    virtual CDuiString OpenFileDialog(WindowImplBase* owner, const CDuiString& title,
+                                      const CDuiString& filter) = 0;
+    virtual CDuiString SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
+                                      const CDuiString& filter, const CDuiString& fileName) = 0;
+    // Screen work area of the primary screen (for the scaling choice).
+    virtual DuiRect WorkArea() = 0;
+};
+
+} // namespace DuiLib
