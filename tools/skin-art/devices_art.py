@@ -104,6 +104,11 @@ def keyboard(g):
 
 
 # ------------------------------------------------------------------ mouse
+def bez(p, t):
+    return tuple((1 - t) ** 3 * p[0][k] + 3 * (1 - t) ** 2 * t * p[1][k] + 3 * (1 - t) * t * t * p[2][k]
+                 + t ** 3 * p[3][k] for k in (0, 1))
+
+
 def mouse(g):
     W, H = 360, 520
     cx = W / 2
@@ -168,35 +173,108 @@ def mouse(g):
             (5, "DPI +", 180, 149), (6, "DPI -", 180, 171), (7, "DPI cycle", 180, 198),
             (8, "game mode (right side, rear)", 273, 307), (9, "DPI shift (right side, front)", 269, 254),
             (10, "fire key (left side, red)", 92, 166)]
-    # 15 LEDs: 13 evenly along the strip, one under the wheel, one in the logo; 7 columns by x
-    segs = [seg1, seg2]
-    segs += [tuple((W - x, y) for x, y in reversed(s)) for s in reversed(segs)]
-
-    def bez(p, t):
-        return tuple((1 - t) ** 3 * p[0][k] + 3 * (1 - t) ** 2 * t * p[1][k] + 3 * (1 - t) * t * t * p[2][k]
-                     + t ** 3 * p[3][k] for k in (0, 1))
-    pts = [bez(sg, i / 200) for sg in segs for i in range(201)]
+    # 15 LEDs in 7 bands from front to rear ("columns" of the lighting engine: column c holds
+    # LEDs c and 13 - c, column 6 LEDs 6, 14 and 7): 0..6 down the left strip, 7..13 up the
+    # right strip (mirrored), 14 at the rear centre.
+    pts = [bez(sg, i / 200) for sg in (seg1, seg2) for i in range(201)]
     dist = [0.0]
-    for a, b in zip(pts, pts[1:]):
-        dist.append(dist[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
-    along = []
-    for i in range(13):
-        target = dist[-1] * (i + 0.5) / 13
+    for p, q in zip(pts, pts[1:]):
+        dist.append(dist[-1] + math.hypot(q[0] - p[0], q[1] - p[1]))
+    left_side = []
+    for i in range(7):
+        target = dist[-1] * (i + 0.3) / 7.3
         j = min(range(len(dist)), key=lambda k: abs(dist[k] - target))
-        along.append((round(pts[j][0]), round(pts[j][1])))
-    spots_xy = along + [(180, 122), (180, 370)]
-    lo = min(x for x, _ in spots_xy)
-    hi = max(x for x, _ in spots_xy)
-    leds = [(i, round((x - lo) / (hi - lo) * 6), x, y) for i, (x, y) in enumerate(spots_xy)]
+        left_side.append((round(pts[j][0]), round(pts[j][1])))
+    leds = [(c, c, x, y) for c, (x, y) in enumerate(left_side)]
+    leds += [(13 - c, c, W - x, y) for c, (x, y) in enumerate(left_side)]
+    leds.append((14, 6, round(pts[-1][0]), round(pts[-1][1])))
+    leds.sort()
     return ([{"index": i, "name": nme, "cx": x, "cy": y} for i, nme, x, y in keys],
             [{"index": i, "column": c, "cx": x, "cy": y} for i, c, x, y in leds])
+
+
+def mousepad(g):
+    W, H = 600, 340
+    defs = (g.lin("pad", [(0, "#23262e", 1), (1, "#181a1f", 1)]) +
+            '<pattern id="weave" width="6" height="6" patternUnits="userSpaceOnUse">'
+            '<path d="M0 0h3v3H0zM3 3h3v3H3z" fill="#ffffff" fill-opacity="0.018"/></pattern>' +
+            '<filter id="sh" x="-10%" y="-10%" width="120%" height="130%"><feGaussianBlur stdDeviation="8"/></filter>' +
+            '<filter id="gl" x="-10%" y="-10%" width="120%" height="120%"><feGaussianBlur stdDeviation="3"/></filter>')
+    x0, y0, x1, y1 = 24, 30, 576, 316
+    body = [g.rrect(x0 + 4, y0 + 10, x1 - x0 - 8, y1 - y0, 22, fill="#000", extra='fill-opacity="0.6" filter="url(#sh)"'),
+            g.rrect(x0, y0, x1 - x0, y1 - y0, 20, fill="#0e0f12", stroke="#3e4350", sw=1),
+            g.rrect(x0 + 6, y0 + 6, x1 - x0 - 12, y1 - y0 - 12, 15, stroke=g.ACC, sw=5,
+                    extra='stroke-opacity="0.25" filter="url(#gl)"'),
+            g.rrect(x0 + 6, y0 + 6, x1 - x0 - 12, y1 - y0 - 12, 15, stroke="#ffffff", sw=1, extra='stroke-opacity="0.10"'),
+            g.rrect(x0 + 11, y0 + 11, x1 - x0 - 22, y1 - y0 - 22, 11, fill="url(#pad)"),
+            g.rrect(x0 + 11, y0 + 11, x1 - x0 - 22, y1 - y0 - 22, 11, fill="url(#weave)"),
+            # control pod with cable at the top right
+            g.rrect(470, 14, 80, 22, 8, fill="#2a2e37", stroke="#4a5060", sw=1),
+            f'<circle cx="537" cy="25" r="5" fill="none" stroke="{g.ACC}" stroke-width="1.5"/>',
+            '<path d="M482 14v-6c0-4 3-6 7-6h60" fill="none" stroke="#3a3f4b" stroke-width="5" stroke-linecap="round"/>']
+    wm, wlen = g.wordmark("ZORVEK", 0, 0, 14, "#ffffff", gap=3.5)
+    body.append(f'<g transform="translate({(W - wlen) / 2:.0f} {y1 - 46})" opacity="0.16">{wm}</g>')
+    g.svg("common/device/mousepad", W, H, "".join(body),
+          "mouse pad picture for the pad page (LED hotspots below)", scales="1", defs=defs)
+    # LEDs c (top, left to right) and 13 - c (bottom, same column); 14 on the right edge
+    leds = []
+    for c in range(7):
+        x = round(x0 + 45 + c * (x1 - x0 - 110) / 6)
+        leds.append((c, c, x, y0 + 8))
+        leds.append((13 - c, c, x, y1 - 8))
+    leds.append((14, 6, x1 - 8, (y0 + y1) // 2))
+    leds.sort()
+    return [{"index": i, "column": c, "cx": x, "cy": y} for i, c, x, y in leds]
+
+
+def headset(g):
+    W, H = 360, 360
+    defs = (g.lin("shell", [(0, "#30343e", 1), (1, "#1a1c22", 1)]) +
+            g.lin("band", [(0, "#3a3f4b", 1), (1, "#23262e", 1)]) +
+            g.rad("cup", [(0, "#2c3039", 1), (1, "#17191e", 1)], r=0.6) +
+            '<filter id="sh" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="8"/></filter>' +
+            '<filter id="gl" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3"/></filter>')
+    body = ['<ellipse cx="180" cy="330" rx="130" ry="12" fill="#000" fill-opacity="0.5" filter="url(#sh)"/>',
+            # headband
+            '<path d="M64 200 C 56 90, 120 34, 180 34 C 240 34, 304 90, 296 200" fill="none" stroke="#0e0f12" stroke-width="26" stroke-linecap="round"/>',
+            '<path d="M64 200 C 56 90, 120 34, 180 34 C 240 34, 304 90, 296 200" fill="none" stroke="url(#band)" stroke-width="22" stroke-linecap="round"/>',
+            '<path d="M84 120 C 110 70, 150 52, 180 52 C 210 52, 250 70, 276 120" fill="none" stroke="#ffffff" stroke-opacity="0.08" stroke-width="1.5"/>',
+            '<path d="M92 96 C 120 64, 150 58, 180 58 C 210 58, 240 64, 268 96" fill="none" stroke="#555c6b" stroke-width="1" stroke-dasharray="2 4"/>']
+    for cx in (78, 282):
+        body += [g.rrect(cx - 12, 150, 24, 40, 6, fill="#2a2e37", stroke="#4a5060", sw=1),
+                 f'<ellipse cx="{cx}" cy="246" rx="58" ry="74" fill="url(#cup)" stroke="#4a5060" stroke-width="1.5"/>',
+                 f'<ellipse cx="{cx}" cy="246" rx="44" ry="58" fill="none" stroke="{g.ACC}" stroke-opacity="0.28" stroke-width="6" filter="url(#gl)"/>',
+                 f'<ellipse cx="{cx}" cy="246" rx="44" ry="58" fill="none" stroke="#0c0d10" stroke-width="2"/>',
+                 f'<ellipse cx="{cx}" cy="246" rx="30" ry="42" fill="#15171c" stroke="#3a3f4b" stroke-width="1"/>']
+    body.append('<g transform="translate(260 228) scale(0.6875)">'
+                f'<path d="{g.Z_MARK}" fill="#0f1114" stroke="#4a5060" stroke-width="1.5"/></g>')
+    # microphone boom from the left cup
+    body += ['<path d="M48 290 C 40 320, 70 340, 120 338" fill="none" stroke="#0e0f12" stroke-width="9" stroke-linecap="round"/>',
+             '<path d="M48 290 C 40 320, 70 340, 120 338" fill="none" stroke="#3a3f4b" stroke-width="6" stroke-linecap="round"/>',
+             g.rrect(116, 331, 22, 14, 6, fill="#2a2e37", stroke="#4a5060", sw=1),
+             f'<circle cx="133" cy="338" r="2.2" fill="{g.RED}"/>']
+    g.svg("common/device/headset", W, H, "".join(body),
+          "headset picture for the headset page (LED hotspots below)", scales="1", defs=defs)
+    leds = []
+    for i in range(6):  # left cup ring 0..5 (clockwise from the top), top of the band 6, right ring 7..12
+        a = -math.pi / 2 + i * 2 * math.pi / 6
+        leds.append((i, 78 + round(44 * math.cos(a)), 246 + round(58 * math.sin(a))))
+    leds.append((6, 180, 34))
+    for i in range(6):
+        a = -math.pi / 2 + i * 2 * math.pi / 6
+        leds.append((7 + i, 282 + round(44 * math.cos(a)), 246 + round(58 * math.sin(a))))
+    return [{"index": i, "cx": x, "cy": y} for i, x, y in leds]
 
 
 def make(g):
     kb = keyboard(g)
     mk, ml = mouse(g)
+    pad = mousepad(g)
+    hs = headset(g)
     with open(os.path.join(HERE, "hotspots.json"), "w", encoding="utf-8") as f:
         json.dump({"keyboard": {"image": "common/device/keyboard.png", "keys": kb},
-                   "mouse": {"image": "common/device/mouse.png", "keys": mk, "leds": ml}},
+                   "mouse": {"image": "common/device/mouse.png", "keys": mk, "leds": ml},
+                   "mousepad": {"image": "common/device/mousepad.png", "leds": pad},
+                   "headset": {"image": "common/device/headset.png", "leds": hs}},
                   f, ensure_ascii=False, indent=1)
         f.write("\n")
