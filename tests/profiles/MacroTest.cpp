@@ -1,0 +1,243 @@
+#include "TempFolder.h"
+#include "profiles/CKeyboardProfiledata.h"
+#include "profiles/CMacroList.h"
+#include "profiles/EventImage.h"
+#include "profiles/JsonFile.h"
+#include "profiles/MacroEvents.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorvek::profiles;
+
+namespace {
+
+class MacroFixture : public ::testing::Test {
+protected:
+    void SetUp() override { macros.SetMacroFolder(dir.Path()); }
+    std::vector<std::string> Names() {
+        macros.LoadMacroList();
+        return macros.GetMacroNames();
+    }
+    void WriteMacro(const std::string& name, const std::string& id, const std::string& events) {
+        Json::Value list = LoadJsonFile(dir.File("macro.config"));
+        Json::Value entry;
+        entry["MacroName"] = name;
+        entry["Guid"] = id;
+        list["MacroInfo"].append(entry);
+        SaveJsonFile(dir.File("macro.config"), list);
+        dir.Write(id + ".mac", R"({"Version": 64, "Events": [)" + events + "]}");
+    }
+
+    TempFolder dir;
+    CMacroList macros;
+};
+
+std::string Event(int type, int button, const char* action, const char* delay) {
+    return "{\"Type\": " + std::to_string(type) + ", \"Button\": " + std::to_string(button) +
+           ", \"Action\": \"" + action + "\", \"Delay\": \"" + delay + "\"}";
+}
+
+} // namespace
+
+TEST(MacroEvents, CompactFormPacksDelayTypeActionAndButton) {
+    struct Case {
+        const char* event;
+        MacroEventRecord bytes;
+    } cases[] = {
+        {R"({"Type": 10, "Button": 4, "Action": "down", "Delay": "300"})",
+         {0x2C, 0x01, 0x8A, 0x04}},
+        {R"({"Type": 1, "Button": 2, "Action": "up", "Delay": 0})", {0, 0, 0x01, 0x02}},
+        {R"({"Type": 9, "Button": 1, "Action": "Down", "Delay": "  +65537xyz"})", {1, 0, 0x09, 1}},
+        {R"({"Type": 255, "Button": 256, "Action": "down", "Delay": "abc"})", {0, 0, 0xFF, 0}},
+        {R"({"Type": "x", "Delay": [1]})", {0, 0, 0, 0}},
+        {R"("not an object")", {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        MacroEventRecord r = ToMacroEventRecord(ParseJsonText(c.event));
+        EXPECT_EQ(r.delayLow, c.bytes.delayLow) << c.event;
+        EXPECT_EQ(r.delayHigh, c.bytes.delayHigh) << c.event;
+        EXPECT_EQ(r.typeAction, c.bytes.typeAction) << c.event;
+        EXPECT_EQ(r.button, c.bytes.button) << c.event;
+    }
+    EXPECT_EQ(ParseDelayText(" -12"), -12);
+    EXPECT_EQ(ParseDelayText("99999999999999999999999"), LONG_MAX);
+}
+
+TEST_F(MacroFixture, AddNamesTheFirstFreeNumberIgnoringCase) {
+    WriteMacro("macro_1", "a", "");
+    WriteMacro("MACRO_2", "b", "");
+    int index = -1;
+    ASSERT_EQ(macros.AddMacro(&index), ListResult::kDone);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"macro_1", "MACRO_2", "macro_3"}));
+    EXPECT_FALSE(FileExists(macros.MacroPath(macros.Entries()[2].id))) << "no file before save";
+    EXPECT_EQ(macros.LoadMacroEvents(2).size(), 0u);
+}
+
+TEST_F(MacroFixture, ImportAppendsANumberAndCopiesTheFileByteForByte) {
+    std::string content = "{ \"Events\": [" + Event(10, 4, "down", "5") + "], \"Guid\": \"x\" }";
+    dir.Write("in/combo.mac", content);
+    ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
+    ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"combo", "combo_1"}));
+    EXPECT_EQ(dir.Read(macros.Entries()[1].id + ".mac"), content);
+    EXPECT_EQ(ReadMacroEvents(dir.Path(), 1).size(), 1u);
+    EXPECT_EQ(macros.ImportMacro(dir.File("in/none.mac")), ListResult::kBadFile);
+    EXPECT_EQ(macros.ImportMacro(""), ListResult::kBadFile);
+
+    ASSERT_EQ(macros.ExportMacro(0, dir.File("out.mac")), ListResult::kDone);
+    EXPECT_EQ(dir.Read("out.mac"), content);
+}
+
+TEST_F(MacroFixture, RenameRefusesBlankAndUsedNames) {
+    WriteMacro("one", "a", "");
+    WriteMacro("two", "b", "");
+    macros.LoadMacroList();
+    EXPECT_EQ(macros.RenameMacro(0, " \t"), ListResult::kBlankName);
+    EXPECT_EQ(macros.RenameMacro(0, "TWO"), ListResult::kNameInUse);
+    EXPECT_EQ(macros.RenameMacro(5, "x"), ListResult::kNoSelection);
+    EXPECT_EQ(macros.RenameMacro(1, "Two"), ListResult::kDone);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "Two"}));
+}
+
+TEST_F(MacroFixture, SaveMakesDelaysCanonicalAndStopsAtAnEmptyRow) {
+    ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
+    std::vector<MacroRow> rows = {{"007", Event(10, 4, "down", "1")},
+                                  {"", Event(10, 4, "up", "1")},
+                                  {"5", "{broken"},
+                                  {"9", ""},
+                                  {"1", Event(1, 1, "down", "0")}};
+    ASSERT_EQ(macros.SaveMacro(0, rows), ListResult::kDone);
+    EXPECT_EQ(rows[0].delay, "7");
+    EXPECT_EQ(rows[1].delay, "0");
+    EXPECT_EQ(ParseJsonText(rows[0].eventText)["Delay"].asString(), "7");
+    Json::Value saved = LoadJsonFile(macros.MacroPath(macros.Entries()[0].id));
+    EXPECT_EQ(saved["Version"].asInt(), 64);
+    EXPECT_EQ(saved["MacroName"].asString(), "macro_1");
+    ASSERT_EQ(saved["Events"].size(), 3u);
+    EXPECT_EQ(saved["Events"][0]["Delay"].asString(), "7");
+    EXPECT_TRUE(saved["Events"][2].isNull()) << "an unparsable row keeps its place empty";
+    EXPECT_EQ(ReadMacroEvents(dir.Path(), 0)[0].delayLow, 7);
+}
+
+TEST_F(MacroFixture, FiftyMacrosRefuseAddAndImport) {
+    for (int i = 0; i < CMacroList::kMaxMacros; ++i)
+        ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
+    dir.Write("x.mac", "{}");
+    EXPECT_EQ(macros.AddMacro(), ListResult::kLimit);
+    EXPECT_EQ(macros.ImportMacro(dir.File("x.mac")), ListResult::kLimit);
+    EXPECT_EQ(Names().size(), 50u);
+}
+
+TEST_F(MacroFixture, DeleteRewiresTheKeysOfEveryProfile) {
+    WriteMacro("m0", "a", Event(10, 4, "down", "1"));
+    WriteMacro("m1", "b", Event(10, 5, "down", "1"));
+    WriteMacro("m2", "c", Event(10, 6, "down", "1"));
+    auto key = [](int type, int p1, int p2) { return type * 65536 + p1 * 256 + p2; };
+    const int def = key(0x20, 0, 0x04);
+    auto profile = [&](int a0, int a1, int a2) {
+        return "{\"Device\": [{\"KeyList\": [{\"Assignment\": " + std::to_string(a0) +
+               ", \"DefaultAssignment\": " + std::to_string(def) +
+               "}, {\"Assignment\": " + std::to_string(a1) +
+               ", \"DefaultAssignment\": " + std::to_string(def) +
+               "}, {\"Assignment\": " + std::to_string(a2) +
+               ", \"DefaultAssignment\": " + std::to_string(def) + "}]}]}";
+    };
+    dir.Write("p0.Json", profile(key(0x70, 1, 3), key(0x71, 2, 5), key(0x70, 0, 0)));
+    dir.Write("p1.Json", profile(key(0x71, 1, 9), key(0x20, 1, 1), key(0x70, 2, 1)));
+    dir.Write("p2.Json", profile(key(0x20, 0, 5), key(0x20, 0, 6), key(0x20, 0, 7)));
+    std::string untouched = dir.Read("p2.Json");
+
+    CKeyboardProfiledata data;
+    data.SetProfilePath(dir.File("p0.Json"));
+    data.LoadDeviceSection(dir.File("p0.Json"));
+    EXPECT_TRUE(CMacroList::UsesMacro(data.GetKeyList(), 1));
+    EXPECT_FALSE(CMacroList::UsesMacro(data.GetKeyList(), 5));
+    ASSERT_EQ(macros.DeleteMacro(1, {dir.File("p1.Json"), dir.File("p2.Json")}, data),
+              ListResult::kDone);
+
+    auto assignments = [&](const char* file) {
+        Json::Value list = LoadJsonFile(dir.File(file))["Device"][0]["KeyList"];
+        return std::vector<int>{list[0]["Assignment"].asInt(), list[1]["Assignment"].asInt(),
+                                list[2]["Assignment"].asInt()};
+    };
+    EXPECT_EQ(assignments("p0.Json"), (std::vector<int>{def, key(0x71, 1, 5), key(0x70, 0, 0)}));
+    EXPECT_EQ(assignments("p1.Json"), (std::vector<int>{def, key(0x20, 1, 1), key(0x70, 1, 1)}));
+    EXPECT_EQ(dir.Read("p2.Json"), untouched) << "a profile without changes is not rewritten";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"m0", "m2"}));
+    EXPECT_FALSE(dir.Exists("b.mac"));
+    EXPECT_EQ(ReadMacroEvents(dir.Path(), 1)[0].button, 6);
+}
+
+TEST_F(MacroFixture, HostileIdentifiersNeverNameFilesOutsideTheFolder) {
+    dir.Write("outside.mac", R"({"Events": [{"Type": 10}]})");
+    std::filesystem::create_directories(dir.File("data"));
+    dir.Write("data/macro.config", R"({"MacroInfo": [{"MacroName": "evil", "Guid": "../outside"},
+        {"MacroName": 5, "Guid": 7}, "junk"]})");
+    CMacroList hostile;
+    hostile.SetMacroFolder(dir.File("data"));
+    hostile.LoadMacroList();
+    ASSERT_EQ(hostile.Entries().size(), 3u);
+    EXPECT_FALSE(hostile.Entries()[0].safeId);
+    EXPECT_TRUE(ReadMacroEvents(dir.File("data"), 0).empty());
+    EXPECT_EQ(hostile.LoadMacroEvents(0).size(), 0u);
+    std::vector<MacroRow> rows = {{"1", Event(10, 4, "down", "1")}};
+    EXPECT_EQ(hostile.SaveMacro(0, rows), ListResult::kBadId);
+    EXPECT_EQ(hostile.ExportMacro(0, dir.File("copy.mac")), ListResult::kBadId);
+    CKeyboardProfiledata data;
+    ASSERT_EQ(hostile.DeleteMacro(0, {}, data), ListResult::kDone);
+    EXPECT_TRUE(dir.Exists("outside.mac"));
+    EXPECT_EQ(dir.Read("outside.mac"), R"({"Events": [{"Type": 10}]})");
+}
+
+TEST(EventImage, LayoutOfHeaderOffsetsAndEvents) {
+    std::vector<std::vector<MacroEventRecord>> entries = {
+        {{1, 2, 0x8A, 4}, {5, 6, 0x0A, 4}}, {}, {{7, 0, 0x81, 1}}};
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(BuildEventImage(entries, image));
+    std::vector<std::uint8_t> expected = {
+        0xAA, 0x55, 46, 0, 3,  0, 0,    0, 0, 0, 0,    0, 0, 0, 0, 0, // header
+        22,   0,    34, 0, 38, 0,                                     // offsets
+        2,    0,    0,  0, 1,  2, 0x8A, 4, 5, 6, 0x0A, 4,             // entry 0
+        0,    0,    0,  0,                                            // entry 1
+        1,    0,    0,  0, 7,  0, 0x81, 1};                           // entry 2
+    EXPECT_EQ(image, expected);
+    EXPECT_EQ(EventImageSize({2, 0, 1}), 46u);
+}
+
+TEST(EventImage, RecoilImageOfFourEmptyGunsIs40Bytes) {
+    TempFolder dir;
+    std::vector<std::uint8_t> image;
+    ASSERT_TRUE(BuildRecoilImage(dir.Path(), image));
+    EXPECT_EQ(image.size(), 40u);
+    EXPECT_EQ(image[2], 40);
+    EXPECT_EQ(image[4], 4);
+
+    // An image beyond the 16-bit length field is refused, not truncated.
+    std::string events;
+    for (int i = 0; i < 17000; ++i)
+        events += std::string(i ? "," : "") + R"({"Type": 1})";
+    dir.Write("ShootData_0.Shoot", "{\"Events\": [" + events + "]}");
+    EXPECT_FALSE(BuildRecoilImage(dir.Path(), image));
+    EXPECT_TRUE(image.empty());
+}
+
+TEST_F(MacroFixture, MacroImageChecksTheMemoryLimit) {
+    std::string events;
+    for (int i = 0; i < 10; ++i)
+        events += std::string(i ? "," : "") + Event(10, 4, "down", "1");
+    WriteMacro("m0", "a", events);
+    WriteMacro("m1", "b", Event(1, 1, "up", "2"));
+    std::vector<std::uint8_t> image;
+    // Image: 16 + 2 × 2 + (4 + 4) + (4 + 40) = 72 bytes.
+    EXPECT_EQ(BuildMacroImage(dir.Path(), {1, 0}, 72, image), 0);
+    ASSERT_EQ(image.size(), 72u);
+    EXPECT_EQ(image[20], 1) << "macro 1 comes first, as listed";
+    EXPECT_EQ(BuildMacroImage(dir.Path(), {1, 0}, 60, image), 4) << "(72 - 60) / 4 + 1";
+    EXPECT_TRUE(image.empty());
+    EXPECT_EQ(BuildMacroImage(dir.Path(), {}, 72, image), 0);
+    EXPECT_TRUE(image.empty());
+    std::filesystem::remove(dir.File("macro.config"));
+    EXPECT_EQ(BuildMacroImage(dir.Path(), {0}, 72, image), 0);
+    EXPECT_TRUE(image.empty());
+}
