@@ -697,6 +697,58 @@ def logos():
     svg("common/nodevice", 260, 164, body, "illustration for the no-device page (unplugged cable)")
 
 
+# ---------------------------------------------------------------- options, recoil guns, voices
+def extras():
+    for st, fill, stroke, tint in (("normal", BG3, LINE, ""), ("hover", BG4, LINE2, ""),
+                                   ("selected", BG2, ACC, rrect(1, 1, 58, 28, 5.5, fill=ACC, extra='fill-opacity="0.14"')),
+                                   ("disabled", BG2, BG3, "")):
+        svg(f"Control/option_{st}", 60, 30, rrect(0.5, 0.5, 59, 29, 6, fill=fill, stroke=stroke) + tint,
+            f"option chip (report rate, gun, bullet, EQ type...), {st}; text colour selected #22d3ee; corner='6,6,6,6'")
+    svg("Control/color_slot_empty", 28, 28,
+        rrect(1.5, 1.5, 25, 25, 6, fill=BG1, stroke=LINE2, sw=1, extra='stroke-dasharray="3 2.5"') +
+        glyph("add", 7, 7, 14, MUTED, sw=1.8), "empty favourite colour slot of the palette window")
+    svg("Control/SliderBarV_track", 6, 40, rrect(0.5, 0.5, 5, 39, 2.5, fill=BG0, stroke=LINE, sw=1),
+        "vertical slider track (EQ bands); corner='0,3,0,3'")
+    svg("Control/SliderBarV_fill", 6, 40, rrect(0, 0, 6, 40, 3, fill="url(#fg)"),
+        "vertical slider filled part; corner='0,3,0,3'", defs=lin("fg", [(0, ACC, 1), (1, ACC_LO, 1)]))
+
+    # recoil page: four generic gun silhouettes (side view), 260x100
+    guns = {
+        0: ("assault rifle",
+            "M14 44h30l6-6h96l4-6h40v6h44v8h-22v6h-60l-6 6h-12l-8 26h-18l6-26h-20l-10 22h-18l8-26H44l-6 10H16l-4-10z"
+            "M100 38v-8h36v8"),
+        1: ("submachine gun",
+            "M40 40h120l6-6h30v6h30v8h-20v10h-60l-4 30h-16l4-30h-20l-8 20h-16l6-20H70l-8 12H44l-4-12z"
+            "M110 34v-6h28v6"),
+        2: ("sniper rifle",
+            "M6 48h24l8-6h110l4-4h100v6h-96v8h-34l-6 6h-12l-8 22h-16l8-22H70l-6 10H40l-4-10H8z"
+            "M96 40v-10h60v10M92 30h68"),
+        3: ("pistol",
+            "M80 30h110v10h-6v8h-62l-8 44h-26l10-44h-12l-6-8z M136 48v10h-10"),
+    }
+    for n, (label, d) in guns.items():
+        for st, col, op in (("normal", MUTED, 0.85), ("selected", ACC, 1)):
+            svg(f"common/shoot/gun_{n}_{st}", 260, 100,
+                f'<path d="{d}" fill="{col}" fill-opacity="{0.18 if st == "normal" else 0.22}" stroke="{col}" '
+                f'stroke-width="1.6" stroke-linejoin="round" stroke-opacity="{op}" fill-rule="evenodd"/>',
+                f"recoil page picture of gun {n + 1} ({label}), {st}")
+
+    # voice changer: four voices, 40x40 round buttons
+    voices = {
+        1: ("deep voice", '<path d="M4 12h2M8 8v8M12 5v14M16 8v8M20 12h-2"/>'),
+        2: ("high voice", '<path d="M4 12l2-3 2 6 2-9 2 12 2-12 2 9 2-6 2 3"/>'),
+        3: ("child", '<circle cx="12" cy="9" r="4"/><path d="M5.5 20a6.5 6.5 0 0 1 13 0"/>'),
+        4: ("robot", '<rect x="5" y="8" width="14" height="11" rx="2.5"/><path d="M12 8V4.5M9.5 13h.01M14.5 13h.01M9.5 16.5h5"/>'
+                     '<circle cx="12" cy="4" r="1" fill="currentColor"/>'),
+    }
+    for n, (label, g_) in voices.items():
+        GLYPHS[f"voice_{n}"] = g_
+        for st, bg, stroke, c in (("normal", BG3, LINE, MUTED), ("hover", BG4, LINE2, TEXT), ("selected", BG2, ACC, ACC)):
+            svg(f"common/voice/voice_{n}_{st}", 40, 40,
+                f'<circle cx="20" cy="20" r="19.5" fill="{bg}" stroke="{stroke}"/>' + glyph(f"voice_{n}", 9, 9, 22, c, sw=1.8),
+                f"voice changer option 'magic_option_{n}' ({label}), {st}")
+
+
 def main():
     if os.path.isdir(OUT):
         shutil.rmtree(OUT)
@@ -709,6 +761,7 @@ def main():
     power()
     update()
     logos()
+    extras()
     import devices_art  # mouse and keyboard pictures
     devices_art.make(sys.modules[__name__])
     print(f"{len(MANIFEST)} SVG files written to {OUT}")
