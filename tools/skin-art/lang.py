@@ -300,6 +300,22 @@ add("mic_monitor_text", "Microphone monitoring", "Прослушивание м�
 add("surround_text", "Virtual 7.1 surround", "Виртуальный объёмный звук 7.1", "虛擬 7.1 環繞音效", "虚拟 7.1 环绕声")
 add("magic_enable_text", "Voice changer on", "Изменение голоса включено", "啟用變聲", "启用变声")
 
+EQ = [("Music", "Музыка", "音樂", "音乐"), ("FPS", "Шутеры", "射擊遊戲", "射击游戏"),
+      ("Bass boost", "Усиление басов", "低音增強", "低音增强"), ("Treble boost", "Усиление высоких", "高音增強", "高音增强"),
+      ("Flat", "Ровный", "平坦", "平坦"), ("Action", "Экшен", "動作", "动作"), ("Rock", "Рок", "搖滾", "摇滚"),
+      ("Clarity", "Чёткость", "清晰", "清晰"), ("Electronic", "Электроника", "電子", "电子"),
+      ("Vocal", "Голос", "人聲", "人声"), ("Cinema", "Кино", "電影", "电影"), ("Footsteps", "Шаги", "腳步聲", "脚步声"),
+      ("Custom", "Свой", "自訂", "自定义")]
+for i, (en, ru, tw, cn) in enumerate(EQ, 1):
+    add(f"eq_type_{i}_text", en, ru, tw, cn)
+VOICES = [("Deep voice", "Низкий голос", "低沉嗓音", "低沉嗓音"), ("High voice", "Высокий голос", "高亢嗓音", "高亢嗓音"),
+          ("Child", "Детский", "童聲", "童声"), ("Robot", "Робот", "機器人", "机器人")]
+for i, (en, ru, tw, cn) in enumerate(VOICES, 1):
+    add(f"magic_voice_{i}_text", en, ru, tw, cn)
+add("eq_save_text", "Save preset", "Сохранить набор", "儲存預設", "保存预设")
+add("eq_delete_text", "Delete preset", "Удалить набор", "刪除預設", "删除预设")
+add("eq_name_tip", "Preset name", "Название набора", "預設名稱", "预设名称")
+
 # --------------------------------------------------------------- keyboard key names (key name table)
 KEYS = [
     ("LCtrl", "Left Ctrl", "Левый Ctrl", "左 Ctrl", "左 Ctrl"),
