@@ -55,6 +55,9 @@ private:
 
 } // namespace
 
+CDeviceLink::CDeviceLink(std::shared_ptr<HidBackend> backend)
+    : m_wired(backend), m_receiver(backend) {}
+
 CDeviceLink::~CDeviceLink() {
     m_wired.Close();
     m_receiver.Close();
@@ -118,33 +121,28 @@ int CDeviceLink::Exchange(const uint8_t* request, size_t requestLength, uint8_t*
     CHidChannel& channel = receiver ? m_receiver : m_wired;
     const int timeout = receiver ? (quiet ? m_timeoutQuietReceiver : m_timeoutReceiver).load()
                                  : (quiet ? m_timeoutQuietWired : m_timeoutWired).load();
-    bool written;
-    {
-        std::lock_guard<std::mutex> transfer(m_transferLock);
-        size_t sent = 0;
-        written = channel.WriteReport(frame, kFrameSize, sent, timeout);
-    }
-    if (!written)
+    // The transfer lock covers the write and its reads: the device answers
+    // in order, so an answer can never be taken by another thread's request.
+    std::lock_guard<std::mutex> transfer(m_transferLock);
+    size_t sent = 0;
+    if (!channel.WriteReport(frame, kFrameSize, sent, timeout))
         return kResultNotWritten;
 
-    // One answer may be stale or meant for another thread's request: one
-    // more read is allowed. An answer that never matches is no answer.
+    // One answer may be stale (left by an aborted exchange): one more read
+    // is allowed. An answer that never matches is no answer.
     int result = kResultNoAnswer;
-    {
-        std::lock_guard<std::mutex> transfer(m_transferLock);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            size_t got = 0;
-            if (!channel.ReadReport(answer, answerLength, got, timeout))
-                break;
-            received = got;
-            if (got > 3 && answer[3] == frame[3]) {
-                result = kResultOk;
-                break;
-            }
-            if (receiver && got > 3 && answer[3] == CMD_QUERY_WIRELESS) {
-                result = kResultWirelessAbsent;
-                break;
-            }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        size_t got = 0;
+        if (!channel.ReadReport(answer, answerLength, got, timeout))
+            break;
+        received = got;
+        if (got > 3 && answer[3] == frame[3]) {
+            result = kResultOk;
+            break;
+        }
+        if (receiver && got > 3 && answer[3] == CMD_QUERY_WIRELESS) {
+            result = kResultWirelessAbsent;
+            break;
         }
     }
     if (!quiet) {

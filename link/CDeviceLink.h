@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace zorvek::link {
@@ -59,13 +60,16 @@ struct LinkTimeouts {
 // Thread safety: every member may be used from several threads at once. Each
 // frame is exchanged under its command's lock (command lock, or light lock for
 // lighting traffic), and inside it the transfer lock is held around the write
-// and around the reads; the transfer lock is never held while a command lock
-// is requested. The device manager takes TransferLock() while it opens or
-// switches a channel; closing a channel from any thread aborts a waiting
-// transfer.
+// and its reads, so every answer reaches the request it belongs to; the
+// transfer lock is never held while a command lock is requested. The device manager takes
+// TransferLock() while it opens or switches a channel; closing a channel from any thread aborts a
+// waiting transfer.
 class CDeviceLink {
 public:
+    // Channels use the process-wide backend choice.
     CDeviceLink() = default;
+    // Channels use backend (tests, the in-process emulator).
+    explicit CDeviceLink(std::shared_ptr<HidBackend> backend);
     ~CDeviceLink();
     CDeviceLink(const CDeviceLink&) = delete;
     CDeviceLink& operator=(const CDeviceLink&) = delete;

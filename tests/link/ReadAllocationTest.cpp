@@ -1,0 +1,67 @@
+// Reading and decoding input reports allocates nothing once the channel is
+// open. This binary replaces the global operator new to count allocations.
+#include "link/CHidChannel.h"
+#include "tests/link/FdBackend.h"
+#include "tests/link/TestDescriptors.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+#include <sys/socket.h>
+
+// The replacement pair below is matched (malloc/free); GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace zorvek::link {
+namespace {
+
+TEST(ReadAllocation, ReadAndDecodeAllocateNothing) {
+    auto backend = std::make_shared<test::FdBackend>();
+    backend->AddNode(test::MakeNode("dev0", 0x320F, 0x7074, 1, test::kDeviceDescriptor));
+    CHidChannel channel(backend);
+    ASSERT_TRUE(channel.Open("dev0&vid_320f&pid_7074&mi_01&col03", true, false));
+    int device = backend->DeviceFd("dev0");
+    uint8_t* buffer = channel.ReportBuffer(HidReportKind::Input);
+    const size_t length = channel.ReportBufferLength(HidReportKind::Input);
+    const uint8_t foreign[8] = {4, 1, 2, 3};
+    long decoded = 0;
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 1000; ++i) {
+        const uint8_t event[3] = {3, static_cast<uint8_t>(i), 0x04};
+        send(device, foreign, sizeof foreign, 0); // filtered out
+        send(device, event, sizeof event, 0);
+        size_t received = 0;
+        if (channel.ReadReport(buffer, length, received, 5000) &&
+            channel.UnpackInput(buffer, received) &&
+            channel.DataItems(HidReportKind::Input)[0].usages[0] == 0x400 + i % 256)
+            ++decoded;
+    }
+    g_counting = false;
+    EXPECT_EQ(decoded, 1000);
+    EXPECT_EQ(g_allocations.load(), 0);
+}
+
+} // namespace
+} // namespace zorvek::link
