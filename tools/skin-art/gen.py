@@ -676,6 +676,14 @@ def logos():
     svg("common/logo", 240, 64, logo_mark() + wm + sub, "about window logo: emblem, wordmark and model", defs=LOGO_DEFS)
     wm2, _ = wordmark("ZORVEK", 34, 9, 14, TEXT, gap=3.5)
     svg("common/logo_small", 150, 32, logo_mark(s=0.5) + wm2, "title-bar logo (emblem and wordmark)", defs=LOGO_DEFS)
+    # scalable app icon, shipped as SVG as well (desktop entry, hicolor "scalable")
+    path = os.path.join(OUT, "common", "app_icon.svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64" '
+                'data-scales="4" data-ship-svg="1">\n<desc>application and tray icon (scalable; also shipped as '
+                f'common/app_icon.svg)</desc>\n<defs>{LOGO_DEFS}</defs>\n{logo_mark()}\n</svg>\n')
+    MANIFEST.append(("common/app_icon.png", 64, 64, "4", "app icon"))
     for n in (16, 24, 32, 48, 64, 128, 256):
         svg(f"common/app_icon_{n}", n, n, f'<g transform="scale({n / 64})">{logo_mark()}</g>',
             f"application and tray icon, {n} px", scales="1", defs=LOGO_DEFS)
