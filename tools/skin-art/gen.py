@@ -636,13 +636,13 @@ def update():
 Z_MARK = "M14 16h36l-22 26h22v6H14l22-26H14z"   # the Z emblem in a 64 box
 
 
-def logo_mark(size_box=64, x=0, y=0, s=1.0, bg=True):
+def logo_mark(size_box=64, x=0, y=0, s=1.0, bg=True, zoom=1.0):
     g = f'<g transform="translate({x} {y}) scale({s})">'
     if bg:
-        g += (rrect(2, 2, 60, 60, 14, fill="url(#lb)", stroke=ACC, sw=1.5) +
+        g += (rrect(2, 2, 60, 60, 14, fill="url(#lb)", stroke=ACC, sw=1.5 if zoom == 1.0 else 3) +
               rrect(3, 3, 58, 28, 13, fill="url(#lh)"))
-    g += (f'<path d="{Z_MARK}" fill="{ACC}"/>'
-          f'<path d="M46 16h4l-22 26h-4z" fill="{ACC_HI}" fill-opacity="0.9"/></g>')
+    g += (f'<g transform="translate(32 32) scale({zoom}) translate(-32 -32)"><path d="{Z_MARK}" fill="{ACC}"/>'
+          f'<path d="M46 16h4l-22 26h-4z" fill="{ACC_HI}" fill-opacity="0.9"/></g></g>')
     return g
 
 
@@ -685,7 +685,7 @@ def logos():
                 f'common/app_icon.svg)</desc>\n<defs>{LOGO_DEFS}</defs>\n{logo_mark()}\n</svg>\n')
     MANIFEST.append(("common/app_icon.png", 64, 64, "4", "app icon"))
     for n in (16, 24, 32, 48, 64, 128, 256):
-        svg(f"common/app_icon_{n}", n, n, f'<g transform="scale({n / 64})">{logo_mark()}</g>',
+        svg(f"common/app_icon_{n}", n, n, f'<g transform="scale({n / 64})">{logo_mark(zoom=1.3 if n <= 32 else 1.0)}</g>',
             f"application and tray icon, {n} px", scales="1", defs=LOGO_DEFS)
     svg("common/base1", 40, 40, rrect(0, 0, 40, 40, 6, fill="url(#rb)"),
         "multicolour preview picture of 'color_show_btn' (Part 5.3)", scales="1 2",
