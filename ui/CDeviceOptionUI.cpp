@@ -1,0 +1,201 @@
+#include "ui/CDeviceOptionUI.h"
+
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+
+namespace zorvek {
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr const char* kSelect = "device_select";
+constexpr const char* kSync = "synchro_device_select";
+constexpr const char* kName = "device_select_name";
+
+// Image prefix and name key per device kind; null prefix: nothing changes.
+struct KindImages {
+    const char* prefix;
+    const char* nameKey;
+};
+
+KindImages ImagesFor(int kind, int subType) {
+    switch (kind) {
+    case 1:
+        return {"kb_", "kb_device_name_text"};
+    case 2:
+        return {"ms_", "ms_device_name_text"};
+    case 3:
+        if (subType == 0)
+            return {"hard_mp_", "hard_mp_device_name_text"};
+        if (subType == 1)
+            return {"soft_mp_", "soft_mp_device_name_text"};
+        return {nullptr, nullptr};
+    case 4:
+    case 7:
+        return {"hd_", "hd_device_name_text"};
+    case 5:
+        return {"hub_", "hub_device_name_text"};
+    default:
+        return {"unknow_", "unknow_device_name_text"};
+    }
+}
+
+} // namespace
+
+CDeviceOptionUI::~CDeviceOptionUI() {
+    if (m_pListening)
+        m_pListening->RemoveNotifier(this);
+}
+
+void* CDeviceOptionUI::GetInterface(const CDuiString& name) {
+    if (name == kClassName)
+        return this;
+    return CHorizontalLayoutUI::GetInterface(name);
+}
+
+bool CDeviceOptionUI::Activate() {
+    if (!CControlUI::Activate())
+        return false;
+    CControlUI::Notify(notify::kSelectChanged);
+    return true;
+}
+
+void CDeviceOptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
+    if (m_pListening && m_pListening != manager) {
+        m_pListening->RemoveNotifier(this);
+        m_pListening = nullptr;
+    }
+    CHorizontalLayoutUI::SetManager(manager, parent, init);
+}
+
+void CDeviceOptionUI::DoInit() {
+    if (m_pManager && !m_pListening) {
+        m_pListening = m_pManager;
+        m_pListening->AddNotifier(this);
+    }
+    ApplyImages();
+}
+
+void CDeviceOptionUI::Notify(TNotifyUI& msg) {
+    // The user ticking the synchronisation check switches the image pair.
+    if (msg.sType == notify::kSelectChanged && msg.pSender && msg.pSender == SyncOption())
+        ApplyImages();
+}
+
+COptionUI* CDeviceOptionUI::SelectOption() {
+    return dynamic_cast<COptionUI*>(CContainerUI::FindControl(kSelect));
+}
+
+COptionUI* CDeviceOptionUI::SyncOption() {
+    return dynamic_cast<COptionUI*>(CContainerUI::FindControl(kSync));
+}
+
+const COptionUI* CDeviceOptionUI::SelectOption() const {
+    return const_cast<CDeviceOptionUI*>(this)->SelectOption();
+}
+
+const COptionUI* CDeviceOptionUI::SyncOption() const {
+    return const_cast<CDeviceOptionUI*>(this)->SyncOption();
+}
+
+void CDeviceOptionUI::SetDeviceIndex(int index, const CDuiString& name) {
+    m_nDeviceIndex = index;
+    m_sDeviceName = name;
+    if (CControlUI* label = CContainerUI::FindControl(kName))
+        label->SetText(name);
+}
+
+void CDeviceOptionUI::ApplyImages() {
+    COptionUI* select = SelectOption();
+    if (!select)
+        return;
+    bool sync = IsSync();
+    const CDuiString& normal = sync ? m_sSyncNormalImage : m_sNormalImage;
+    const CDuiString& selected = sync ? m_sSyncSelectedImage : m_sSelectedImage;
+    select->SetNormalImage(normal);
+    select->SetDisabledImage(normal);
+    select->SetSelectedImage(selected);
+    select->SetToolTip(m_sNameKey);
+}
+
+void CDeviceOptionUI::SetDeviceType(int kind, int subType) {
+    KindImages images = ImagesFor(kind, subType);
+    if (!images.prefix)
+        return;
+    m_nKind = kind;
+    m_nSubType = subType;
+    CDuiString base = CDuiString("common/device_ico/") + images.prefix;
+    m_sNormalImage = base + "device_normal.png";
+    m_sSelectedImage = base + "device_selected.png";
+    m_sSyncNormalImage = base + "device_synchro_normal.png";
+    m_sSyncSelectedImage = base + "device_synchro_selected.png";
+    m_sNameKey = images.nameKey;
+    ApplyImages();
+}
+
+void CDeviceOptionUI::ShowSync(bool on) {
+    if (COptionUI* sync = SyncOption())
+        sync->SetVisible(on);
+    ApplyImages();
+}
+
+void CDeviceOptionUI::SetSync(bool on) {
+    if (COptionUI* sync = SyncOption())
+        sync->Selected(on, true);
+    ApplyImages();
+}
+
+bool CDeviceOptionUI::IsSync() const {
+    const COptionUI* sync = SyncOption();
+    return sync && sync->IsSelected();
+}
+
+void CDeviceOptionUI::Select(bool on) {
+    if (COptionUI* select = SelectOption())
+        select->Selected(on, true);
+}
+
+bool CDeviceOptionUI::IsSelected() const {
+    const COptionUI* select = SelectOption();
+    return select && select->IsSelected();
+}
+
+void CDeviceOptionUI::BindTab(const CDuiString& layoutName, int index) {
+    if (COptionUI* select = SelectOption()) {
+        select->SetBindTabLayoutName(layoutName);
+        select->SetBindTabLayoutIndex(index);
+    }
+}
+
+int CDeviceOptionUI::GetBindTabIndex() const {
+    const COptionUI* select = SelectOption();
+    return select ? select->GetBindTabLayoutIndex() : -1;
+}
+
+CDuiString CDeviceOptionUI::GetBindTabName() const {
+    const COptionUI* select = SelectOption();
+    return select ? select->GetBindTabLayoutName() : CDuiString();
+}
+
+void CDeviceOptionUI::SetGroup(const CDuiString& group) {
+    if (COptionUI* select = SelectOption())
+        select->SetGroup(group);
+}
+
+void CDeviceOptionUI::SetVisible(bool visible) {
+    m_nVisibleFlag = visible ? 1 : 0;
+    CHorizontalLayoutUI::SetVisible(visible);
+}
+
+void CDeviceOptionUI::OnTimer(int id) { CControlUI::Notify(notify::kTimer, static_cast<uintptr_t>(id)); }
+
+void CDeviceOptionUI::DoEvent(TEventUI& event) {
+    if (event.Type == UIEVENT_TIMER) {
+        OnTimer(static_cast<int>(event.wParam));
+        return;
+    }
+    CHorizontalLayoutUI::DoEvent(event);
+}
+
+} // namespace zorvek

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ui/CHorizontalLayoutUI.h"
+
+namespace zorvek {
+
+// Battery and charging display of a wireless device or a charging pad,
+// driven by the device's power report.
+class CMpDevicePowerUI : public DuiLib::CHorizontalLayoutUI {
+public:
+    static constexpr const char* kClassName = "MpDevicePower";
+    static constexpr size_t kReportSize = 64;
+
+    DuiLib::CDuiString GetClass() const override { return kClassName; }
+    void* GetInterface(const DuiLib::CDuiString& name) override;
+    bool Activate() override;
+
+    void SetPowerKind(int kind, int value);
+    int GetPowerKind() const { return m_nKind; }
+    int GetPowerValue() const { return m_nValue; }
+    void ShowPowerLayout(bool on);
+    // Shows a power report (up to 64 bytes; shorter reports read as zero
+    // filled). Does nothing unless the panel's display controls exist.
+    void ShowPowerReport(const uint8_t* bytes, int length);
+
+private:
+    DuiLib::CControlUI* Sub(const char* name);
+
+    int m_nKind = 0;
+    int m_nValue = 0;
+};
+
+} // namespace zorvek
