@@ -720,25 +720,49 @@ def extras():
     svg("Control/SliderBarV_fill", 6, 40, rrect(0, 0, 6, 40, 3, fill="url(#fg)"),
         "vertical slider filled part; corner='0,3,0,3'", defs=lin("fg", [(0, ACC, 1), (1, ACC_LO, 1)]))
 
-    # recoil page: four generic gun silhouettes (side view), 260x100
+    # recoil page: four generic gun silhouettes (side view, muzzle to the right), 260x100.
+    # Each is a union of simple shapes: drawn once thick in the outline colour, then filled on top.
+    P = lambda *pts: "M" + " L".join(f"{x} {y}" for x, y in pts) + "Z"
+    R = lambda x, y, w, h: P((x, y), (x + w, y), (x + w, y + h), (x, y + h))
     guns = {
-        0: ("assault rifle",
-            "M14 44h30l6-6h96l4-6h40v6h44v8h-22v6h-60l-6 6h-12l-8 26h-18l6-26h-20l-10 22h-18l8-26H44l-6 10H16l-4-10z"
-            "M100 38v-8h36v8"),
-        1: ("submachine gun",
-            "M40 40h120l6-6h30v6h30v8h-20v10h-60l-4 30h-16l4-30h-20l-8 20h-16l6-20H70l-8 12H44l-4-12z"
-            "M110 34v-6h28v6"),
-        2: ("sniper rifle",
-            "M6 48h24l8-6h110l4-4h100v6h-96v8h-34l-6 6h-12l-8 22h-16l8-22H70l-6 10H40l-4-10H8z"
-            "M96 40v-10h60v10M92 30h68"),
-        3: ("pistol",
-            "M80 30h110v10h-6v8h-62l-8 44h-26l10-44h-12l-6-8z M136 48v10h-10"),
+        0: ("assault rifle", [
+            P((12, 42), (64, 37), (68, 44), (68, 56), (34, 64), (14, 66), (10, 62)),       # stock
+            R(66, 36, 108, 20), R(172, 38, 44, 14), R(214, 43, 32, 5), R(244, 40, 8, 11),   # body, guard, barrel
+            R(92, 29, 58, 7), R(100, 25, 8, 6), R(140, 25, 8, 6), R(200, 32, 5, 7),          # rail and sights
+            P((124, 56), (146, 56), (154, 88), (134, 92)),                                   # curved magazine
+            P((82, 56), (98, 56), (92, 84), (76, 84)),                                       # grip
+            P((98, 56), (120, 56), (118, 64), (102, 64))]),                                  # trigger guard
+        1: ("submachine gun", [
+            P((30, 40), (70, 40), (70, 46), (36, 46), (34, 56), (28, 56)),                   # folded wire stock
+            R(68, 34, 100, 22), R(166, 38, 26, 14), R(190, 40, 46, 10),                      # body and suppressor
+            R(86, 28, 50, 6), R(150, 30, 8, 5),
+            P((134, 56), (148, 56), (150, 94), (136, 94)),                                   # straight magazine
+            P((90, 56), (106, 56), (100, 86), (84, 86)),
+            P((106, 56), (128, 56), (126, 64), (110, 64))]),
+        2: ("sniper rifle", [
+            P((6, 46), (20, 38), (60, 38), (74, 40), (74, 56), (48, 58), (30, 68), (8, 68)),   # stock
+            R(24, 34, 30, 5),                                                                # cheek rest
+            R(72, 38, 84, 18), R(154, 41, 40, 11), R(192, 44, 60, 5), R(248, 42, 8, 9),     # body, barrel
+            R(88, 22, 60, 9), P((80, 20), (90, 23), (90, 30), (80, 33)), P((146, 23), (160, 19), (160, 34), (146, 30)),
+            R(104, 31, 6, 7), R(126, 31, 6, 7),                                              # scope and mounts
+            R(122, 56, 18, 16),                                                              # box magazine
+            P((84, 56), (100, 56), (94, 82), (78, 82)),
+            P((100, 56), (118, 56), (116, 63), (104, 63)),
+            P((184, 52), (188, 52), (198, 84), (194, 84)), P((184, 52), (188, 52), (180, 84), (176, 84))]),  # bipod
+        3: ("pistol", [
+            R(76, 30, 118, 20), R(186, 34, 12, 8), R(80, 26, 8, 5), R(182, 26, 6, 5),        # slide and sights
+            P((80, 50), (150, 50), (150, 58), (84, 58)),                                     # frame
+            P((84, 56), (114, 56), (104, 94), (72, 94), (70, 88)),                          # grip
+            P((114, 56), (142, 56), (140, 66), (118, 68))]),                                 # trigger guard
     }
-    for n, (label, d) in guns.items():
-        for st, col, op in (("normal", MUTED, 0.85), ("selected", ACC, 1)):
+    for n, (label, shapes) in guns.items():
+        d = " ".join(shapes)
+        for st, col, fill in (("normal", MUTED, "#2a2e37"), ("selected", ACC, "#133840")):
             svg(f"common/shoot/gun_{n}_{st}", 260, 100,
-                f'<path d="{d}" fill="{col}" fill-opacity="{0.18 if st == "normal" else 0.22}" stroke="{col}" '
-                f'stroke-width="1.6" stroke-linejoin="round" stroke-opacity="{op}" fill-rule="evenodd"/>',
+                f'<path d="{d}" fill="{col}" stroke="{col}" stroke-width="3.2" stroke-linejoin="round"/>'
+                f'<path d="{d}" fill="{fill}"/>' +
+                (f'<path d="M74 40h80" stroke="#ffffff" stroke-opacity="0.08"/>' if n != 3 else
+                 f'<path d="M80 34h110" stroke="#ffffff" stroke-opacity="0.08"/>'),
                 f"recoil page picture of gun {n + 1} ({label}), {st}")
 
     # voice changer: four voices, 40x40 round buttons
