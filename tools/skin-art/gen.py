@@ -782,6 +782,10 @@ def extras():
 
 
 def main():
+    # write into a fresh folder and swap it in only when everything was written
+    global OUT
+    final = OUT
+    OUT = final + ".new"
     if os.path.isdir(OUT):
         shutil.rmtree(OUT)
     backgrounds()
@@ -796,6 +800,10 @@ def main():
     extras()
     import devices_art  # mouse and keyboard pictures
     devices_art.make(sys.modules[__name__])
+    if os.path.isdir(final):
+        shutil.rmtree(final)
+    os.rename(OUT, final)
+    OUT = final
     print(f"{len(MANIFEST)} SVG files written to {OUT}")
 
 
