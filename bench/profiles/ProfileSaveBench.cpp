@@ -1,0 +1,77 @@
+// Cost of saving a full keyboard profile: Save() re-reads and re-parses the
+// profile file, replaces its device section and writes it back safely
+// (temporary file, flush to disk, rename).
+#include "profiles/CKeyboardProfiledata.h"
+#include "profiles/JsonFile.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace zorvek::profiles;
+
+namespace {
+
+// The default keyboard profile with eight custom lighting groups of 170 LEDs.
+std::string MakeFullProfile(const std::string& folder) {
+    std::string path = folder + "/full.Json";
+    Json::Value document = LoadJsonFile(std::string(ZORVEK_DEFAULT_DATA) + "/keyboard.Json");
+    document["profilename"] = "Full";
+    document["profileUUID"] = "full";
+    SaveJsonFile(path, document);
+    CKeyboardProfiledata data;
+    data.SetProfilePath(path);
+    data.LoadDeviceSection(path);
+    for (int group = 0; group < 8; ++group) {
+        std::vector<LedColor> colors(170);
+        for (int i = 0; i < 170; ++i)
+            colors[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(group), 7, 255};
+        data.SetCustomLightColors(colors, group);
+    }
+    data.Save();
+    return path;
+}
+
+void BM_KeyboardProfileSave(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zorvek-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string path = MakeFullProfile(folder);
+    CKeyboardProfiledata data;
+    data.SetProfilePath(path);
+    data.LoadDeviceSection(path);
+    LightRecord light = data.GetLightInfo();
+    for (auto _ : state) {
+        light.red = static_cast<std::uint8_t>(light.red + 1);
+        data.SetLightInfo(light);
+        if (!data.Save())
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeyboardProfileSave)->Unit(benchmark::kMillisecond);
+
+// The same document without the flush to disk, to show what the parse and
+// the styled writer cost on their own.
+void BM_KeyboardProfileParseAndFormat(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zorvek-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string path = MakeFullProfile(folder);
+    for (auto _ : state) {
+        Json::Value document = LoadJsonFile(path);
+        benchmark::DoNotOptimize(StyledJsonText(document));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeyboardProfileParseAndFormat)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
