@@ -259,7 +259,7 @@ def mini_mouse(x, y, c, acc):
 
 def device_glyph(kind, c, acc):
     """64x64 line drawings of the device kinds, stroke colour c, light colour acc."""
-    g = f'<g fill="none" stroke="{c}" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">'
+    g = f'<g fill="none" stroke="{c}" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round">'
     if kind == "kb":
         keys = ""
         for r_, y in enumerate((25, 30.5, 36)):
@@ -329,12 +329,13 @@ def device_tabs():
                                 rrect(3, 3, 58, 58, 10, fill="url(#glow)"), ACC_HI, ACC, False),
         }
         for st, (bg, c, acc, _) in states.items():
-            svg(f"common/device_ico/{prefix}{st}", 64, 64, bg + device_glyph(kind, c, acc),
+            svg(f"common/device_ico/{prefix}{st}", 48, 48, '<g transform="scale(0.75)">' + bg + device_glyph(kind, c, acc) + "</g>",
                 f"device strip tab, {label}, {st.split('_')[1]}", defs=defs)
         # synchronised variants carry a sync badge
         for st, (bg, c, acc, active) in (("device_synchro_normal", ("", MUTED, DIM, False)),
                                           ("device_synchro_selected", (states["device_selected"][0], ACC_HI, ACC, True))):
-            svg(f"common/device_ico/{prefix}{st}", 64, 64, bg + device_glyph(kind, c, acc) + sync_badge(active),
+            svg(f"common/device_ico/{prefix}{st}", 48, 48,
+                '<g transform="scale(0.75)">' + bg + device_glyph(kind, c, acc) + sync_badge(active) + "</g>",
                 f"device strip tab, {label}, synchronised lighting, {st.split('_')[2]}", defs=defs)
 
 
@@ -574,7 +575,7 @@ def power():
     full = rrect(4, 6, 28, 10, 1.8, fill="url(#bf)")
     bdefs = lin("bf", [(0, ACC_LO, 1), (1, ACC, 1)], x2=1, y2=0)
     svg("power/powered", 40, 22, battery(full),
-        "battery, on battery power (charge state 0); the level progress lies over it", defs=bdefs)
+        "battery, on battery power (charge state 0); level area x4 y6 w28 h10, where the progress lies over it", defs=bdefs)
     svg("power/powering", 40, 22,
         battery(rrect(4, 6, 28, 10, 1.8, fill=ACC_DK) +
                 f'<path d="M19.5 4.5 13 12.2h5l-1.5 6.3 6.5-7.7h-5z" fill="{TEXT}" stroke="{BG1}" stroke-width="1" stroke-linejoin="round"/>'),
