@@ -782,6 +782,33 @@ def extras():
                 f"voice changer option 'magic_option_{n}' ({label}), {st}")
 
 
+# ---------------------------------------------------------------- message window, macro rows
+def messages_and_macros():
+    circ = lambda c: (f'<circle cx="24" cy="24" r="22" fill="{c}" fill-opacity="0.14"/>'
+                      f'<circle cx="24" cy="24" r="21.5" fill="none" stroke="{c}" stroke-opacity="0.55"/>')
+    GLYPHS["question"] = ('<path d="M9 9.5a3 3 0 1 1 4.4 2.7c-.9.5-1.4 1.1-1.4 2.1v.9"/>'
+                          '<circle cx="12" cy="18" r="1.1" fill="currentColor" stroke="none"/>')
+    GLYPHS["warning"] = ('<path d="M12 7v6.5"/><circle cx="12" cy="17" r="1.1" fill="currentColor" stroke="none"/>')
+    svg("common/msg/info", 48, 48, circ(ACC) + glyph("about", 12, 12, 24, ACC, sw=2), "message window icon: information")
+    svg("common/msg/question", 48, 48, circ(ACC) + glyph("question", 8, 8, 32, ACC, sw=2.4),
+        "message window icon: question (confirmation)")
+    svg("common/msg/warning", 48, 48, circ(WARN) + glyph("warning", 8, 8, 32, WARN, sw=2.6), "message window icon: warning")
+    svg("common/msg/error", 48, 48, circ(RED) + glyph("close", 14, 14, 20, RED, sw=2.4), "message window icon: error")
+    # macro event rows: key or button pressed / released, pointer move
+    GLYPHS["kdown"] = '<rect x="3.5" y="5.5" width="17" height="13" rx="2.5"/><path d="M12 8.5v6M9.5 12.5 12 15l2.5-2.5"/>'
+    GLYPHS["kup"] = '<rect x="3.5" y="5.5" width="17" height="13" rx="2.5"/><path d="M12 15.5v-6M9.5 11.5 12 9l2.5 2.5"/>'
+    GLYPHS["mdown"] = '<path d="M12 3.5c-3.6 0-5.5 2.4-5.5 6v5c0 3.8 2.4 6 5.5 6s5.5-2.2 5.5-6v-5c0-3.6-1.9-6-5.5-6zM12 3.5v6M6.5 10h11"/>' \
+                      '<path d="M6.5 3.5v6h5.5v-6" fill="currentColor" stroke="none" fill-opacity="0.6"/>'
+    GLYPHS["mup"] = '<path d="M12 3.5c-3.6 0-5.5 2.4-5.5 6v5c0 3.8 2.4 6 5.5 6s5.5-2.2 5.5-6v-5c0-3.6-1.9-6-5.5-6zM12 3.5v6M6.5 10h11"/>'
+    GLYPHS["move"] = '<path d="M12 3.5v17M3.5 12h17M9.5 6 12 3.5 14.5 6M9.5 18l2.5 2.5 2.5-2.5M6 9.5 3.5 12 6 14.5M18 9.5l2.5 2.5-2.5 2.5"/>'
+    for n, g_, c, label in (("key_down", "kdown", ACC, "key pressed"), ("key_up", "kup", MUTED, "key released"),
+                            ("mouse_down", "mdown", ACC, "mouse button pressed"),
+                            ("mouse_up", "mup", MUTED, "mouse button released"), ("move", "move", TEXT, "pointer move")):
+        svg(f"common/macro/{n}", 16, 16, glyph(g_, 0, 0, 16, c, sw=1.5), f"macro event row icon: {label}")
+    svg("common/macro/recording", 16, 16, f'<circle cx="8" cy="8" r="6.5" fill="{RED}" fill-opacity="0.25"/>'
+        f'<circle cx="8" cy="8" r="4" fill="{RED}"/>', "macro recording indicator")
+
+
 def main():
     # write into a fresh folder and swap it in only when everything was written
     global OUT
@@ -799,6 +826,7 @@ def main():
     update()
     logos()
     extras()
+    messages_and_macros()
     import devices_art  # mouse and keyboard pictures
     devices_art.make(sys.modules[__name__])
     if os.path.isdir(final):
