@@ -692,17 +692,17 @@ def logos():
         "multicolour preview picture of 'color_show_btn' (Part 5.3)", scales="1 2",
         defs=lin("rb", [(0, "#ff3b5c", 1), (0.2, "#ffb020", 1), (0.4, "#f4ff3a", 1), (0.6, "#2ef08a", 1),
                        (0.8, "#22d3ee", 1), (1, "#8b5cf6", 1)], x2=1, y2=1))
-    # no-device illustration
+    # no-device illustration: a USB plug and its socket, pulled apart
     body = (f'<circle cx="130" cy="82" r="70" fill="{ACC}" fill-opacity="0.05"/>'
             f'<circle cx="130" cy="82" r="52" fill="none" stroke="{ACC}" stroke-opacity="0.15"/>'
             f'<g fill="none" stroke="{MUTED}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round">'
-            '<path d="M40 120h40a10 10 0 0 0 10-10v-8"/><rect x="80" y="74" width="20" height="28" rx="3"/>'
-            '<path d="M85 74v-10M95 74v-10"/>'
-            '<path d="M220 44h-40a10 10 0 0 0-10 10v8"/><rect x="160" y="62" width="20" height="28" rx="3"/>'
-            '<rect x="164" y="90" width="12" height="8" rx="1.5"/></g>'
-            f'<path d="M118 70l8 8M134 86l8 8M142 70l-24 24" stroke="{ACC}" stroke-width="2.5" stroke-linecap="round" stroke-opacity="0.0"/>'
-            f'<g stroke="{ACC}" stroke-width="2.5" stroke-linecap="round"><path d="M122 66l-4-6M130 64v-8M138 66l4-6"/>'
-            '<path d="M122 98l-4 6M130 100v8M138 98l4 6"/></g>')
+            '<path d="M14 112h26a12 12 0 0 0 12-12V82h20"/>'
+            '<rect x="72" y="70" width="26" height="24" rx="4"/><rect x="98" y="74" width="16" height="16" rx="1.5"/>'
+            '<path d="M246 52h-26a12 12 0 0 0-12 12v18h-20"/>'
+            '<rect x="160" y="68" width="28" height="28" rx="4"/><rect x="146" y="73" width="14" height="18" rx="1.5"/></g>'
+            f'<g fill="{MUTED}"><rect x="103" y="78" width="3" height="3" rx="0.5"/><rect x="103" y="83" width="3" height="3" rx="0.5"/></g>'
+            f'<g stroke="{ACC}" stroke-width="2.5" stroke-linecap="round"><path d="M124 66l-3-7M130 64v-8M136 66l3-7"/>'
+            '<path d="M124 98l-3 7M130 100v8M136 98l3 7"/></g>')
     svg("common/nodevice", 260, 164, body, "illustration for the no-device page (unplugged cable)")
 
 
