@@ -44,6 +44,8 @@ add("nodevice_text", "No device connected. Plug in a ZORVEK Z8 PRO device to con
     "未连接设备。请插入 ZORVEK Z8 PRO 设备以进行设置。")
 add("nodevice_ok_text", "Hide window", "Скрыть окно", "隱藏視窗", "隐藏窗口")
 add("control_light_on_text", "Lighting controlled here", "Подсветкой управляет программа", "由本程式控制燈光", "由本程序控制灯光")
+add("控制灯光", "Lighting controlled here", "Подсветкой управляет программа", "由本程式控制燈光", "由本程序控制灯光")
+add("不控制灯光", "Lighting released", "Управление подсветкой отпущено", "已釋放燈光控制", "已释放灯光控制")
 add("control_light_off_text", "Lighting released", "Управление подсветкой отпущено", "已釋放燈光控制", "已释放灯光控制")
 
 # --------------------------------------------------------------- skin window
