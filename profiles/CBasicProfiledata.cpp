@@ -10,11 +10,53 @@ namespace {
 
 constexpr const char* kLog = "profile";
 
-using json::AsByte;
-using json::AsFlag;
 using json::Element;
 using json::Member;
 using json::Size;
+
+using LightField = json::FieldKey<LightRecord, std::uint8_t>;
+const LightField kLightFields[] = {{"SelectItem", &LightRecord::selectItem},
+                                   {"Light", &LightRecord::light},
+                                   {"Speed", &LightRecord::speed},
+                                   {"Fx", &LightRecord::fx},
+                                   {"MultiColor", &LightRecord::multiColor, true},
+                                   {"Red", &LightRecord::red},
+                                   {"Green", &LightRecord::green},
+                                   {"Blue", &LightRecord::blue},
+                                   {"ZZCCLedMode", &LightRecord::zzccLedMode},
+                                   {"CustomGroup", &LightRecord::customGroup},
+                                   {"OldLedmode", &LightRecord::oldLedMode}};
+
+using AudioField = json::FieldKey<AudioLightRecord, std::uint8_t>;
+const AudioField kAudioFields[] = {{"AudioMode", &AudioLightRecord::audioMode},
+                                   {"BkColorR", &AudioLightRecord::bkRed},
+                                   {"BkColorG", &AudioLightRecord::bkGreen},
+                                   {"BkColorB", &AudioLightRecord::bkBlue},
+                                   {"FgColorR", &AudioLightRecord::fgRed},
+                                   {"FgColorG", &AudioLightRecord::fgGreen},
+                                   {"FgColorB", &AudioLightRecord::fgBlue},
+                                   {"7ColorFlags", &AudioLightRecord::multiColor, true},
+                                   {"ColorTypeFlags", &AudioLightRecord::colorType, true}};
+
+using EntryField = json::FieldKey<LightListEntry, std::uint8_t>;
+const EntryField kEntryFields[] = {{"LEDREGMode", &LightListEntry::mode},
+                                   {"LEDBrightness", &LightListEntry::brightness},
+                                   {"LEDSpeed", &LightListEntry::speed},
+                                   {"LEDDirection", &LightListEntry::direction, true},
+                                   {"LEDMultiColor", &LightListEntry::multiColor, true},
+                                   {"red", &LightListEntry::red},
+                                   {"green", &LightListEntry::green},
+                                   {"blue", &LightListEntry::blue}};
+
+using StepField = json::FieldKey<LightEffectStep, std::uint8_t>;
+const StepField kStepFields[] = {{"LEDREGMode", &LightEffectStep::mode},
+                                 {"LEDBrightness", &LightEffectStep::brightness},
+                                 {"LEDSpeed", &LightEffectStep::speed},
+                                 {"LEDDirection", &LightEffectStep::direction},
+                                 {"LEDMultiColor", &LightEffectStep::multiColor},
+                                 {"red", &LightEffectStep::red},
+                                 {"green", &LightEffectStep::green},
+                                 {"blue", &LightEffectStep::blue}};
 
 void SplitAssignment(long long value, std::uint8_t bytes[3]) {
     bytes[0] = static_cast<std::uint8_t>(value >> 16);
@@ -90,19 +132,8 @@ Json::Value CBasicProfiledata::LoadLightConfig(const std::string& path) {
 }
 
 LightRecord CBasicProfiledata::GetLightInfo() {
-    const Json::Value& info = SectionMember("LightInfo");
     LightRecord r;
-    r.selectItem = AsByte(Member(info, "SelectItem"));
-    r.light = AsByte(Member(info, "Light"));
-    r.speed = AsByte(Member(info, "Speed"));
-    r.fx = AsByte(Member(info, "Fx"));
-    r.multiColor = AsFlag(Member(info, "MultiColor"));
-    r.red = AsByte(Member(info, "Red"));
-    r.green = AsByte(Member(info, "Green"));
-    r.blue = AsByte(Member(info, "Blue"));
-    r.zzccLedMode = AsByte(Member(info, "ZZCCLedMode"));
-    r.customGroup = AsByte(Member(info, "CustomGroup"));
-    r.oldLedMode = AsByte(Member(info, "OldLedmode"));
+    json::ReadFields(SectionMember("LightInfo"), r, kLightFields);
     m_lightRecord = r;
     return r;
 }
@@ -110,32 +141,13 @@ LightRecord CBasicProfiledata::GetLightInfo() {
 void CBasicProfiledata::SetLightInfo(const LightRecord& r) {
     m_lightRecord = r;
     Json::Value info(Json::objectValue);
-    info["SelectItem"] = r.selectItem;
-    info["Light"] = r.light;
-    info["Speed"] = r.speed;
-    info["Fx"] = r.fx;
-    info["MultiColor"] = r.multiColor;
-    info["Red"] = r.red;
-    info["Green"] = r.green;
-    info["Blue"] = r.blue;
-    info["ZZCCLedMode"] = r.zzccLedMode;
-    info["CustomGroup"] = r.customGroup;
-    info["OldLedmode"] = r.oldLedMode;
+    json::WriteFields(info, r, kLightFields);
     json::Slot(m_section, "LightInfo") = info;
 }
 
 AudioLightRecord CBasicProfiledata::GetAudioLightInfo() {
-    const Json::Value& info = SectionMember("AudioLightInfo");
     AudioLightRecord r;
-    r.audioMode = AsByte(Member(info, "AudioMode"));
-    r.bkRed = AsByte(Member(info, "BkColorR"));
-    r.bkGreen = AsByte(Member(info, "BkColorG"));
-    r.bkBlue = AsByte(Member(info, "BkColorB"));
-    r.fgRed = AsByte(Member(info, "FgColorR"));
-    r.fgGreen = AsByte(Member(info, "FgColorG"));
-    r.fgBlue = AsByte(Member(info, "FgColorB"));
-    r.multiColor = AsFlag(Member(info, "7ColorFlags"));
-    r.colorType = AsFlag(Member(info, "ColorTypeFlags"));
+    json::ReadFields(SectionMember("AudioLightInfo"), r, kAudioFields);
     m_audioLight = r;
     return r;
 }
@@ -143,15 +155,7 @@ AudioLightRecord CBasicProfiledata::GetAudioLightInfo() {
 void CBasicProfiledata::SetAudioLightInfo(const AudioLightRecord& r) {
     m_audioLight = r;
     Json::Value info(Json::objectValue);
-    info["AudioMode"] = r.audioMode;
-    info["BkColorR"] = r.bkRed;
-    info["BkColorG"] = r.bkGreen;
-    info["BkColorB"] = r.bkBlue;
-    info["FgColorR"] = r.fgRed;
-    info["FgColorG"] = r.fgGreen;
-    info["FgColorB"] = r.fgBlue;
-    info["7ColorFlags"] = r.multiColor;
-    info["ColorTypeFlags"] = r.colorType;
+    json::WriteFields(info, r, kAudioFields);
     json::Slot(m_section, "AudioLightInfo") = info;
 }
 
@@ -163,14 +167,7 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
         if (!item.isObject())
             continue;
         LightListEntry& e = result[i];
-        e.mode = AsByte(Member(item, "LEDREGMode"));
-        e.brightness = AsByte(Member(item, "LEDBrightness"));
-        e.speed = AsByte(Member(item, "LEDSpeed"));
-        e.direction = AsFlag(Member(item, "LEDDirection"));
-        e.multiColor = AsFlag(Member(item, "LEDMultiColor"));
-        e.red = AsByte(Member(item, "red"));
-        e.green = AsByte(Member(item, "green"));
-        e.blue = AsByte(Member(item, "blue"));
+        json::ReadFields(item, e, kEntryFields);
         e.present = 1;
     }
     m_lightList = result;
@@ -195,14 +192,7 @@ std::vector<LightEffectStep> CBasicProfiledata::GetCustomEffectSteps() {
     for (unsigned i = 0; i < Size(list); ++i) {
         const Json::Value& item = Element(list, i);
         LightEffectStep s;
-        s.mode = AsByte(Member(item, "LEDREGMode"));
-        s.brightness = AsByte(Member(item, "LEDBrightness"));
-        s.speed = AsByte(Member(item, "LEDSpeed"));
-        s.direction = AsByte(Member(item, "LEDDirection"));
-        s.multiColor = AsByte(Member(item, "LEDMultiColor"));
-        s.red = AsByte(Member(item, "red"));
-        s.green = AsByte(Member(item, "green"));
-        s.blue = AsByte(Member(item, "blue"));
+        json::ReadFields(item, s, kStepFields);
         s.time = static_cast<std::uint32_t>(json::AsInt64(Member(item, "Time")));
         s.cycle = static_cast<std::uint32_t>(json::AsInt64(Member(item, "Cyle")));
         steps.push_back(s);

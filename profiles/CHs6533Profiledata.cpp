@@ -9,16 +9,16 @@ using json::AsInt;
 using json::Element;
 using json::Member;
 
-const char* const kSystemKeys[8] = {"MagicEnable",        "MagicType",      "EqType",
-                                    "CustomEqSeletIndex", "MicInSelect",    "MicInValue",
-                                    "MicMoniterSelect",   "MicMoniterValue"};
-
-using Field = std::int32_t HeadsetSystemRecord::*;
-const Field kSystemFields[8] = {
-    &HeadsetSystemRecord::magicEnable,      &HeadsetSystemRecord::magicType,
-    &HeadsetSystemRecord::eqType,           &HeadsetSystemRecord::customEqSelectIndex,
-    &HeadsetSystemRecord::micInSelect,      &HeadsetSystemRecord::micInValue,
-    &HeadsetSystemRecord::micMonitorSelect, &HeadsetSystemRecord::micMonitorValue};
+using SystemField = json::FieldKey<HeadsetSystemRecord, std::int32_t>;
+const SystemField kSystemFields[] = {
+    {"MagicEnable", &HeadsetSystemRecord::magicEnable},
+    {"MagicType", &HeadsetSystemRecord::magicType},
+    {"EqType", &HeadsetSystemRecord::eqType},
+    {"CustomEqSeletIndex", &HeadsetSystemRecord::customEqSelectIndex},
+    {"MicInSelect", &HeadsetSystemRecord::micInSelect},
+    {"MicInValue", &HeadsetSystemRecord::micInValue},
+    {"MicMoniterSelect", &HeadsetSystemRecord::micMonitorSelect},
+    {"MicMoniterValue", &HeadsetSystemRecord::micMonitorValue}};
 
 bool ValidIndex(int index) {
     return index >= 0 && static_cast<unsigned>(index) <= json::kMaxIndex;
@@ -33,19 +33,15 @@ int CHs6533Profiledata::EqSlot(int type) {
 }
 
 HeadsetSystemRecord CHs6533Profiledata::GetHeadsetSystem() {
-    const Json::Value& s = SectionMember("SystemSetStages");
     HeadsetSystemRecord r;
-    for (int i = 0; i < 8; ++i)
-        r.*kSystemFields[i] = AsInt(Member(s, kSystemKeys[i]));
+    json::ReadFields(SectionMember("SystemSetStages"), r, kSystemFields);
     m_system = r;
     return r;
 }
 
 void CHs6533Profiledata::SetHeadsetSystem(const HeadsetSystemRecord& record) {
     m_system = record;
-    Json::Value& s = json::Slot(Section(), "SystemSetStages");
-    for (int i = 0; i < 8; ++i)
-        json::Slot(s, kSystemKeys[i]) = record.*kSystemFields[i];
+    json::WriteFields(json::Slot(Section(), "SystemSetStages"), record, kSystemFields);
 }
 
 std::vector<int> CHs6533Profiledata::GetBands(const char* key, int slot) {

@@ -5,16 +5,25 @@
 namespace zorvek::profiles {
 namespace {
 
-using json::AsByte;
-using json::AsWord;
 using json::Member;
+
+using SystemField = json::FieldKey<KeyboardSystemRecord, std::uint16_t>;
+const SystemField kSystemFields[] = {{"Repeat", &KeyboardSystemRecord::repeat},
+                                     {"RepeatDelay", &KeyboardSystemRecord::repeatDelay},
+                                     {"Key6Flag", &KeyboardSystemRecord::key6Flag},
+                                     {"PollingRate", &KeyboardSystemRecord::pollingRate},
+                                     {"WFlag", &KeyboardSystemRecord::wFlag},
+                                     {"WinFlag", &KeyboardSystemRecord::winFlag}};
+
+using ColorField = json::FieldKey<LedColor, std::uint8_t>;
+const ColorField kColorFields[] = {{"Red", &LedColor::red},
+                                   {"Green", &LedColor::green},
+                                   {"Blue", &LedColor::blue},
+                                   {"Alpha", &LedColor::alpha}};
 
 Json::Value ZeroColor() {
     Json::Value led(Json::objectValue);
-    led["Red"] = 0;
-    led["Green"] = 0;
-    led["Blue"] = 0;
-    led["Alpha"] = 0;
+    json::WriteFields(led, LedColor(), kColorFields);
     return led;
 }
 
@@ -25,27 +34,15 @@ bool ValidGroup(int group) {
 } // namespace
 
 KeyboardSystemRecord CKeyboardProfiledata::GetKeyboardSystem() {
-    const Json::Value& s = SectionMember("SystemStages");
     KeyboardSystemRecord r;
-    r.repeat = AsWord(Member(s, "Repeat"));
-    r.repeatDelay = AsWord(Member(s, "RepeatDelay"));
-    r.key6Flag = AsWord(Member(s, "Key6Flag"));
-    r.pollingRate = AsWord(Member(s, "PollingRate"));
-    r.wFlag = AsWord(Member(s, "WFlag"));
-    r.winFlag = AsWord(Member(s, "WinFlag"));
+    json::ReadFields(SectionMember("SystemStages"), r, kSystemFields);
     m_system = r;
     return r;
 }
 
 void CKeyboardProfiledata::SetKeyboardSystem(const KeyboardSystemRecord& r) {
     m_system = r;
-    Json::Value& s = json::Slot(Section(), "SystemStages");
-    json::Slot(s, "Repeat") = r.repeat;
-    json::Slot(s, "RepeatDelay") = r.repeatDelay;
-    json::Slot(s, "Key6Flag") = r.key6Flag;
-    json::Slot(s, "PollingRate") = r.pollingRate;
-    json::Slot(s, "WFlag") = r.wFlag;
-    json::Slot(s, "WinFlag") = r.winFlag;
+    json::WriteFields(json::Slot(Section(), "SystemStages"), r, kSystemFields);
 }
 
 std::vector<LedColor> CKeyboardProfiledata::GetCustomLightColors(int group, int count) {
@@ -67,8 +64,7 @@ std::vector<LedColor> CKeyboardProfiledata::GetCustomLightColors(int group, int 
             led = ZeroColor();
             continue;
         }
-        colors[i] = {AsByte(Member(led, "Red")), AsByte(Member(led, "Green")),
-                     AsByte(Member(led, "Blue")), AsByte(Member(led, "Alpha"))};
+        json::ReadFields(led, colors[i], kColorFields);
     }
     m_customColors = colors;
     return colors;
@@ -81,11 +77,7 @@ void CKeyboardProfiledata::SetCustomLightColors(const std::vector<LedColor>& lis
     Json::Value& groups = json::Slot(json::Slot(Section(), "CustomLightMode"), "LightColorInfo");
     Json::Value& leds = json::SlotAt(groups, static_cast<unsigned>(group));
     for (unsigned i = 0; i < list.size(); ++i) {
-        Json::Value& led = json::SlotAt(leds, i);
-        json::Slot(led, "Red") = list[i].red;
-        json::Slot(led, "Green") = list[i].green;
-        json::Slot(led, "Blue") = list[i].blue;
-        json::Slot(led, "Alpha") = list[i].alpha;
+        json::WriteFields(json::SlotAt(leds, i), list[i], kColorFields);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/CBasicProfiledata.h"
+#include "profiles/EntryNames.h"
 #include "profiles/JsonAccess.h"
 #include "profiles/JsonFile.h"
 #include "profiles/MacroEvents.h"
@@ -61,22 +62,11 @@ bool CMacroList::WriteList() const {
 }
 
 bool CMacroList::NameInUse(const std::string& name, int except) const {
-    for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
-        if (i != except && EqualsNoCase(m_entries[i].name, name))
-            return true;
-    }
-    return false;
+    return profiles::NameInUse(m_entries, name, except);
 }
 
 std::string CMacroList::NewId() const {
-    for (;;) {
-        std::string id = MakeTimeStampId();
-        bool used = FileExists(MacroPath(id));
-        for (const MacroEntry& entry : m_entries)
-            used = used || entry.id == id;
-        if (!used)
-            return id;
-    }
+    return NewEntryId(m_entries, [this](const std::string& id) { return MacroPath(id); });
 }
 
 ListResult CMacroList::Append(const std::string& name, int* index, std::string* id) {

@@ -11,6 +11,13 @@ using json::Element;
 using json::Member;
 using json::Size;
 
+using SystemField = json::FieldKey<MouseSystemRecord, std::uint16_t>;
+const SystemField kSystemFields[] = {{"DoubleClickTime", &MouseSystemRecord::doubleClickTime},
+                                     {"MouseSpeed", &MouseSystemRecord::mouseSpeed},
+                                     {"PointerPrecision", &MouseSystemRecord::pointerPrecision},
+                                     {"ScorllPage", &MouseSystemRecord::scrollPage},
+                                     {"WheelScorlllinse", &MouseSystemRecord::wheelScrollLines}};
+
 DpiStage ReadStage(const Json::Value& item) {
     DpiStage s;
     s.enabled = AsByte(Member(item, "StageActive"));
@@ -70,11 +77,7 @@ MouseSystemRecord CMouseProfiledata::GetMouseSystem() {
     const Json::Value& s = SectionMember("SystemStages");
     MouseSystemRecord r;
     if (!s.isNull()) {
-        r.doubleClickTime = AsWord(Member(s, "DoubleClickTime"));
-        r.mouseSpeed = AsWord(Member(s, "MouseSpeed"));
-        r.pointerPrecision = AsWord(Member(s, "PointerPrecision"));
-        r.scrollPage = AsWord(Member(s, "ScorllPage"));
-        r.wheelScrollLines = AsWord(Member(s, "WheelScorlllinse"));
+        json::ReadFields(s, r, kSystemFields);
         r.reportRate = AsWord(Member(SectionMember("ReportStages"), "StageActive"));
     }
     m_system = r;
@@ -83,12 +86,7 @@ MouseSystemRecord CMouseProfiledata::GetMouseSystem() {
 
 void CMouseProfiledata::SetMouseSystem(const MouseSystemRecord& r) {
     m_system = r;
-    Json::Value& s = json::Slot(Section(), "SystemStages");
-    json::Slot(s, "DoubleClickTime") = r.doubleClickTime;
-    json::Slot(s, "MouseSpeed") = r.mouseSpeed;
-    json::Slot(s, "PointerPrecision") = r.pointerPrecision;
-    json::Slot(s, "ScorllPage") = r.scrollPage;
-    json::Slot(s, "WheelScorlllinse") = r.wheelScrollLines;
+    json::WriteFields(json::Slot(Section(), "SystemStages"), r, kSystemFields);
     json::Slot(json::Slot(Section(), "ReportStages"), "StageActive") = r.reportRate;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/DefaultNames.h"
+#include "profiles/EntryNames.h"
 #include "profiles/JsonAccess.h"
 #include "profiles/JsonFile.h"
 #include "profiles/Text.h"
@@ -67,22 +68,11 @@ bool CProfileList::WriteList() const {
 }
 
 bool CProfileList::NameInUse(const std::string& name, int except) const {
-    for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
-        if (i != except && EqualsNoCase(m_entries[i].name, name))
-            return true;
-    }
-    return false;
+    return profiles::NameInUse(m_entries, name, except);
 }
 
 std::string CProfileList::NewId() const {
-    for (;;) {
-        std::string id = MakeTimeStampId();
-        bool used = FileExists(ProfilePath(id));
-        for (const ProfileEntry& entry : m_entries)
-            used = used || entry.id == id;
-        if (!used)
-            return id;
-    }
+    return NewEntryId(m_entries, [this](const std::string& id) { return ProfilePath(id); });
 }
 
 bool CProfileList::WriteProfileName(const std::string& id, const std::string& name) const {

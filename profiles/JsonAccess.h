@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <json/json.h>
 #include <string>
@@ -46,5 +47,38 @@ Json::Value& Slot(Json::Value& value, const char* key);
 // Writable element: value becomes an array first when it is not one; an
 // index above kMaxIndex gives a throw-away value.
 Json::Value& SlotAt(Json::Value& value, unsigned index);
+
+} // namespace zorvek::profiles::json
+
+namespace zorvek::profiles::json {
+
+// One member of a record kept under a key of a JSON object. A flag reads as
+// 0 or 1 (any non-zero number is 1).
+template <class Record, class Field>
+struct FieldKey {
+    const char* key;
+    Field Record::*member;
+    bool flag = false;
+};
+
+// Reads every listed member from object (missing members read as 0); the
+// value keeps the low bits that fit the field.
+template <class Record, class Field, std::size_t N>
+void ReadFields(const Json::Value& object, Record& record,
+                const FieldKey<Record, Field> (&fields)[N]) {
+    for (const auto& field : fields) {
+        const Json::Value& value = Member(object, field.key);
+        record.*field.member =
+            field.flag ? static_cast<Field>(AsFlag(value)) : static_cast<Field>(AsInt64(value));
+    }
+}
+
+// Writes every listed member into object (made an object when it is not).
+template <class Record, class Field, std::size_t N>
+void WriteFields(Json::Value& object, const Record& record,
+                 const FieldKey<Record, Field> (&fields)[N]) {
+    for (const auto& field : fields)
+        Slot(object, field.key) = static_cast<Json::Int64>(record.*field.member);
+}
 
 } // namespace zorvek::profiles::json

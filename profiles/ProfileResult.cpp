@@ -3,27 +3,21 @@
 namespace zorvek::profiles {
 
 const char* ListResultText(ListResult result) {
-    switch (result) {
-    case ListResult::kDone:
-        return "done";
-    case ListResult::kLimit:
-        return "the limit of 50 entries is reached";
-    case ListResult::kNameInUse:
-        return "the name is already in use";
-    case ListResult::kBlankName:
-        return "the name is blank";
-    case ListResult::kNoSelection:
-        return "no such entry";
-    case ListResult::kLastEntry:
-        return "the last profile cannot be deleted";
-    case ListResult::kBadFile:
-        return "the file is missing or not of the expected shape";
-    case ListResult::kBadId:
-        return "the entry's identifier is not a plain file name";
-    case ListResult::kWriteFailed:
-        return "a file could not be written";
-    }
-    return "unknown result";
+    static const char* const kTexts[] = {
+        "done",
+        "the limit of 50 entries is reached",
+        "the name is already in use",
+        "the name is blank",
+        "no such entry",
+        "the last profile cannot be deleted",
+        "the file is missing or not of the expected shape",
+        "the entry's identifier is not a plain file name",
+        "a file could not be written",
+    };
+    static_assert(sizeof kTexts / sizeof kTexts[0] ==
+                  static_cast<unsigned>(ListResult::kWriteFailed) + 1);
+    auto index = static_cast<unsigned>(result);
+    return index < sizeof kTexts / sizeof kTexts[0] ? kTexts[index] : "unknown result";
 }
 
 } // namespace zorvek::profiles

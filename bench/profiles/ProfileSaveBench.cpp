@@ -33,12 +33,19 @@ std::string MakeFullProfile(const std::string& folder) {
     return path;
 }
 
-void BM_KeyboardProfileSave(benchmark::State& state) {
+// A fresh temporary folder; empty (and the benchmark skipped) on failure.
+std::string MakeFolder(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "zorvek-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
+    if (mkdtemp(folder.data()) != nullptr)
+        return folder;
+    state.SkipWithError("no temporary folder");
+    return std::string();
+}
+
+void BM_KeyboardProfileSave(benchmark::State& state) {
+    std::string folder = MakeFolder(state);
+    if (folder.empty())
         return;
-    }
     std::string path = MakeFullProfile(folder);
     CKeyboardProfiledata data;
     data.SetProfilePath(path);
@@ -58,11 +65,9 @@ BENCHMARK(BM_KeyboardProfileSave)->Unit(benchmark::kMillisecond);
 // The same document without the flush to disk, to show what the parse and
 // the styled writer cost on their own.
 void BM_KeyboardProfileParseAndFormat(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "zorvek-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
+    std::string folder = MakeFolder(state);
+    if (folder.empty())
         return;
-    }
     std::string path = MakeFullProfile(folder);
     for (auto _ : state) {
         Json::Value document = LoadJsonFile(path);
