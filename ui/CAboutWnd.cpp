@@ -10,7 +10,9 @@ namespace {
 CAboutWnd* g_open = nullptr;
 } // namespace
 
-CAboutWnd* CAboutWnd::GetOpen() { return g_open; }
+CAboutWnd* CAboutWnd::GetOpen() {
+    return g_open;
+}
 
 void CAboutWnd::ShowVersion(const CDuiString& version) {
     CControlUI* probe = m_pm.FindControl("text_test");

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/CLabelUI.h"
+
 #include <array>
 #include <cstdint>
-
-#include "ui/CLabelUI.h"
 
 namespace zorvek {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "ui/CControlUI.h"
+
+#include <vector>
 
 namespace zorvek {
 

@@ -188,7 +188,9 @@ void CDeviceOptionUI::SetVisible(bool visible) {
     CHorizontalLayoutUI::SetVisible(visible);
 }
 
-void CDeviceOptionUI::OnTimer(int id) { CControlUI::Notify(notify::kTimer, static_cast<uintptr_t>(id)); }
+void CDeviceOptionUI::OnTimer(int id) {
+    CControlUI::Notify(notify::kTimer, static_cast<uintptr_t>(id));
+}
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_TIMER) {

@@ -1,9 +1,9 @@
 #include "ui/CHandImgSelectButtonUI.h"
 
+#include "ui/CResourceManager.h"
+
 #include <cstdio>
 #include <map>
-
-#include "ui/CResourceManager.h"
 
 namespace zorvek {
 
@@ -17,9 +17,9 @@ void* CHandImgSelectButtonUI::GetInterface(const CDuiString& name) {
 
 int CHandImgSelectButtonUI::CursorIdFromName(const CDuiString& name) {
     static const std::map<CDuiString, int> kCursors = {
-        {"arrow", 32512},    {"ibeam", 32513},    {"wait", 32514},     {"cross", 32515},
-        {"uparrow", 32516},  {"size", 32640},     {"icon", 32641},     {"sizenwse", 32642},
-        {"sizenesw", 32643}, {"sizewe", 32644},   {"sizens", 32645},   {"sizeall", 32646},
+        {"arrow", 32512},    {"ibeam", 32513},  {"wait", 32514},   {"cross", 32515},
+        {"uparrow", 32516},  {"size", 32640},   {"icon", 32641},   {"sizenwse", 32642},
+        {"sizenesw", 32643}, {"sizewe", 32644}, {"sizens", 32645}, {"sizeall", 32646},
         {"no", 32648},       {"hand", 32649}};
     auto it = kCursors.find(name);
     return it == kCursors.end() ? 32512 : it->second;

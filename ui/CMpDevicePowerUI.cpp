@@ -1,11 +1,11 @@
 #include "ui/CMpDevicePowerUI.h"
 
+#include "ui/CProgressUI.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
-
-#include "ui/CProgressUI.h"
 
 namespace zorvek {
 
@@ -41,7 +41,8 @@ void CMpDevicePowerUI::ShowPowerLayout(bool on) {
 void CMpDevicePowerUI::ShowPowerReport(const uint8_t* bytes, int length) {
     std::array<uint8_t, kReportSize> report{};
     if (bytes && length > 0)
-        std::memcpy(report.data(), bytes, std::min<size_t>(static_cast<size_t>(length), kReportSize));
+        std::memcpy(report.data(), bytes,
+                    std::min<size_t>(static_cast<size_t>(length), kReportSize));
     CControlUI* value = Sub("device_power_value");
     CControlUI* logo = Sub("device_wuxian_logo");
     auto* progress = dynamic_cast<CProgressUI*>(Sub("device_Power_progress"));

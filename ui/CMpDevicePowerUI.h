@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/CHorizontalLayoutUI.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "ui/CHorizontalLayoutUI.h"
 
 namespace zorvek {
 

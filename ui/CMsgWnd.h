@@ -12,8 +12,7 @@ public:
 
     // buttons 0: only "confirm_btn"; 1: "confirm_btn" and "cancel_btn".
     static int ShowMessage(DuiLib::WindowImplBase* parent, const DuiLib::CDuiString& title,
-                           const DuiLib::CDuiString& text, int scale, bool textIsKey,
-                           int buttons);
+                           const DuiLib::CDuiString& text, int scale, bool textIsKey, int buttons);
 
     DuiLib::CDuiString GetSkinFile() override { return "XML_MSG"; }
     DuiLib::CDuiString GetWindowClassName() const override { return "MsgWnd"; }

@@ -1,8 +1,8 @@
 #include "ui/CSelectPanelUI.h"
 
-#include <algorithm>
-
 #include "ui/CDeviceKeyButtonUI.h"
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -38,9 +38,9 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
             m_bSelecting = true;
         if (m_bSelecting) {
             m_ptCurrent = event.ptMouse;
-            m_rcSelect = {std::min(m_ptStart.x, m_ptCurrent.x), std::min(m_ptStart.y, m_ptCurrent.y),
-                          std::max(m_ptStart.x, m_ptCurrent.x),
-                          std::max(m_ptStart.y, m_ptCurrent.y)};
+            m_rcSelect = {
+                std::min(m_ptStart.x, m_ptCurrent.x), std::min(m_ptStart.y, m_ptCurrent.y),
+                std::max(m_ptStart.x, m_ptCurrent.x), std::max(m_ptStart.y, m_ptCurrent.y)};
             Invalidate();
         }
         break;

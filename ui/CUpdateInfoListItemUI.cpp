@@ -1,9 +1,9 @@
 #include "ui/CUpdateInfoListItemUI.h"
 
-#include <string>
-
 #include "ui/CCheckBoxUI.h"
 #include "ui/IListOwnerUI.h"
+
+#include <string>
 
 namespace zorvek {
 
@@ -43,7 +43,9 @@ void* CUpdateInfoListItemUI::GetInterface(const CDuiString& name) {
     return CListContainerElementUI::GetInterface(name);
 }
 
-CControlUI* CUpdateInfoListItemUI::Sub(const char* name) { return CContainerUI::FindControl(name); }
+CControlUI* CUpdateInfoListItemUI::Sub(const char* name) {
+    return CContainerUI::FindControl(name);
+}
 
 void CUpdateInfoListItemUI::ShowProgress(bool on) {
     SetProgress(0);
@@ -95,8 +97,8 @@ void CUpdateInfoListItemUI::SetOldRevision(const CDuiString& text) {
 }
 
 bool CUpdateInfoListItemUI::IsChecked() const {
-    auto* check =
-        dynamic_cast<CCheckBoxUI*>(const_cast<CUpdateInfoListItemUI*>(this)->Sub("check_name_select"));
+    auto* check = dynamic_cast<CCheckBoxUI*>(
+        const_cast<CUpdateInfoListItemUI*>(this)->Sub("check_name_select"));
     return check && check->GetCheck();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "ui/CControlUI.h"
+
+#include <functional>
 
 namespace zorvek {
 

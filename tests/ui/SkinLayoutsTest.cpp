@@ -1,0 +1,76 @@
+#include "UiTestSupport.h"
+#include "common/Paths.h"
+#include "ui/CButtonUI.h"
+#include "ui/CContainerUI.h"
+#include "ui/COptionUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CustomControls.h"
+#include "ui/TDrawInfo.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace DuiLib;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every image string a control of the tree names.
+void CollectImages(CControlUI* c, std::set<std::string>& out) {
+    auto add = [&out](const std::string& image) {
+        if (!image.empty())
+            out.insert(TDrawInfo::Parse(image).file);
+    };
+    add(c->GetBkImage());
+    add(c->GetForeImage());
+    for (const char* attr : {"lightimage", "keysetimage", "keyunsetimage", "handimage"})
+        add(c->GetAttribute(attr));
+    if (auto* b = dynamic_cast<CButtonUI*>(c)) {
+        add(b->GetNormalImage());
+        add(b->GetHotImage());
+        add(b->GetPushedImage());
+        add(b->GetDisabledImage());
+    }
+    if (auto* o = dynamic_cast<COptionUI*>(c))
+        add(o->GetSelectedImage());
+    if (auto* container = dynamic_cast<CContainerUI*>(c))
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectImages(container->GetItemAt(i), out);
+}
+
+// The program's page-level tags that stand for layouts written with the
+// device pages; the frame layouts here must not need them.
+struct NoTags : IDialogBuilderCallback {
+    CControlUI* CreateControl(const CDuiString&) override { return nullptr; }
+};
+
+} // namespace
+
+TEST(SkinLayouts, EveryLayoutLoadsAndEveryImageItNamesExists) {
+    zorvek::RegisterCustomControls();
+    fs::path skin = fs::path(zorvek::paths::ResourceDir()) / "skin";
+    ASSERT_TRUE(fs::exists(skin / "res.xml"));
+    CPaintManagerUI::SetResourcePath(skin.string());
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
+    int layouts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(skin)) {
+        if (entry.path().extension() != ".xml" || entry.path().filename() == "res.xml")
+            continue;
+        ++layouts;
+        CPaintManagerUI pm;
+        CDialogBuilder builder;
+        NoTags tags;
+        std::unique_ptr<CControlUI> root(builder.Create(entry.path().string(), &tags, &pm));
+        ASSERT_NE(root, nullptr) << entry.path() << ": " << builder.GetLastError();
+        EXPECT_TRUE(builder.GetWarnings().empty())
+            << entry.path() << ": " << builder.GetWarnings().front();
+        std::set<std::string> images;
+        CollectImages(root.get(), images);
+        for (const std::string& image : images)
+            EXPECT_TRUE(fs::exists(skin / image)) << entry.path().filename() << " names " << image;
+    }
+    EXPECT_GE(layouts, 7);
+    for (const char* name : {"XML_MAIN", "XML_MSG"})
+        EXPECT_TRUE(fs::exists(skin / CResourceManager::GetInstance().GetXmlFile(name))) << name;
+}
