@@ -131,6 +131,17 @@ Json::Value CBasicProfiledata::LoadLightConfig(const std::string& path) {
     return m_lightConfig;
 }
 
+bool CBasicProfiledata::GetUserLightNames(std::vector<std::string>& names) const {
+    const Json::Value& list =
+        Element(Member(m_lightConfig, "LightInfo"), static_cast<unsigned>(m_deviceIndex));
+    if (!list.isArray())
+        return false;
+    names.clear();
+    for (unsigned i = 0; i < list.size(); ++i)
+        names.push_back(json::AsString(Member(list[i], "LightName")));
+    return true;
+}
+
 LightRecord CBasicProfiledata::GetLightInfo() {
     LightRecord r;
     json::ReadFields(SectionMember("LightInfo"), r, kLightFields);

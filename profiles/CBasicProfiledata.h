@@ -48,6 +48,12 @@ public:
     // Loads the light configuration document and returns a copy.
     Json::Value LoadLightConfig(const std::string& path);
 
+    // The names ("LightName") of the user's lighting effects for this
+    // device from the loaded light configuration, in order. False, with
+    // names left as they were, when the configuration or its element for
+    // this device is missing.
+    bool GetUserLightNames(std::vector<std::string>& names) const;
+
     const Json::Value& GetDeviceSection() const { return m_section; }
     const Json::Value& GetScratchSection() const { return m_scratch; }
 

@@ -27,6 +27,14 @@ std::string CMacroList::MacroPath(const std::string& id) const {
     return paths::Join(m_folder, id + ".mac");
 }
 
+std::vector<std::string> CMacroList::ReadMacroNames(const std::string& path) {
+    const Json::Value items = json::Member(LoadJsonFile(path), "MacroInfo");
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < json::Size(items); ++i)
+        names.push_back(json::AsString(json::Member(json::Element(items, i), "MacroName")));
+    return names;
+}
+
 void CMacroList::LoadMacroList() {
     Json::Value list = LoadJsonFile(paths::Join(m_folder, kListFile));
     const Json::Value& items = json::Member(list, "MacroInfo");

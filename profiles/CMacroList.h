@@ -39,6 +39,11 @@ public:
     static constexpr int kMaxEvents = 4000;
     static constexpr int kVersion = 64;
 
+    // The "MacroName" of every entry of a macro list file of this shape
+    // (the headset and mouse-pad read "noviq_macro.config"); empty when the
+    // file is missing.
+    static std::vector<std::string> ReadMacroNames(const std::string& path);
+
     void SetMacroFolder(const std::string& dataFolder) { m_folder = dataFolder; }
     // Loads "macro.config" (missing: an empty list).
     void LoadMacroList();

@@ -71,6 +71,8 @@ TEST_F(MacroFixture, AddNamesTheFirstFreeNumberIgnoringCase) {
     EXPECT_EQ(index, 2);
     EXPECT_EQ(Names(), (std::vector<std::string>{"macro_1", "MACRO_2", "macro_3"}));
     EXPECT_FALSE(FileExists(macros.MacroPath(macros.Entries()[2].id))) << "no file before save";
+    EXPECT_EQ(CMacroList::ReadMacroNames(dir.File("macro.config")), Names());
+    EXPECT_TRUE(CMacroList::ReadMacroNames(dir.File("noviq_macro.config")).empty());
     EXPECT_EQ(macros.LoadMacroEvents(2).size(), 0u);
 }
 

@@ -279,6 +279,14 @@ TEST_F(ProfileFixture, CustomEffectStepsComeFromTheNamedFileNextToTheLightConfig
     EXPECT_EQ(steps[0].time, 70000u);
     EXPECT_EQ(steps[0].cycle, 2u);
 
+    std::vector<std::string> names = {"old"};
+    ASSERT_TRUE(data.GetUserLightNames(names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Mine", ""}));
+    data.SetDeviceIndex(3);
+    EXPECT_FALSE(data.GetUserLightNames(names)) << "no element for this device";
+    EXPECT_EQ(names.size(), 2u);
+    data.SetDeviceIndex(0);
+
     LightRecord r;
     r.selectItem = 1; // names "../p": refused
     data.SetLightInfo(r);
