@@ -1,14 +1,13 @@
 #include "profiles/JsonFile.h"
 
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "profiles/JsonAccess.h"
 #include "profiles/Text.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
-#include <sys/resource.h>
 
 using namespace zorvek::profiles;
 
@@ -48,24 +47,6 @@ TEST(JsonFile, SavesStyledTextWithSortedKeysAndUtf8) {
     EXPECT_EQ(LoadJsonFile(dir.File("s.json")), value);
     EXPECT_EQ(dir.Count(), 1) << "no temporary file stays behind";
 }
-
-namespace {
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
-} // namespace
 
 TEST(JsonFile, FailedWriteReportsFailureAndLeavesTheOldFileIntact) {
     TempFolder dir;

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "profiles/CProfileList.h"
 #include "profiles/JsonFile.h"
@@ -217,4 +218,28 @@ TEST_F(ProfileListFixture, ResetTakesTheDefaultsAndKeepsHeadsetPresets) {
     std::filesystem::remove(dir.File("default.Json"));
     EXPECT_EQ(list.ResetProfile(), ListResult::kBadFile);
     EXPECT_EQ(ProfileFile(0)["profilename"].asString(), "Profile 1") << "nothing overwritten";
+}
+
+TEST_F(ProfileListFixture, FailedWritesChangeNeitherTheFilesNorTheList) {
+    ASSERT_EQ(list.AddProfile(), ListResult::kDone);
+    ASSERT_EQ(list.RenameProfile("A fairly long profile name to fill the list file"),
+              ListResult::kDone);
+    std::string before = dir.Read("data/ProfileList.ini");
+    std::vector<std::string> names = Names();
+    {
+        FileSizeLimit full(32);
+        EXPECT_EQ(list.AddProfile(), ListResult::kWriteFailed);
+        EXPECT_EQ(list.CopyProfile(), ListResult::kWriteFailed);
+        EXPECT_EQ(list.RenameProfile("B fairly long profile name to fill the list file"),
+                  ListResult::kWriteFailed);
+        EXPECT_EQ(list.DeleteProfile(), ListResult::kWriteFailed);
+    }
+    EXPECT_EQ(dir.Read("data/ProfileList.ini"), before);
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("data")),
+                            std::filesystem::directory_iterator()),
+              3)
+        << "the list and two profiles, no orphans or temporary files";
+    Reopen(kEnglish);
+    EXPECT_EQ(Names(), names);
 }
