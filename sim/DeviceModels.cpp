@@ -108,6 +108,18 @@ std::vector<uint8_t> HeadsetDescriptor() {
     return w.Bytes();
 }
 
+// Finds the value among the first count values of Enum whose name is text.
+template <typename Enum>
+bool ParseName(std::string_view text, int count, const char* (*name)(Enum), Enum& value) {
+    for (int i = 0; i < count; ++i) {
+        if (text == name(static_cast<Enum>(i))) {
+            value = static_cast<Enum>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PutLe16(uint8_t* at, uint16_t value) {
     at[0] = static_cast<uint8_t>(value);
     at[1] = static_cast<uint8_t>(value >> 8);
@@ -321,13 +333,7 @@ const char* AttachmentName(SimAttachment attachment) {
 }
 
 bool ParseAttachment(std::string_view text, SimAttachment& attachment) {
-    for (int i = 0; i < kSimAttachments; ++i) {
-        if (text == AttachmentName(static_cast<SimAttachment>(i))) {
-            attachment = static_cast<SimAttachment>(i);
-            return true;
-        }
-    }
-    return false;
+    return ParseName(text, kSimAttachments, AttachmentName, attachment);
 }
 
 const char* DeviceName(SimDevice device) {
@@ -336,13 +342,7 @@ const char* DeviceName(SimDevice device) {
 }
 
 bool ParseDevice(std::string_view text, SimDevice& device) {
-    for (int i = 0; i < kSimDevices; ++i) {
-        if (text == DeviceName(static_cast<SimDevice>(i))) {
-            device = static_cast<SimDevice>(i);
-            return true;
-        }
-    }
-    return false;
+    return ParseName(text, kSimDevices, DeviceName, device);
 }
 
 } // namespace zorvek::sim

@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace zorvek::sim {
 
 namespace {
 
 using Result = SimCommandShell::Result;
+
+constexpr const char* kNoEvent = "no event sent (unplugged, or no event collection)";
 
 // Parses a decimal or 0x-hexadecimal number no larger than max.
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& value) {
@@ -143,20 +146,17 @@ SimCommandShell::Result SimCommandShell::Execute(const std::string& line, std::s
     }
     if (verb == "plug" || verb == "unplug")
         return PlugCommand(words, verb == "plug", output);
-    if (verb == "wireless")
-        return Wireless(words, output);
-    if (verb == "event")
-        return Event(words, output);
-    if (verb == "key")
-        return Key(words, output);
-    if (verb == "profile")
-        return Profile(words, output);
-    if (verb == "power")
-        return Power(words, output);
-    if (verb == "fault")
-        return Fault(words, output);
-    if (verb == "frames")
-        return Frames(words, output);
+    using Handler = Result (SimCommandShell::*)(const Words&, std::string&);
+    static const std::pair<const char*, Handler> kCommands[] = {
+        {"wireless", &SimCommandShell::Wireless}, {"event", &SimCommandShell::Event},
+        {"key", &SimCommandShell::Key},           {"profile", &SimCommandShell::Profile},
+        {"power", &SimCommandShell::Power},       {"fault", &SimCommandShell::Fault},
+        {"frames", &SimCommandShell::Frames},
+    };
+    for (const auto& [name, handler] : kCommands) {
+        if (verb == name)
+            return (this->*handler)(words, output);
+    }
     return Fail(output, "unknown command '" + verb + "' (try help)");
 }
 
@@ -226,7 +226,7 @@ SimCommandShell::Result SimCommandShell::Event(const Words& words, std::string& 
     if (words.size() != 3 || !ParseNumber(words[2], 0xFFFF, code))
         return Fail(output, "usage: event <attachment> <code>");
     if (!m_sim.Emulator(attachment).SendEvent(static_cast<uint16_t>(code)))
-        return Fail(output, "no event sent (unplugged, or no event collection)");
+        return Fail(output, kNoEvent);
     return Result::Ok;
 }
 
@@ -240,7 +240,7 @@ SimCommandShell::Result SimCommandShell::Key(const Words& words, std::string& ou
         return Fail(output, "usage: key <attachment> <slot> press|release");
     uint16_t code = static_cast<uint16_t>((words[3] == "press" ? 0x500 : 0x600) | slot);
     if (!m_sim.Emulator(attachment).SendEvent(code))
-        return Fail(output, "no event sent (unplugged, or no event collection)");
+        return Fail(output, kNoEvent);
     return Result::Ok;
 }
 
@@ -255,7 +255,7 @@ SimCommandShell::Result SimCommandShell::Profile(const Words& words, std::string
         return Fail(output, "usage: profile <attachment> <0-15> [stage 0-15]");
     int stageValue = words.size() == 4 ? static_cast<int>(stage) : -1;
     if (!m_sim.Emulator(attachment).SelectProfile(static_cast<uint8_t>(profile), stageValue))
-        return Fail(output, "no event sent (unplugged, or no event collection)");
+        return Fail(output, kNoEvent);
     return Result::Ok;
 }
 

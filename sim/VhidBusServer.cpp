@@ -332,15 +332,21 @@ void VhidBusServer::AcceptLocked() {
     }
 }
 
+bool VhidBusServer::RetryAfterError(Client& client) {
+    if (errno == EINTR)
+        return true;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+        client.dead = true;
+    return false;
+}
+
 void VhidBusServer::ReadClient(Client& client, std::unique_lock<std::mutex>& lock) {
     std::vector<uint8_t> buffer(kMaxPacket + 1);
     for (int round = 0; round < kPacketsPerRound && !client.dead; ++round) {
         ssize_t got = recv(client.fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (got < 0) {
-            if (errno == EINTR)
+            if (RetryAfterError(client))
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
-                client.dead = true;
             return;
         }
         if (got == 0) {
@@ -448,10 +454,8 @@ void VhidBusServer::FlushLocked(Client& client) {
         const Packet& packet = client.out.front();
         ssize_t sent = send(client.fd, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (errno == EINTR)
+            if (RetryAfterError(client))
                 continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK)
-                client.dead = true;
             return;
         }
         client.out.pop_front();

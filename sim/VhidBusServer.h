@@ -102,6 +102,9 @@ private:
     void FanOutLocked(uint64_t node, const Packet& packet);
     void ReleaseDueLocked();
     void FlushLocked(Client& client);
+    // After a failed recv or send: true to try again at once (EINTR);
+    // otherwise marks the client dead unless the socket only would block.
+    static bool RetryAfterError(Client& client);
     void SweepClientsLocked();
     void Wake() const;
 
