@@ -66,6 +66,9 @@ size_t DeviceEmulator::ChannelCount() const {
 bool DeviceEmulator::SendEvent(uint16_t code) {
     if (m_model.eventReportId == 0 || !IsPlugged())
         return false;
+    // A receiver only passes on what the wireless device reports.
+    if (m_model.receiver && !m_firmware->WirelessOn())
+        return false;
     const uint8_t report[3] = {m_model.eventReportId, static_cast<uint8_t>(code),
                                static_cast<uint8_t>(code >> 8)};
     char note[32];

@@ -48,7 +48,7 @@ public:
 
     // Sends one event report carrying code (0x401 re-read, 0x5xx key press,
     // 0x10xx profile change, ...). False when the node has no event
-    // collection or is not plugged.
+    // collection, is not plugged, or is a receiver whose device is off.
     bool SendEvent(uint16_t code);
     // The user switched the on-device profile on the device: the firmware
     // follows and the event 0x10pp (0x11sp with a DPI stage) is reported.

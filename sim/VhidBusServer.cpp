@@ -341,7 +341,8 @@ bool VhidBusServer::RetryAfterError(Client& client) {
 }
 
 void VhidBusServer::ReadClient(Client& client, std::unique_lock<std::mutex>& lock) {
-    std::vector<uint8_t> buffer(kMaxPacket + 1);
+    std::vector<uint8_t>& buffer = m_readBuffer;
+    buffer.resize(kMaxPacket + 1);
     for (int round = 0; round < kPacketsPerRound && !client.dead; ++round) {
         ssize_t got = recv(client.fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (got < 0) {

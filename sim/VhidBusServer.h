@@ -113,6 +113,7 @@ private:
     std::map<uint64_t, Node> m_nodes;
     std::map<int, Client> m_clients;
     std::vector<Delayed> m_delayed;
+    std::vector<uint8_t> m_readBuffer; // server thread only
     uint64_t m_nextNode = 1;
     // While a handler runs on the server thread: its node and the input
     // reports it sent, which go out after the control status answer.

@@ -74,6 +74,19 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return 0;
 }
 
+// The address as one shell word: single-quoted unless it needs no quoting.
+std::string ShellQuoted(const std::string& text) {
+    bool plain = !text.empty() &&
+                 text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop"
+                                        "qrstuvwxyz0123456789@%+=:,./-_") == std::string::npos;
+    if (plain)
+        return text;
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 bool PlugDevices(Simulator& sim, const std::string& list) {
     if (list == "none")
         return true;
@@ -174,7 +187,7 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    std::printf("export ZORVEK_HID_BUS=%s\n", sim.Address().c_str());
+    std::printf("export ZORVEK_HID_BUS=%s\n", ShellQuoted(sim.Address()).c_str());
     std::fflush(stdout);
     SimCommandShell shell(sim);
     Serve(shell);

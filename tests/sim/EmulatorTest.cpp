@@ -2,6 +2,7 @@
 #include "sim/Simulator.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,36 @@ TEST_F(EmulatorTest, BadChecksumIsRejectedAndMalformedReportsAreIgnored) {
     EXPECT_EQ(entries[3].note, "ignored: unknown report id");
 }
 
+TEST_F(EmulatorTest, GarbageFromAClientChangesNothingAndIsSurvived) {
+    auto mouse = Channel(SimAttachment::Mouse);
+    std::vector<Bytes> memories;
+    for (auto region : {FirmwareMemory::Region::Settings, FirmwareMemory::Region::KeyTable,
+                        FirmwareMemory::Region::Macros})
+        memories.push_back(sim.Firmware(SimDevice::Mouse).Read(region));
+    std::mt19937 random(7);
+    const char types[] = {'W', 'S', 'O', 'L', 'I', 'x'};
+    for (int i = 0; i < 300; ++i) {
+        Bytes payload(random() % 100);
+        for (uint8_t& b : payload)
+            b = static_cast<uint8_t>(random());
+        if (!payload.empty() && random() % 2 == 0)
+            payload[0] = 4; // a command report of some length and a wrong checksum
+        ASSERT_TRUE(mouse->Send(types[random() % sizeof types], payload));
+    }
+    // The channel still works: a marker request is answered after whatever
+    // the garbage drew ('s' statuses, rejections).
+    ASSERT_TRUE(mouse->Send('W', BusTestClient::Request(0x03, 7, 9)));
+    std::vector<uint8_t> packet;
+    bool answered = false;
+    while (!answered && mouse->Receive(packet))
+        answered = packet.size() == 65 && packet[4] == 0x03 && packet[5] == 7 && packet[6] == 9;
+    EXPECT_TRUE(answered);
+    size_t index = 0;
+    for (auto region : {FirmwareMemory::Region::Settings, FirmwareMemory::Region::KeyTable,
+                        FirmwareMemory::Region::Macros})
+        EXPECT_EQ(sim.Firmware(SimDevice::Mouse).Read(region), memories[index++]);
+}
+
 TEST_F(EmulatorTest, WritesAreReadBackThroughEitherAttachment) {
     auto cable = Channel(SimAttachment::Keyboard);
     auto receiver = Channel(SimAttachment::KeyboardReceiver);
@@ -215,6 +246,9 @@ TEST_F(EmulatorTest, EventReportsCarryTheirCode) {
     EXPECT_FALSE(sim.Emulator(SimAttachment::Headset).SendEvent(0x401)) << "no event collection";
     sim.Unplug(SimAttachment::Pad);
     EXPECT_FALSE(sim.Emulator(SimAttachment::Pad).SendEvent(0x401));
+    sim.SetWireless(SimDevice::Keyboard, false);
+    EXPECT_FALSE(sim.Emulator(SimAttachment::KeyboardReceiver).SendEvent(0x401))
+        << "a receiver is silent while its device is off";
 }
 
 TEST_F(EmulatorTest, HeadsetTakesItsLedReportsThroughTheControlPath) {
