@@ -1,6 +1,7 @@
 #include "link/CDeviceLink.h"
 
 #include "common/Log.h"
+#include "link/ScopedCount.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,18 +41,6 @@ int StatusResult(const uint8_t* answer) {
         return kResultFailed;
     return kResultOk;
 }
-
-// Counts a transaction in progress for its lifetime.
-class BusyScope {
-public:
-    explicit BusyScope(std::atomic<int>& busy) : m_busy(busy) { ++m_busy; }
-    ~BusyScope() { --m_busy; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    std::atomic<int>& m_busy;
-};
 
 } // namespace
 
@@ -107,7 +96,7 @@ void CDeviceLink::BuildFrame(uint8_t* frame, uint8_t command, uint8_t length, ui
 
 int CDeviceLink::Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer,
                           size_t answerLength, size_t& received, bool quiet) {
-    BusyScope busy(m_busy);
+    ScopedCount busy(m_busy);
     received = 0;
     if (!IsOpen() || request == nullptr || answer == nullptr || answerLength == 0)
         return kResultNoAnswer;

@@ -1,38 +1,18 @@
 #include "link/CHidChannel.h"
 
 #include "common/Log.h"
+#include "link/Deadline.h"
 #include "link/PathMarkers.h"
+#include "link/ScopedCount.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 namespace zorvek::link {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kControlTimeoutMs = 5000;
-
-int Remaining(bool limited, Clock::time_point deadline) {
-    if (!limited)
-        return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// Counts a waiting reader or writer for the lifetime of one transfer.
-class Waiting {
-public:
-    explicit Waiting(std::atomic<int>& counter) : m_counter(counter) { ++m_counter; }
-    ~Waiting() { --m_counter; }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-
-private:
-    std::atomic<int>& m_counter;
-};
 
 } // namespace
 
@@ -210,12 +190,11 @@ bool CHidChannel::ReadReport(uint8_t* buffer, size_t length, size_t& received, i
     std::shared_ptr<HidConnection> connection = TakeConnection();
     if (!connection || buffer == nullptr || length == 0)
         return false;
-    Waiting waiting(m_reading);
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    ScopedCount waiting(m_reading);
+    const Deadline deadline(timeoutMs);
     for (;;) {
         size_t got = 0;
-        HidIo result = connection->Read(buffer, length, got, Remaining(limited, deadline));
+        HidIo result = connection->Read(buffer, length, got, deadline.RemainingMs());
         if (result != HidIo::Ok)
             return false;
         // Reports of the node's other collections are not ours.
@@ -231,7 +210,7 @@ bool CHidChannel::WriteReport(const uint8_t* buffer, size_t length, size_t& sent
     std::shared_ptr<HidConnection> connection = TakeConnection();
     if (!connection || buffer == nullptr || length == 0)
         return false;
-    Waiting waiting(m_writing);
+    ScopedCount waiting(m_writing);
     if (connection->Write(buffer, length, timeoutMs) != HidIo::Ok)
         return false;
     sent = length;
@@ -242,7 +221,7 @@ bool CHidChannel::SetOutputReport(const uint8_t* buffer, size_t length) {
     std::shared_ptr<HidConnection> connection = TakeConnection();
     if (!connection || buffer == nullptr || length == 0)
         return false;
-    Waiting waiting(m_writing);
+    ScopedCount waiting(m_writing);
     return connection->SetOutput(buffer, length, kControlTimeoutMs) == HidIo::Ok;
 }
 

@@ -1,10 +1,10 @@
 #include "link/HidBusConnection.h"
 
 #include "common/Log.h"
+#include "link/PollWait.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,15 +15,6 @@
 namespace zorvek::link {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int Remaining(bool limited, Clock::time_point deadline) {
-    if (!limited)
-        return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 void Signal(int fd) {
     uint64_t one = 1;
@@ -67,21 +58,9 @@ void HidBusConnection::Abort() {
         Signal(m_abortFd);
 }
 
-HidIo HidBusConnection::Wait(int wakeFd, short events, int timeoutMs) {
-    for (;;) {
-        pollfd fds[3] = {{m_socket, events, 0}, {m_abortFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-        int ready = poll(fds, wakeFd >= 0 ? 3 : 2, timeoutMs);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return HidIo::Failed;
-        }
-        if (fds[1].revents != 0)
-            return HidIo::Aborted;
-        if (ready == 0)
-            return HidIo::Timeout;
-        return HidIo::Ok;
-    }
+HidIo HidBusConnection::Wait(int wakeFd, short events, const Deadline& deadline) {
+    pollfd fds[3] = {{m_socket, events, 0}, {m_abortFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    return PollWait(fds, wakeFd >= 0 ? 3 : 2, deadline);
 }
 
 void HidBusConnection::Push(const uint8_t* data, size_t length) {
@@ -152,8 +131,7 @@ HidBusConnection::Packet HidBusConnection::Receive(bool forReader, uint8_t* buff
 
 HidIo HidBusConnection::Read(uint8_t* buffer, size_t capacity, size_t& received, int timeoutMs) {
     received = 0;
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -162,7 +140,7 @@ HidIo HidBusConnection::Read(uint8_t* buffer, size_t capacity, size_t& received,
         }
         if (m_closed)
             return HidIo::Failed;
-        HidIo waited = Wait(m_readerWake, POLLIN, Remaining(limited, deadline));
+        HidIo waited = Wait(m_readerWake, POLLIN, deadline);
         if (waited != HidIo::Ok)
             return waited;
         Drain(m_readerWake);
@@ -177,8 +155,7 @@ HidIo HidBusConnection::Read(uint8_t* buffer, size_t capacity, size_t& received,
 HidIo HidBusConnection::Send(char type, const uint8_t* report, size_t length, int timeoutMs) {
     if (length == 0 || length + 1 > kMaxPacket || m_closed)
         return HidIo::Failed;
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     iovec parts[2] = {{&type, 1}, {const_cast<uint8_t*>(report), length}};
     msghdr message{};
     message.msg_iov = parts;
@@ -189,7 +166,7 @@ HidIo HidBusConnection::Send(char type, const uint8_t* report, size_t length, in
             return HidIo::Ok;
         if (n >= 0 || (errno != EAGAIN && errno != EINTR))
             return HidIo::Failed;
-        HidIo waited = Wait(-1, POLLOUT, Remaining(limited, deadline));
+        HidIo waited = Wait(-1, POLLOUT, deadline);
         if (waited != HidIo::Ok)
             return waited;
     }
@@ -206,8 +183,7 @@ HidIo HidBusConnection::SetOutput(const uint8_t* report, size_t length, int time
         std::lock_guard<std::mutex> lock(m_mutex);
         m_statusReady = false;
     }
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     HidIo sent = Send('S', report, length, timeoutMs);
     if (sent != HidIo::Ok)
         return sent;
@@ -219,7 +195,7 @@ HidIo HidBusConnection::SetOutput(const uint8_t* report, size_t length, int time
         }
         if (m_closed)
             return HidIo::Failed;
-        HidIo waited = Wait(m_controlWake, POLLIN, Remaining(limited, deadline));
+        HidIo waited = Wait(m_controlWake, POLLIN, deadline);
         if (waited != HidIo::Ok)
             return waited;
         Drain(m_controlWake);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/Deadline.h"
 #include "link/HidConnection.h"
 
 #include <atomic>
@@ -41,7 +42,7 @@ private:
     Packet Receive(bool forReader, uint8_t* buffer, size_t capacity, size_t& received);
     bool PopQueued(uint8_t* buffer, size_t capacity, size_t& received);
     void Push(const uint8_t* data, size_t length);
-    HidIo Wait(int wakeFd, short events, int deadlineMs);
+    HidIo Wait(int wakeFd, short events, const Deadline& deadline);
 
     int m_socket = -1;
     int m_abortFd = -1;

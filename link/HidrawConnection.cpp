@@ -1,7 +1,8 @@
 #include "link/HidrawConnection.h"
 
+#include "link/PollWait.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <linux/hidraw.h>
 #include <poll.h>
@@ -10,20 +11,6 @@
 #include <unistd.h>
 
 namespace zorvek::link {
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Milliseconds left until deadline; -1 for no limit.
-int Remaining(bool limited, Clock::time_point deadline) {
-    if (!limited)
-        return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-} // namespace
 
 HidrawConnection::HidrawConnection(int fd, bool usesReportIds)
     : m_fd(fd), m_usesReportIds(usesReportIds) {
@@ -50,20 +37,12 @@ void HidrawConnection::Abort() {
 HidIo HidrawConnection::Wait(short events, int timeoutMs) {
     if (!Valid())
         return HidIo::Failed;
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     for (;;) {
         pollfd fds[2] = {{m_fd, events, 0}, {m_abortFd, POLLIN, 0}};
-        int ready = poll(fds, 2, Remaining(limited, deadline));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return HidIo::Failed;
-        }
-        if (fds[1].revents != 0)
-            return HidIo::Aborted;
-        if (ready == 0)
-            return HidIo::Timeout;
+        HidIo result = PollWait(fds, 2, deadline);
+        if (result != HidIo::Ok)
+            return result;
         if (fds[0].revents & events)
             return HidIo::Ok;
         if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))
@@ -75,10 +54,9 @@ HidIo HidrawConnection::Read(uint8_t* buffer, size_t capacity, size_t& received,
     received = 0;
     if (capacity == 0)
         return HidIo::Failed;
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     for (;;) {
-        HidIo waited = Wait(POLLIN, Remaining(limited, deadline));
+        HidIo waited = Wait(POLLIN, deadline.RemainingMs());
         if (waited != HidIo::Ok)
             return waited;
         // Without report ids the report goes behind a 0 id byte.
@@ -102,10 +80,9 @@ HidIo HidrawConnection::Read(uint8_t* buffer, size_t capacity, size_t& received,
 HidIo HidrawConnection::Write(const uint8_t* report, size_t length, int timeoutMs) {
     if (length == 0)
         return HidIo::Failed;
-    const bool limited = timeoutMs >= 0;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const Deadline deadline(timeoutMs);
     for (;;) {
-        HidIo waited = Wait(POLLOUT, Remaining(limited, deadline));
+        HidIo waited = Wait(POLLOUT, deadline.RemainingMs());
         if (waited != HidIo::Ok)
             return waited;
         ssize_t n = write(m_fd, report, length);
