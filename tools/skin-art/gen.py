@@ -154,12 +154,12 @@ def glyph(name, x, y, size, color, sw=1.7):
 def backgrounds():
     W, H = 1000, 640
 
-    def base(extra_defs, body, rel, purpose):
+    def base(extra_defs, body, rel, purpose, scales="1"):
         defs = (lin("bgv", [(0, "#1b1e25", 1), (1, BG0, 1)]) +
                 rad("vig", [(0.55, "#000", 0), (1, "#000", 0.45)], r=0.75) + extra_defs)
         full = (f'<rect width="{W}" height="{H}" fill="url(#bgv)"/>' + body +
                 f'<rect width="{W}" height="{H}" fill="url(#vig)"/>')
-        svg(rel, W, H, full, purpose, scales="1", defs=defs)
+        svg(rel, W, H, full, purpose, scales=scales, defs=defs)
 
     # default: charcoal, faint dot grid, cyan glow top-left and a soft sweep
     defs = (rad("g1", [(0, ACC, 0.16), (1, ACC, 0)], cx=0.08, cy=0.02, r=0.55) +
@@ -171,7 +171,7 @@ def backgrounds():
             f'<rect width="{W}" height="{H}" fill="url(#g2)"/>'
             f'<path d="M-50 520 C 250 430, 520 610, 1050 380" fill="none" stroke="{ACC}" stroke-opacity="0.07" stroke-width="1.5"/>'
             f'<path d="M-50 560 C 300 470, 560 640, 1050 430" fill="none" stroke="{ACC}" stroke-opacity="0.045" stroke-width="1"/>')
-    base(defs, body, "common/background", "main window background, default skin (skin_reset)")
+    base(defs, body, "common/background", "main window background, default skin (skin_reset)", scales="1 2")
 
     # skin 1: carbon weave
     defs = ('<pattern id="cw" width="12" height="12" patternUnits="userSpaceOnUse">'
