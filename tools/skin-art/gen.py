@@ -704,6 +704,17 @@ def logos():
             f'<g stroke="{ACC}" stroke-width="2.5" stroke-linecap="round"><path d="M124 66l-3-7M130 64v-8M136 66l3-7"/>'
             '<path d="M124 98l-3 7M130 100v8M136 98l3 7"/></g>')
     svg("common/nodevice", 260, 164, body, "illustration for the no-device page (unplugged cable)")
+    # about window background: charcoal, cyan glow and a large faint emblem on the right
+    W, H = 800, 572
+    defs = (lin("bgv", [(0, "#1b1e25", 1), (1, BG0, 1)]) +
+            rad("g1", [(0, ACC, 0.18), (1, ACC, 0)], cx=0.78, cy=0.45, r=0.5) +
+            rad("vig", [(0.55, "#000", 0), (1, "#000", 0.45)], r=0.75) +
+            lin("zs", [(0, ACC, 0.22), (1, ACC, 0.02)], x2=1, y2=1))
+    body = (f'<rect width="{W}" height="{H}" fill="url(#bgv)"/><rect width="{W}" height="{H}" fill="url(#g1)"/>'
+            f'<g transform="translate(420 90) scale(6)"><path d="{Z_MARK}" fill="none" stroke="url(#zs)" stroke-width="0.35"/>'
+            f'<path d="{Z_MARK}" fill="{ACC}" fill-opacity="0.035"/></g>'
+            f'<rect width="{W}" height="{H}" fill="url(#vig)"/>')
+    svg("common/about_bk", W, H, body, "about window background (large faint emblem on the right)", scales="1", defs=defs)
 
 
 # ---------------------------------------------------------------- options, recoil guns, voices
