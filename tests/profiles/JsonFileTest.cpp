@@ -5,8 +5,8 @@
 #include "profiles/JsonAccess.h"
 #include "profiles/Text.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 
 using namespace zorvek::profiles;
@@ -92,11 +92,21 @@ TEST(JsonFile, UnreadableDocumentIsKeptAsBrokenCopyBeforeRewrite) {
 }
 
 TEST(TimeStampId, HasTheDocumentedFormatAndIsUniqueWithinTheProcess) {
-    std::regex format(R"(\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_\d{3})");
+    // YYYY_MM_DD_hh_mm_ss_mmm
+    auto format = [](const std::string& id) {
+        if (id.size() != 23)
+            return false;
+        for (std::size_t i = 0; i < id.size(); ++i) {
+            bool separator = i == 4 || (i > 4 && i < 20 && (i - 4) % 3 == 0);
+            if (separator ? id[i] != '_' : !std::isdigit(static_cast<unsigned char>(id[i])))
+                return false;
+        }
+        return true;
+    };
     std::set<std::string> ids;
     for (int i = 0; i < 2000; ++i) {
         std::string id = MakeTimeStampId();
-        ASSERT_TRUE(std::regex_match(id, format)) << id;
+        ASSERT_TRUE(format(id)) << id;
         ids.insert(id);
     }
     EXPECT_EQ(ids.size(), 2000u);
