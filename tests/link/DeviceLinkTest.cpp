@@ -3,6 +3,7 @@
 #include "tests/link/TestDescriptors.h"
 
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -59,12 +60,13 @@ protected:
                 ssize_t n = recv(fd, request.data(), request.size(), 0);
                 if (n <= 0)
                     return;
-                std::vector<Frame> answers;
+                Script current;
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     requests.push_back(request);
-                    answers = script(request);
+                    current = script;
                 }
+                std::vector<Frame> answers = current(request);
                 for (const Frame& a : answers)
                     send(fd, a.data(), a.size(), MSG_NOSIGNAL);
             }
@@ -266,6 +268,37 @@ TEST_F(DeviceLinkTest, QueryWirelessAndReadPower) {
     link->SetMode(1);
     EXPECT_TRUE(link->QueryWireless());
     EXPECT_EQ(Requests().size(), 3u);
+}
+
+TEST_F(DeviceLinkTest, LiveLightingIsDroppedWhileATransactionRuns) {
+    Open(false);
+    link->SetMode(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> arrived;
+    SetScript([&, released](const Frame& r) {
+        arrived.set_value();
+        released.wait();
+        return std::vector<Frame>{Echo(r)};
+    });
+    auto reader = std::async(std::launch::async, [&] {
+        uint8_t data[10];
+        return link->ReadParams(0, data, sizeof data);
+    });
+    arrived.get_future().wait(); // the read is in progress: the link is busy
+    EXPECT_TRUE(link->IsBusy());
+    uint8_t colours[112] = {};
+    EXPECT_EQ(link->StreamLight(colours, sizeof colours), kResultOk); // dropped, counts as sent
+    EXPECT_EQ(Requests().size(), 1u);
+    release.set_value();
+    EXPECT_EQ(reader.get(), kResultOk);
+    EXPECT_FALSE(link->IsBusy());
+    SetScript([](const Frame& r) { return std::vector<Frame>{Echo(r)}; });
+    EXPECT_EQ(link->StreamLight(colours, sizeof colours), kResultOk);
+    auto frames = Requests();
+    ASSERT_EQ(frames.size(), 3u); // 112 bytes in two 56-byte chunks
+    EXPECT_EQ(frames[2][3], CMD_STREAM_LIGHT);
+    EXPECT_EQ(frames[2][5], 56);
 }
 
 TEST_F(DeviceLinkTest, ClosedChannelFailsTheWrite) {
