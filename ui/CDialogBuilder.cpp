@@ -151,6 +151,8 @@ void CDialogBuilder::ReadWindow(const tinyxml2::XMLElement* window) {
         return;
     if (const char* size = window->Attribute("size"))
         m_manager->SetInitSize(parse::Size(size));
+    if (const char* caption = window->Attribute("caption"))
+        m_manager->SetCaptionRect(parse::Rect(caption));
     for (auto* e = window->FirstChildElement(); e; e = e->NextSiblingElement()) {
         CDuiString tag = e->Name();
         if (tag == "Font") {

@@ -92,6 +92,9 @@ public:
     void SetClientSize(DuiSize size);
     DuiSize GetClientSize() const { return m_szClient; }
     DuiSize GetInitSize() const { return m_szInit; }
+    // Area (unscaled, from the top-left; right 0 = full width) that drags the window.
+    void SetCaptionRect(const DuiRect& rc) { m_rcCaption = rc; }
+    const DuiRect& GetCaptionRect() const { return m_rcCaption; }
     void SetInitSize(DuiSize size) { m_szInit = size; }
     void NeedUpdate();
     void DoLayout();
@@ -123,6 +126,7 @@ private:
     std::map<CDuiString, CDuiString> m_defaultAttributes;
     DuiSize m_szClient;
     DuiSize m_szInit;
+    DuiRect m_rcCaption;
     CDPI m_dpi;
     bool m_bLayoutPending = false;
     std::shared_ptr<int> m_alive;

@@ -1,0 +1,118 @@
+#include "ui/CComboUI.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CUiBackend.h"
+#include "ui/CustomControls.h"
+#include "ui/qt/CGalleryWnd.h"
+#include "ui/qt/CQtBackend.h"
+#include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace DuiLib;
+
+namespace {
+
+struct QtBackend : ::testing::Test {
+    static inline QApplication* app = nullptr;
+    static inline CQtBackend* backend = nullptr;
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "ui_qt_tests";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+        CQtBackend::ApplyTheme(*app);
+        backend = new CQtBackend;
+        CUiBackend::Set(backend);
+        zorvek::RegisterCustomControls();
+        CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
+        ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
+        CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+    }
+    static void TearDownTestSuite() {
+        CUiBackend::Set(nullptr);
+        delete backend;
+        delete app;
+    }
+    static QWidget* WidgetOf(CControlUI* control) {
+        auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
+        return peer ? peer->Widget() : nullptr;
+    }
+    // Lets Qt run posted work (layout passes, paints) for a moment.
+    static void Settle() {
+        CUiBackend::Loop().RunUntil([] { return false; }, 100);
+    }
+};
+
+struct Recorder : INotifyUI {
+    std::vector<std::string> seen;
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType != "timer" && msg.sType != "windowinit")
+            seen.push_back(msg.sType + ":" + (msg.pSender ? msg.pSender->GetName() : ""));
+    }
+};
+
+} // namespace
+
+TEST_F(QtBackend, GalleryRendersEveryControlAsAWidgetAndIsNotBlank) {
+    auto* gallery = new zorvek::CGalleryWnd;
+    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
+    Settle();
+    auto* peer = dynamic_cast<CQtWindowPeer*>(gallery->GetPeer());
+    ASSERT_NE(peer, nullptr);
+    QWidget* top = peer->Widget();
+    EXPECT_EQ(top->size(), QSize(1120, 720));
+    // Native widgets stand behind the standard controls.
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    EXPECT_NE(qobject_cast<QLineEdit*>(WidgetOf(pm.FindControl("g_edit"))), nullptr);
+    EXPECT_NE(WidgetOf(pm.FindControl("g_ring")), nullptr);
+    EXPECT_EQ(WidgetOf(pm.FindControl("g_ring"))->geometry().size(), QSize(100, 100));
+    QImage shot = top->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 7)
+        for (int x = 0; x < shot.width(); x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GT(colours.size(), 200) << "the gallery looks blank";
+    gallery->Close(0);
+    Settle();
+    CUiBackend::Loop().Post([] {}); // the gallery asked the loop to quit; nothing runs it here
+}
+
+TEST_F(QtBackend, UserInputBecomesNotifications) {
+    auto* gallery = new zorvek::CGalleryWnd;
+    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
+    Settle();
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    Recorder rec;
+    pm.AddNotifier(&rec);
+    QWidget* option = WidgetOf(pm.FindControl("g_rate_0"));
+    ASSERT_NE(option, nullptr);
+    QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(pm.FindControl("g_edit")));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, "4x2");
+    EXPECT_EQ(pm.FindControl("g_edit")->GetText(), "42");
+    auto* combo = dynamic_cast<CComboUI*>(pm.FindControl("g_combo"));
+    combo->SelectItem(2, false, false); // from code: the widget follows quietly
+    Settle();
+    EXPECT_EQ(rec.seen.front(), "click:g_rate_0");
+    EXPECT_EQ(rec.seen[1], "selectchanged:g_rate_0");
+    EXPECT_EQ(rec.seen.back(), "textchanged:g_edit");
+    EXPECT_TRUE(dynamic_cast<COptionUI*>(pm.FindControl("g_rate_0"))->IsSelected());
+    EXPECT_FALSE(dynamic_cast<COptionUI*>(pm.FindControl("g_rate_2"))->IsSelected());
+    pm.RemoveNotifier(&rec);
+    // Removing a control at run time takes its widget along.
+    auto* list = dynamic_cast<CContainerUI*>(pm.FindControl("g_list"));
+    list->RemoveAt(0);
+    Settle();
+    gallery->Close(0);
+    Settle();
+}

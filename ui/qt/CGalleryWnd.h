@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/WindowImplBase.h"
+
+namespace zorvek {
+
+// A window that shows every control and custom control with sample values
+// ("zorvek --gallery"), so a person can look at them.
+class CGalleryWnd : public DuiLib::WindowImplBase {
+public:
+    DuiLib::CDuiString GetSkinFile() override { return "gallery.xml"; }
+    DuiLib::CDuiString GetWindowClassName() const override { return "GalleryWnd"; }
+    void InitWindow() override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+    void OnFinalMessage() override;
+
+private:
+    void FillDevices();
+    void FillKeys();
+    void FillLists();
+    void ShowEvent(const DuiLib::TNotifyUI& msg);
+};
+
+} // namespace zorvek

@@ -1,0 +1,159 @@
+#include "ui/qt/CQtBackend.h"
+
+#include "ui/CButtonUI.h"
+#include "ui/CComboUI.h"
+#include "ui/CEditUI.h"
+#include "ui/CListUI.h"
+#include "ui/CProgressUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CSliderUI.h"
+#include "ui/UiParse.h"
+#include "ui/WindowImplBase.h"
+#include "ui/qt/CQtButtonWidget.h"
+#include "ui/qt/CQtCanvasWidget.h"
+#include "ui/qt/CQtComboWidget.h"
+#include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtEditWidget.h"
+#include "ui/qt/CQtProgressWidget.h"
+#include "ui/qt/CQtSliderWidget.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+
+namespace DuiLib {
+
+namespace {
+
+QWidget* WindowWidget(WindowImplBase* window) {
+    if (!window)
+        return nullptr;
+    auto* peer = dynamic_cast<CQtWindowPeer*>(window->GetPeer());
+    return peer ? peer->Widget() : nullptr;
+}
+
+// A plain progress bar is a native widget; one with pictures (or a custom
+// subclass) draws itself.
+bool IsPlainProgress(CControlUI& control) {
+    auto* progress = dynamic_cast<CProgressUI*>(&control);
+    return progress && !dynamic_cast<CSliderUI*>(&control) && !control.IsSelfDrawn() &&
+           control.GetClass() == "Progress" && control.GetBkImage().empty() &&
+           control.GetForeImage().empty();
+}
+
+QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) {
+    if (auto* edit = dynamic_cast<CEditUI*>(&control))
+        return new CQtEditWidget(edit, parent);
+    if (auto* combo = dynamic_cast<CComboUI*>(&control))
+        return new CQtComboWidget(combo, parent);
+    if (auto* slider = dynamic_cast<CSliderUI*>(&control))
+        return new CQtSliderWidget(slider, parent);
+    if (IsPlainProgress(control))
+        return new CQtProgressWidget(static_cast<CProgressUI*>(&control), parent);
+    if (auto* button = dynamic_cast<CButtonUI*>(&control))
+        return new CQtButtonWidget(button, parent);
+    if (auto* list = dynamic_cast<CListUI*>(&control); list && list->IsVScrollBar()) {
+        auto* area = new QScrollArea(parent);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(false);
+        area->setWidget(new CQtCanvasWidget(&control, nullptr));
+        *scroll = area;
+        return area;
+    }
+    return new CQtCanvasWidget(&control, parent);
+}
+
+} // namespace
+
+std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
+                                                            WindowImplBase& window) {
+    CControlUI* parent = control.GetParent();
+    if (dynamic_cast<CComboUI*>(parent))
+        return nullptr; // rows of a combo box live in its drop-down
+    QWidget* parentWidget = nullptr;
+    if (parent) {
+        auto* parentPeer = dynamic_cast<CQtControlPeer*>(parent->GetPeer());
+        if (!parentPeer || !parentPeer->ChildHost())
+            return nullptr;
+        parentWidget = parentPeer->ChildHost();
+    } else {
+        parentWidget = WindowWidget(&window);
+    }
+    if (!parentWidget)
+        return nullptr;
+    QScrollArea* scroll = nullptr;
+    QWidget* widget = MakeWidget(control, parentWidget, &scroll);
+    widget->show();
+    return std::make_unique<CQtControlPeer>(control, widget, scroll);
+}
+
+std::unique_ptr<IWindowPeer> CQtBackend::CreateWindowPeer(WindowImplBase& window,
+                                                          WindowImplBase* parent) {
+    return std::make_unique<CQtWindowPeer>(window, WindowWidget(parent));
+}
+
+int CQtBackend::ShowPopupMenu(WindowImplBase* owner, DuiPoint at,
+                              const std::vector<MenuItemInfo>& items) {
+    QMenu menu(WindowWidget(owner));
+    std::vector<QAction*> actions;
+    for (const MenuItemInfo& item : items) {
+        QAction* action = item.separator ? menu.addSeparator()
+                                         : menu.addAction(QString::fromStdString(item.text));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        actions.push_back(action);
+    }
+    QAction* chosen = menu.exec(QPoint(at.x, at.y));
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (actions[i] == chosen)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CDuiString CQtBackend::QtFilter(const CDuiString& filter) {
+    // "Name(*.ext)|*.ext|Other|*.*||": every second piece is a pattern.
+    auto pieces = parse::Split(filter, '|');
+    CDuiString out;
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        if (pieces[i].empty())
+            break;
+        if (!out.empty())
+            out += ";;";
+        CDuiString name = pieces[i];
+        size_t paren = name.find('(');
+        out +=
+            (paren == CDuiString::npos ? name : name.substr(0, paren)) + " (" + pieces[i + 1] + ")";
+    }
+    return out;
+}
+
+CDuiString CQtBackend::OpenFileDialog(WindowImplBase* owner, const CDuiString& title,
+                                      const CDuiString& filter) {
+    return QFileDialog::getOpenFileName(WindowWidget(owner), QString::fromStdString(title), {},
+                                        QString::fromStdString(QtFilter(filter)))
+        .toStdString();
+}
+
+CDuiString CQtBackend::SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
+                                      const CDuiString& filter, const CDuiString& fileName) {
+    return QFileDialog::getSaveFileName(WindowWidget(owner), QString::fromStdString(title),
+                                        QString::fromStdString(fileName),
+                                        QString::fromStdString(QtFilter(filter)))
+        .toStdString();
+}
+
+DuiRect CQtBackend::WorkArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, 1366, 728};
+    QRect g = screen->availableGeometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+} // namespace DuiLib

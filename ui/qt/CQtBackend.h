@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/IUiBackend.h"
+#include "ui/qt/CQtEventLoop.h"
+
+class QApplication;
+
+namespace DuiLib {
+
+// The Qt 6 Widgets backend: every control becomes a widget inside its
+// window's frameless top-level widget. Create it after the QApplication
+// and install it with CUiBackend::Set.
+class CQtBackend : public IUiBackend {
+public:
+    IEventLoop& Loop() override { return m_loop; }
+    std::unique_ptr<IControlPeer> CreateControlPeer(CControlUI& control,
+                                                    WindowImplBase& window) override;
+    std::unique_ptr<IWindowPeer> CreateWindowPeer(WindowImplBase& window,
+                                                  WindowImplBase* parent) override;
+    int ShowPopupMenu(WindowImplBase* owner, DuiPoint at,
+                      const std::vector<MenuItemInfo>& items) override;
+    CDuiString OpenFileDialog(WindowImplBase* owner, const CDuiString& title,
+                              const CDuiString& filter) override;
+    CDuiString SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
+                              const CDuiString& filter, const CDuiString& fileName) override;
+    DuiRect WorkArea() override;
+
+    // The dark theme for the standard widgets (style sheet and palette).
+    static void ApplyTheme(QApplication& app);
+    // Turns "Profile Files(*.json)|*.json|" style filters into Qt's form.
+    static CDuiString QtFilter(const CDuiString& filter);
+
+private:
+    CQtEventLoop m_loop;
+};
+
+} // namespace DuiLib

@@ -1,0 +1,50 @@
+#include "ui/qt/CQtCanvasWidget.h"
+
+#include "ui/CControlUI.h"
+#include "ui/qt/QtInput.h"
+#include "ui/qt/QtPaint.h"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace DuiLib {
+
+CQtCanvasWidget::CQtCanvasWidget(CControlUI* control, QWidget* parent)
+    : QWidget(parent), m_control(control) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+void CQtCanvasWidget::Refresh(uint32_t) {
+    update();
+}
+
+bool CQtCanvasWidget::event(QEvent* e) {
+    if (!m_control)
+        return QWidget::event(e);
+    bool passive = IsPassive(*m_control);
+    bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                 e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonDblClick;
+    QPointer<QWidget> alive(this);
+    if (ForwardInput(*m_control, e)) {
+        if (!alive)
+            return true;
+        if (passive && mouse) {
+            e->ignore(); // let the window see presses on plain areas (caption drag)
+            return false;
+        }
+        if (e->type() == QEvent::Enter || e->type() == QEvent::Leave ||
+            e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            return QWidget::event(e);
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void CQtCanvasWidget::paintEvent(QPaintEvent*) {
+    if (m_control)
+        PaintControl(*m_control, *this);
+}
+
+} // namespace DuiLib

@@ -1,0 +1,35 @@
+#include "ui/qt/CQtComboWidget.h"
+
+#include "ui/CComboUI.h"
+
+#include <QSignalBlocker>
+
+namespace DuiLib {
+
+CQtComboWidget::CQtComboWidget(CComboUI* control, QWidget* parent)
+    : QComboBox(parent), m_control(control) {
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_control)
+            m_control->SelectItem(index, true, true);
+    });
+    Refresh(kPeerAll);
+}
+
+void CQtComboWidget::Refresh(uint32_t) {
+    if (!m_control)
+        return;
+    QSignalBlocker block(this);
+    QStringList items;
+    for (int i = 0; i < m_control->GetCount(); ++i)
+        items << QString::fromStdString(m_control->GetItemText(i));
+    QStringList current;
+    for (int i = 0; i < count(); ++i)
+        current << itemText(i);
+    if (items != current) {
+        clear();
+        addItems(items);
+    }
+    setCurrentIndex(m_control->GetCurSel());
+}
+
+} // namespace DuiLib

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/qt/IQtControlWidget.h"
+
+#include <QComboBox>
+
+namespace DuiLib {
+
+class CComboUI;
+
+// Combo box of a combo control: its rows' texts; a choice by the user
+// selects the row (with "itemselect").
+class CQtComboWidget : public QComboBox, public IQtControlWidget {
+public:
+    CQtComboWidget(CComboUI* control, QWidget* parent);
+    void Refresh(uint32_t changes) override;
+    void Detach() override { m_control = nullptr; }
+
+private:
+    CComboUI* m_control;
+};
+
+} // namespace DuiLib

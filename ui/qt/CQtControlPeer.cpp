@@ -1,0 +1,120 @@
+#include "ui/qt/CQtControlPeer.h"
+
+#include "ui/CContainerUI.h"
+#include "ui/CListUI.h"
+#include "ui/qt/IQtControlWidget.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace DuiLib {
+
+namespace {
+
+Qt::CursorShape CursorFor(const CDuiString& name) {
+    if (name == "hand")
+        return Qt::PointingHandCursor;
+    if (name == "ibeam")
+        return Qt::IBeamCursor;
+    if (name == "cross")
+        return Qt::CrossCursor;
+    if (name == "sizeall")
+        return Qt::SizeAllCursor;
+    if (name == "sizewe")
+        return Qt::SizeHorCursor;
+    if (name == "sizens")
+        return Qt::SizeVerCursor;
+    if (name == "no")
+        return Qt::ForbiddenCursor;
+    if (name == "wait")
+        return Qt::WaitCursor;
+    return Qt::ArrowCursor;
+}
+
+} // namespace
+
+CQtControlPeer::CQtControlPeer(CControlUI& control, QWidget* widget, QScrollArea* scroll)
+    : m_control(control), m_widget(widget), m_scroll(scroll) {}
+
+QPoint CQtControlPeer::ParentOrigin() const {
+    CControlUI* parent = m_control.GetParent();
+    if (!parent)
+        return QPoint(0, 0);
+    auto* peer = dynamic_cast<CQtControlPeer*>(parent->GetPeer());
+    return peer ? peer->ChildOrigin() : QPoint(0, 0);
+}
+
+CQtControlPeer::~CQtControlPeer() {
+    if (!m_widget)
+        return;
+    if (auto* link = dynamic_cast<IQtControlWidget*>(m_widget.data()))
+        link->Detach();
+    if (m_scroll)
+        if (auto* link = dynamic_cast<IQtControlWidget*>(m_scroll->widget()))
+            link->Detach();
+    m_widget->hide();
+    // Later: the widget may be the one whose event is being handled now.
+    m_widget->deleteLater();
+}
+
+QWidget* CQtControlPeer::ChildHost() const {
+    if (m_scroll)
+        return m_scroll->widget();
+    return m_widget;
+}
+
+QPoint CQtControlPeer::ChildOrigin() const {
+    const DuiRect& rc = m_control.GetPos();
+    return QPoint(rc.left, rc.top);
+}
+
+void CQtControlPeer::UpdateGeometry() {
+    const DuiRect& rc = m_control.GetPos();
+    QPoint origin = ParentOrigin();
+    m_widget->setGeometry(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height());
+    if (!m_scroll)
+        return;
+    auto* container = dynamic_cast<CContainerUI*>(&m_control);
+    if (!container)
+        return;
+    DuiSize content = container->GetContentSize();
+    QSize viewport = m_scroll->viewport()->size();
+    DuiRect inset = container->GetInset();
+    m_scroll->widget()->resize(
+        std::max(viewport.width(), rc.Width()),
+        std::max({viewport.height(), rc.Height(), content.cy + inset.top + inset.bottom}));
+}
+
+void CQtControlPeer::UpdateState(uint32_t changes) {
+    if (changes & kPeerVisible)
+        m_widget->setVisible(m_control.IsOwnVisible() && m_control.IsVisible());
+    if (changes & kPeerEnabled)
+        m_widget->setEnabled(m_control.IsEnabled());
+    if (changes & kPeerText) {
+        m_widget->setToolTip(QString::fromStdString(m_control.GetToolTip()));
+        if (!m_control.GetCursor().empty())
+            m_widget->setCursor(CursorFor(m_control.GetCursor()));
+    }
+    if (changes & kPeerFocus)
+        m_widget->setFocus();
+    if (m_scroll && (changes & kPeerValue)) {
+        if (auto* list = dynamic_cast<CListUI*>(&m_control))
+            if (CControlUI* row = list->GetItemAt(list->GetEnsureVisible()))
+                m_scroll->ensureVisible(0, row->GetPos().bottom - m_control.GetPos().top, 0, 0);
+    }
+}
+
+void CQtControlPeer::Update(uint32_t changes) {
+    if (!m_widget)
+        return;
+    if (changes & kPeerGeometry)
+        UpdateGeometry();
+    UpdateState(changes);
+    if (auto* link = dynamic_cast<IQtControlWidget*>(m_widget.data()))
+        link->Refresh(changes);
+    if (m_scroll)
+        if (auto* link = dynamic_cast<IQtControlWidget*>(m_scroll->widget()))
+            link->Refresh(changes);
+}
+
+} // namespace DuiLib

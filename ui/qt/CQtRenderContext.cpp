@@ -1,0 +1,171 @@
+#include "ui/qt/CQtRenderContext.h"
+
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/TDrawInfo.h"
+#include "ui/qt/CQtImageCache.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QtWidgets/qdrawutil.h>
+
+namespace DuiLib {
+
+namespace {
+
+QColor ToColor(uint32_t argb) {
+    return QColor::fromRgba(static_cast<QRgb>(argb));
+}
+
+} // namespace
+
+CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi)
+    : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96) {}
+
+static QRect ToRect(const DuiRect& rc, QPoint origin) {
+    return QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height());
+}
+
+void CQtRenderContext::FillRect(const DuiRect& rc, uint32_t argb) {
+    m_painter.fillRect(ToRect(rc, m_origin), ToColor(argb));
+}
+
+void CQtRenderContext::FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) {
+    QRect r = ToRect(rc, m_origin);
+    QLinearGradient g(r.topLeft(), vertical ? r.bottomLeft() : r.topRight());
+    g.setColorAt(0, ToColor(from));
+    g.setColorAt(1, ToColor(to));
+    m_painter.fillRect(r, g);
+}
+
+void CQtRenderContext::DrawFrame(const DuiRect& rc, int width, uint32_t argb, int round) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing, round > 0);
+    QPen pen(ToColor(argb));
+    pen.setWidth(width);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    QRectF r =
+        QRectF(ToRect(rc, m_origin)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    if (round > 0)
+        m_painter.drawRoundedRect(r, round, round);
+    else
+        m_painter.drawRect(r);
+    m_painter.restore();
+}
+
+void CQtRenderContext::FillEllipse(const DuiRect& rc, uint32_t argb) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(ToColor(argb));
+    m_painter.drawEllipse(ToRect(rc, m_origin));
+    m_painter.restore();
+}
+
+void CQtRenderContext::FillPie(const DuiRect& rc, int startAngle, int sweepAngle, uint32_t argb) {
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(ToColor(argb));
+    // Qt counts angles counter-clockwise in 1/16 degree; ours run clockwise.
+    m_painter.drawPie(ToRect(rc, m_origin), -startAngle * 16, -sweepAngle * 16);
+    m_painter.restore();
+}
+
+void CQtRenderContext::DrawLine(DuiPoint from, DuiPoint to, int width, uint32_t argb) {
+    m_painter.save();
+    QPen pen(ToColor(argb));
+    pen.setWidth(width);
+    m_painter.setPen(pen);
+    m_painter.drawLine(from.x - m_origin.x(), from.y - m_origin.y(), to.x - m_origin.x(),
+                       to.y - m_origin.y());
+    m_painter.restore();
+}
+
+bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uint32_t tint,
+                                 int alpha) {
+    TDrawInfo info = TDrawInfo::Parse(image);
+    if (info.file.empty())
+        return false;
+    QRect target = ToRect(rc, m_origin);
+    if (info.hasDest) {
+        int s = m_dpi;
+        target =
+            QRect(target.left() + info.dest.left * s / 96, target.top() + info.dest.top * s / 96,
+                  info.dest.Width() * s / 96, info.dest.Height() * s / 96);
+    }
+    if (target.isEmpty())
+        return true;
+    QString path = QString::fromStdString(CResourceManager::ResolvePath(info.file));
+    QPixmap probe = CQtImageCache::Get(path, false, nullptr);
+    if (probe.isNull())
+        return false;
+    QRect source = info.hasSource ? QRect(info.source.left, info.source.top, info.source.Width(),
+                                          info.source.Height())
+                                  : probe.rect();
+    bool larger = target.width() > source.width() * 1.2 || target.height() > source.height() * 1.2;
+    bool hiRes = false;
+    QPixmap pixmap = CQtImageCache::Get(path, larger || m_dpi > 96, &hiRes);
+    int k = hiRes ? 2 : 1;
+    source = QRect(source.left() * k, source.top() * k, source.width() * k, source.height() * k)
+                 .intersected(pixmap.rect());
+    if (source.isEmpty())
+        return true;
+
+    if (tint != 0) {
+        QImage tinted =
+            pixmap.copy(source).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(tinted.rect(), QColor::fromRgb(static_cast<QRgb>(tint)));
+        p.end();
+        pixmap = QPixmap::fromImage(tinted);
+        source = pixmap.rect();
+    }
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter.setOpacity(m_painter.opacity() * (info.fade / 255.0) * (alpha / 255.0));
+    const DuiRect& c = info.corner;
+    if (c.left || c.top || c.right || c.bottom) {
+        QMargins sourceMargins(c.left * k, c.top * k, c.right * k, c.bottom * k);
+        QMargins targetMargins(c.left * m_dpi / 96, c.top * m_dpi / 96, c.right * m_dpi / 96,
+                               c.bottom * m_dpi / 96);
+        qDrawBorderPixmap(&m_painter, target, targetMargins, pixmap, source, sourceMargins);
+    } else {
+        m_painter.drawPixmap(target, pixmap, source);
+    }
+    m_painter.restore();
+    return true;
+}
+
+void CQtRenderContext::DrawText(const DuiRect& rc, const CDuiString& text, uint32_t argb, int font,
+                                unsigned align) {
+    const TFontInfo& f = CPaintManagerUI::GetFont(font);
+    QFont qfont(QString::fromStdString(f.family));
+    qfont.setPixelSize(std::max(6, f.size * m_dpi / 96));
+    qfont.setBold(f.bold);
+    qfont.setUnderline(f.underline);
+    qfont.setItalic(f.italic);
+    m_painter.save();
+    m_painter.setFont(qfont);
+    m_painter.setPen(ToColor(argb));
+    int flags = 0;
+    flags |= (align & DT_CENTER)  ? Qt::AlignHCenter
+             : (align & DT_RIGHT) ? Qt::AlignRight
+                                  : Qt::AlignLeft;
+    flags |= (align & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
+    QRect r = ToRect(rc, m_origin);
+    QString s = QString::fromStdString(text);
+    if (align & DT_WORDBREAK) {
+        flags |= Qt::TextWordWrap;
+    } else {
+        s = QFontMetrics(qfont).elidedText(s, Qt::ElideRight, r.width());
+    }
+    m_painter.drawText(r, flags, s);
+    m_painter.restore();
+}
+
+} // namespace DuiLib

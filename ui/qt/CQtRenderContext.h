@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/IRenderContext.h"
+
+#include <QPoint>
+
+class QPainter;
+
+namespace DuiLib {
+
+// Draws the toolkit's drawing calls with a QPainter. Window coordinates are
+// moved by origin (the widget's position in the window); scale is the
+// window's DPI factor for fonts and image corners.
+class CQtRenderContext : public IRenderContext {
+public:
+    CQtRenderContext(QPainter& painter, QPoint origin, int dpi);
+    void FillRect(const DuiRect& rc, uint32_t argb) override;
+    void FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) override;
+    void DrawFrame(const DuiRect& rc, int width, uint32_t argb, int round) override;
+    void FillEllipse(const DuiRect& rc, uint32_t argb) override;
+    void FillPie(const DuiRect& rc, int startAngle, int sweepAngle, uint32_t argb) override;
+    void DrawLine(DuiPoint from, DuiPoint to, int width, uint32_t argb) override;
+    bool DrawImage(const DuiRect& rc, const CDuiString& image, uint32_t tint, int alpha) override;
+    void DrawText(const DuiRect& rc, const CDuiString& text, uint32_t argb, int font,
+                  unsigned align) override;
+
+private:
+    QPainter& m_painter;
+    QPoint m_origin;
+    int m_dpi;
+};
+
+} // namespace DuiLib

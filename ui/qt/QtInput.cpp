@@ -1,0 +1,107 @@
+#include "ui/qt/QtInput.h"
+
+#include "ui/CControlUI.h"
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace DuiLib {
+
+namespace {
+
+uint16_t KeyState(Qt::KeyboardModifiers mods) {
+    uint16_t state = 0;
+    if (mods & Qt::ControlModifier)
+        state |= kKeyStateControl;
+    if (mods & Qt::ShiftModifier)
+        state |= kKeyStateShift;
+    return state;
+}
+
+TEventUI Make(CControlUI& control, int type, QPointF local, Qt::KeyboardModifiers mods) {
+    TEventUI e;
+    e.Type = type;
+    e.pSender = &control;
+    e.ptMouse = {control.GetPos().left + static_cast<int>(local.x()),
+                 control.GetPos().top + static_cast<int>(local.y())};
+    e.wKeyState = KeyState(mods);
+    return e;
+}
+
+} // namespace
+
+bool IsPassive(const CControlUI& control) {
+    static const char* const kPassive[] = {
+        "Control", "Container", "HorizontalLayout", "VerticalLayout", "TabLayout", "Label", "Text"};
+    CDuiString cls = control.GetClass();
+    for (const char* name : kPassive)
+        if (cls == name)
+            return true;
+    return false;
+}
+
+bool ForwardInput(CControlUI& control, QEvent* event) {
+    TEventUI e;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        int type = me->button() == Qt::RightButton ? UIEVENT_RBUTTONDOWN : UIEVENT_BUTTONDOWN;
+        e = Make(control, type, me->position(), me->modifiers());
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton)
+            return true;
+        e = Make(control, UIEVENT_BUTTONUP, me->position(), me->modifiers());
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        e = Make(control, UIEVENT_DBLCLICK, me->position(), me->modifiers());
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        e = Make(control, UIEVENT_MOUSEMOVE, me->position(), me->modifiers());
+        break;
+    }
+    case QEvent::Enter:
+        e = Make(control, UIEVENT_MOUSEENTER, static_cast<QEnterEvent*>(event)->position(), {});
+        break;
+    case QEvent::Leave:
+        e = Make(control, UIEVENT_MOUSELEAVE, {}, {});
+        break;
+    case QEvent::ContextMenu:
+        e = Make(control, UIEVENT_CONTEXTMENU, {}, {});
+        break;
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(event);
+        e = Make(control, UIEVENT_SCROLLWHEEL, we->position(), we->modifiers());
+        e.wParam = we->angleDelta().y() > 0 ? 0 : 1;
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        e = Make(control, UIEVENT_KEYDOWN, {}, ke->modifiers());
+        e.chKey =
+            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) ? kKeyReturn : ke->key();
+        break;
+    }
+    case QEvent::FocusIn:
+        e = Make(control, UIEVENT_SETFOCUS, {}, {});
+        break;
+    case QEvent::FocusOut:
+        e = Make(control, UIEVENT_KILLFOCUS, {}, {});
+        break;
+    default:
+        return false;
+    }
+    control.Event(e);
+    return true;
+}
+
+} // namespace DuiLib
