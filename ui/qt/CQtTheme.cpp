@@ -1,3 +1,4 @@
+#include "ui/CPaintManagerUI.h"
 #include "ui/qt/CQtBackend.h"
 
 #include <QApplication>
@@ -26,8 +27,7 @@ QComboBox { color: #e3e7ee; background: #23262e; border: 1px solid #3a3f4b; bord
 QComboBox:hover { border-color: #4a5060; }
 QComboBox:on { border-color: #22d3ee; }
 QComboBox::drop-down { border: none; width: 22px; }
-QComboBox::down-arrow { width: 0; height: 0; border-left: 5px solid transparent;
-                        border-right: 5px solid transparent; border-top: 6px solid #8d94a3; }
+QComboBox::down-arrow { image: url(%1Control/combo_arrow.png); width: 14px; height: 14px; }
 QComboBox QAbstractItemView { color: #e3e7ee; background: #23262e; border: 1px solid #3a3f4b;
                               selection-background-color: #0e9fb8; selection-color: #15171c;
                               outline: 0; }
@@ -72,7 +72,9 @@ void CQtBackend::ApplyTheme(QApplication& app) {
     p.setColor(QPalette::ToolTipBase, QColor("#23262e"));
     p.setColor(QPalette::ToolTipText, QColor("#e3e7ee"));
     app.setPalette(p);
-    app.setStyleSheet(QString::fromUtf8(kStyle));
+    // The arrow picture comes from the skin folder.
+    app.setStyleSheet(
+        QString::fromUtf8(kStyle).arg(QString::fromStdString(CPaintManagerUI::GetResourcePath())));
 }
 
 } // namespace DuiLib
