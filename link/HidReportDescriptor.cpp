@@ -432,13 +432,13 @@ std::vector<HidDataItem> HidReportDescriptor::BuildDataItems(uint16_t collection
             if (f.collection == collection && f.kind == kind && f.IsButton() && f.usagePage == page)
                 total += f.count;
         }
-        return total;
+        return std::min(total, kMaxUsageListLength);
     };
     for (uint32_t index = 0; index < m_fields.size(); ++index) {
         const HidField& f = m_fields[index];
         if (f.collection != collection || f.kind != kind || !f.IsButton())
             continue;
-        for (size_t cap = 0; cap < ButtonCapCount(f); ++cap) {
+        for (size_t cap = 0; cap < ButtonCapCount(f) && items.size() < kMaxDataItems; ++cap) {
             HidDataItem item;
             item.isButton = true;
             item.usagePage = f.usagePage;
@@ -459,7 +459,8 @@ std::vector<HidDataItem> HidReportDescriptor::BuildDataItems(uint16_t collection
         const HidField& f = m_fields[index];
         if (f.collection != collection || f.kind != kind || !f.IsValue())
             continue;
-        for (size_t element = 0; element < ValueItemCount(f); ++element) {
+        for (size_t element = 0; element < ValueItemCount(f) && items.size() < kMaxDataItems;
+             ++element) {
             HidDataItem item;
             item.usagePage = f.usagePage;
             item.reportId = f.reportId;

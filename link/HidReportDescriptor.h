@@ -64,6 +64,9 @@ public:
     static constexpr size_t kMaxUsages = 4096;
     static constexpr size_t kMaxCollections = 64;
     static constexpr uint32_t kMaxReportBytes = 16384;
+    // Bounds of what BuildDataItems allocates for one collection and kind.
+    static constexpr size_t kMaxDataItems = 4096;
+    static constexpr uint32_t kMaxUsageListLength = 1024;
 
     // Parses data; false with Error() set when it is malformed or breaks a
     // limit (the descriptor is then empty).
@@ -85,8 +88,9 @@ public:
     // Capabilities of collection (1-based) as the platform reports them.
     HidCaps Caps(uint16_t collection) const;
     // Builds the data items of collection for kind: one button item per
-    // button capability, then one value item per value usage. Usage lists
-    // are allocated here at their full capacity.
+    // button capability, then one value item per value usage (at most
+    // kMaxDataItems). Usage lists are allocated here at their full capacity
+    // (at most kMaxUsageListLength).
     std::vector<HidDataItem> BuildDataItems(uint16_t collection, HidReportKind kind) const;
     // Decodes report (byte 0 = report id) into the items whose report id
     // matches; false only when a value item fails to decode.

@@ -132,6 +132,19 @@ TEST(HidReportDescriptor, MalformedDescriptorsAreRefused) {
     EXPECT_FALSE(d.Parse(deep));
 }
 
+TEST(HidReportDescriptor, HugeFieldsBuildBoundedItems) {
+    // 65280 two-bit values over a usage range of 65536, and 65280 one-bit buttons.
+    const std::vector<uint8_t> bytes = {0xA1, 0x01, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75, 0x02,
+                                        0x96, 0x00, 0xFF, 0x81, 0x02, 0x85, 0x02, 0x19, 0x00,
+                                        0x2A, 0xFF, 0xFF, 0x75, 0x01, 0x81, 0x02, 0xC0};
+    HidReportDescriptor d;
+    ASSERT_TRUE(d.Parse(bytes)) << d.Error();
+    auto items = d.BuildDataItems(1, HidReportKind::Input);
+    EXPECT_LE(items.size(), HidReportDescriptor::kMaxDataItems);
+    for (const HidDataItem& item : items)
+        EXPECT_LE(item.usages.size(), HidReportDescriptor::kMaxUsageListLength);
+}
+
 // Random and mutated descriptors never crash the parser or the decoder (the
 // sanitizer build turns any stray access into a failure).
 TEST(HidReportDescriptor, GarbageNeverCrashes) {
