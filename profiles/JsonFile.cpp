@@ -74,7 +74,9 @@ int OpenTemporary(const std::string& path, std::string& tempPath) {
 } // namespace
 
 std::string readjsonFile(const std::string& path) {
-    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: a FIFO or device planted under a data file's name must not
+    // hang the program; only regular files are read.
+    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     int error = errno;
     std::string text;
     struct stat info {};
@@ -161,6 +163,10 @@ int WriteFileAtomically(const std::string& path, const std::string& bytes) {
         ZLOG_ERROR(kLog, "cannot create a temporary file for %s: %d", path.c_str(), errno);
         return -1;
     }
+    // A replaced file keeps its permissions.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tempPath.c_str(), path.c_str()) == 0) {

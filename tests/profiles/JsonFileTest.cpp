@@ -8,6 +8,7 @@
 #include <cctype>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 
 using namespace zorvek::profiles;
 
@@ -20,6 +21,8 @@ TEST(JsonFile, MissingEmptyMalformedAndOversizedFilesReadAsNull) {
     for (const char* name : {"missing.json", "empty.json", "broken.json", "huge.json", "deep.json"})
         EXPECT_TRUE(LoadJsonFile(dir.File(name)).isNull()) << name;
     EXPECT_TRUE(LoadJsonFile(dir.Path()).isNull()) << "a folder is not a file";
+    ASSERT_EQ(mkfifo(dir.File("fifo.json").c_str(), 0600), 0);
+    EXPECT_TRUE(LoadJsonFile(dir.File("fifo.json")).isNull()) << "a FIFO neither blocks nor reads";
 }
 
 TEST(JsonFile, CommentsAreAllowedWhenReading) {
@@ -46,6 +49,12 @@ TEST(JsonFile, SavesStyledTextWithSortedKeysAndUtf8) {
     EXPECT_EQ(text.substr(text.size() - 3), "}\n\n");
     EXPECT_EQ(LoadJsonFile(dir.File("s.json")), value);
     EXPECT_EQ(dir.Count(), 1) << "no temporary file stays behind";
+
+    chmod(dir.File("s.json").c_str(), 0600);
+    ASSERT_EQ(SaveJsonFile(dir.File("s.json"), value), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("s.json").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
 }
 
 TEST(JsonFile, FailedWriteReportsFailureAndLeavesTheOldFileIntact) {
