@@ -45,12 +45,8 @@ void CAboutWnd::Notify(TNotifyUI& msg) {
     const CDuiString& name = msg.pSender->GetName();
     if (name == "closebtn")
         Close(0);
-    else if (name == "minbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
-    else if (name == "maxbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    else if (name == "restorebtn")
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    else
+        HandleSystemButton(name);
 }
 
 LRESULT CAboutWnd::HandleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {

@@ -1,6 +1,6 @@
 #include "ui/CComboUI.h"
 
-#include "ui/IListItemUI.h"
+#include "ui/CListItemState.h"
 #include "ui/ListOwnerAttributes.h"
 #include "ui/UiParse.h"
 
@@ -27,11 +27,7 @@ void* CComboUI::GetInterface(const CDuiString& name) {
 }
 
 void CComboUI::Reindex() {
-    for (int i = 0; i < GetCount(); ++i)
-        if (IListItemUI* item = AsItem(GetItemAt(i))) {
-            item->SetIndex(i);
-            item->SetOwner(this);
-        }
+    CListItemState::Reindex(*this, this);
 }
 
 bool CComboUI::AddAt(CControlUI* control, int index) {

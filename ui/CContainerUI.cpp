@@ -1,6 +1,7 @@
 #include "ui/CContainerUI.h"
 
 #include "ui/CPaintManagerUI.h"
+#include "ui/LinearLayout.h"
 #include "ui/UiParse.h"
 
 #include <algorithm>
@@ -178,6 +179,38 @@ void CContainerUI::SetPos(const DuiRect& rc) {
         child->SetPos(r);
     }
     SetContentSize({inner.Width(), inner.Height()});
+}
+
+void CContainerUI::ArrangeLinear(bool horizontal) {
+    DuiRect inner = InnerRect(m_rcItem);
+    int used = 0;
+    auto slots = DistributeLinear(m_items, horizontal ? inner.left : inner.top,
+                                  horizontal ? inner.Width() : inner.Height(), GetChildPadding(),
+                                  horizontal, &used);
+    int crossLength = horizontal ? inner.Height() : inner.Width();
+    int crossUsed = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        CControlUI* child = m_items[i];
+        if (!child->IsVisible())
+            continue;
+        if (child->IsFloat()) {
+            PlaceFloat(child, m_rcItem);
+            continue;
+        }
+        DuiRect pad = child->GetPadding();
+        int before = horizontal ? pad.top : pad.left;
+        int after = horizontal ? pad.bottom : pad.right;
+        int fixed = horizontal ? child->GetFixedHeight() : child->GetFixedWidth();
+        int size = fixed > 0 ? fixed : crossLength - before - after;
+        crossUsed = std::max(crossUsed, size + before + after);
+        int start = (horizontal ? inner.top : inner.left) + before;
+        const LinearSlot& slot = slots[i];
+        child->SetPos(horizontal
+                          ? DuiRect{slot.start, start, slot.start + slot.size, start + size}
+                          : DuiRect{start, slot.start, start + size, slot.start + slot.size});
+    }
+    crossUsed = std::max(crossUsed, crossLength);
+    SetContentSize(horizontal ? DuiSize{used, crossUsed} : DuiSize{crossUsed, used});
 }
 
 void CContainerUI::SetAttribute(const CDuiString& name, const CDuiString& value) {

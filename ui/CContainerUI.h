@@ -53,6 +53,9 @@ protected:
     // Places floating children relative to this container.
     void PlaceFloat(CControlUI* child, const DuiRect& rc);
     void SetContentSize(DuiSize size) { m_szContent = size; }
+    // Lays the children out in a row (horizontal) or a column; fixed sizes
+    // first, the rest share what is left.
+    void ArrangeLinear(bool horizontal);
 
     std::vector<CControlUI*> m_items;
     DuiRect m_rcInset;

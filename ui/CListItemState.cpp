@@ -1,6 +1,6 @@
 #include "ui/CListItemState.h"
 
-#include "ui/CControlUI.h"
+#include "ui/CContainerUI.h"
 #include "ui/CPaintManagerUI.h"
 
 namespace DuiLib {
@@ -98,6 +98,14 @@ void CListItemState::PaintRowBk(CControlUI& row, IRenderContext& ctx) const {
         ctx.DrawImage(rc, *image);
     if (info->lineColor)
         ctx.FillRect({rc.left, rc.bottom - 1, rc.right, rc.bottom}, info->lineColor);
+}
+
+void CListItemState::Reindex(CContainerUI& rows, IListOwnerUI* owner) {
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (auto* item = dynamic_cast<IListItemUI*>(rows.GetItemAt(i))) {
+            item->SetIndex(i);
+            item->SetOwner(owner);
+        }
 }
 
 uint32_t CListItemState::TextColor(const CControlUI& row) const {

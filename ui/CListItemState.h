@@ -6,6 +6,7 @@
 namespace DuiLib {
 
 class CControlUI;
+class CContainerUI;
 class IRenderContext;
 
 // Row state and behaviour shared by the label rows and the container rows:
@@ -23,6 +24,8 @@ public:
     void PaintRowBk(CControlUI& row, IRenderContext& ctx) const;
     // Text colour for its state.
     uint32_t TextColor(const CControlUI& row) const;
+    // Gives every row of a list or combo box its index and owner.
+    static void Reindex(CContainerUI& rows, IListOwnerUI* owner);
 };
 
 } // namespace DuiLib

@@ -1,6 +1,6 @@
 #include "ui/CListUI.h"
 
-#include "ui/IListItemUI.h"
+#include "ui/CListItemState.h"
 #include "ui/ListOwnerAttributes.h"
 
 namespace DuiLib {
@@ -30,11 +30,7 @@ void* CListUI::GetInterface(const CDuiString& name) {
 }
 
 void CListUI::Reindex() {
-    for (int i = 0; i < GetCount(); ++i)
-        if (IListItemUI* item = AsItem(GetItemAt(i))) {
-            item->SetIndex(i);
-            item->SetOwner(this);
-        }
+    CListItemState::Reindex(*this, this);
 }
 
 bool CListUI::AddAt(CControlUI* control, int index) {

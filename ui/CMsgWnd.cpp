@@ -52,12 +52,8 @@ void CMsgWnd::Notify(TNotifyUI& msg) {
         Close(1);
     else if (name == "cancel_btn" || name == "closebtn")
         Close(0);
-    else if (name == "minbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
-    else if (name == "maxbtn")
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
-    else if (name == "restorebtn")
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    else
+        HandleSystemButton(name);
 }
 
 } // namespace zorvek

@@ -202,6 +202,17 @@ LRESULT WindowImplBase::HandleMessage(uint32_t msg, uintptr_t wParam, intptr_t l
     return 0;
 }
 
+bool WindowImplBase::HandleSystemButton(const CDuiString& name) {
+    uint32_t command = name == "minbtn"       ? SC_MINIMIZE
+                       : name == "maxbtn"     ? SC_MAXIMIZE
+                       : name == "restorebtn" ? SC_RESTORE
+                                              : 0;
+    if (command == 0)
+        return false;
+    SendMessage(WM_SYSCOMMAND, command);
+    return true;
+}
+
 LRESULT WindowImplBase::SendMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     IEventLoop& loop = CUiBackend::Loop();
     if (loop.IsLoopThread())

@@ -66,6 +66,10 @@ public:
     LRESULT SendMessage(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
     void PostMessage(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 
+    // The title bar's minimise, maximise and restore buttons ("minbtn",
+    // "maxbtn", "restorebtn") send their system commands. True when handled.
+    bool HandleSystemButton(const CDuiString& name);
+
     CPaintManagerUI& GetPaintManager() { return m_pm; }
     IWindowPeer* GetPeer() const { return m_pPeer.get(); }
     // Backend notifications.

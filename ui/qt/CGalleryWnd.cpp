@@ -150,8 +150,7 @@ void CGalleryWnd::Notify(TNotifyUI& msg) {
             label->SetText(text);
     } else if (msg.sType == notify::kClick && name == "closebtn") {
         Close(0);
-    } else if (msg.sType == notify::kClick && name == "minbtn") {
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    } else if (msg.sType == notify::kClick && HandleSystemButton(name)) {
     } else if (msg.sType == notify::kClick && name == "g_msg_btn") {
         CMsgWnd::ShowMessage(this, "", "message_text_30", m_pm.GetDPI().GetDPI(), true, 1);
     } else if (msg.sType == notify::kValueChanged || msg.sType == notify::kMoveValueChanged) {
