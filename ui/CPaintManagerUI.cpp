@@ -31,10 +31,17 @@ CDuiString WithSlash(const CDuiString& path) {
     return path + '/';
 }
 
-bool InTree(CControlUI* root, CControlUI* control) {
-    for (CControlUI* c = control; c; c = c->GetParent())
-        if (c == root)
-            return true;
+// Searches from the root down, so a sender that is already deleted is never
+// dereferenced.
+bool InTree(CControlUI* root, const CControlUI* control) {
+    if (!root)
+        return false;
+    if (root == control)
+        return true;
+    if (auto* container = dynamic_cast<CContainerUI*>(root))
+        for (int i = 0; i < container->GetCount(); ++i)
+            if (InTree(container->GetItemAt(i), control))
+                return true;
     return false;
 }
 

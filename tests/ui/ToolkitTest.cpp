@@ -292,3 +292,18 @@ TEST(Windows, PopupMenuSendsTheChosenCommand) {
     EXPECT_EQ(CMenuWnd::Show(&menuOwner, "menu.xml", {10, 10}), "");
     EXPECT_EQ(menuOwner.chosen, "");
 }
+
+TEST(Notifications, AsyncNotificationArrivesLaterAndIsDroppedWhenTheSenderIsGone) {
+    Tree t(kControls);
+    auto& loop = CUiBackend::Headless().Loop();
+    loop.ProcessPending();
+    t.rec.Clear();
+    CControlUI* inner = t.pm.FindControl("inner");
+    CControlUI* slider = t.pm.FindControl("slider");
+    t.pm.SendNotify(inner, "custom", 1, 2, true);
+    t.pm.SendNotify(slider, "custom", 3, 4, true);
+    EXPECT_TRUE(t.rec.seen.empty());
+    t.Find<CContainerUI>("page1")->Remove(inner); // deleted before delivery
+    loop.ProcessPending();
+    EXPECT_EQ(t.rec.seen, (std::vector<std::string>{"custom:slider"}));
+}
