@@ -103,6 +103,33 @@ bool ParseFaultOption(const std::string& word, FaultRule& rule, std::string& err
     return true;
 }
 
+struct RegionName {
+    const char* name;
+    FirmwareMemory::Region region;
+};
+constexpr RegionName kRegions[] = {
+    {"info", FirmwareMemory::Region::Info},         {"keys", FirmwareMemory::Region::KeyTable},
+    {"keys2", FirmwareMemory::Region::KeyTable2},   {"keyleds", FirmwareMemory::Region::KeyExtra},
+    {"settings", FirmwareMemory::Region::Settings}, {"macros", FirmwareMemory::Region::Macros},
+    {"recoil", FirmwareMemory::Region::Shoot},      {"banks", FirmwareMemory::Region::LightBanks},
+    {"live", FirmwareMemory::Region::LiveFrame},    {"power", FirmwareMemory::Region::Power},
+};
+
+// Sixteen bytes a line, each line led by its offset.
+std::string HexDump(const std::vector<uint8_t>& bytes, size_t offset, size_t length) {
+    std::string text;
+    char cell[32];
+    for (size_t i = offset; i < offset + length; ++i) {
+        if ((i - offset) % 16 == 0) {
+            std::snprintf(cell, sizeof cell, "%s%04zx:", i == offset ? "" : "\n", i);
+            text += cell;
+        }
+        std::snprintf(cell, sizeof cell, " %02x", bytes[i]);
+        text += cell;
+    }
+    return length == 0 ? text : text + "\n";
+}
+
 } // namespace
 
 std::string SimCommandShell::HelpText() {
@@ -121,6 +148,9 @@ std::string SimCommandShell::HelpText() {
            "  fault <attachment> clear             drop the attachment's faults\n"
            "  frames [<attachment>|all] [<n>]      dump the last n frames (all when omitted)\n"
            "  frames clear                         empty the frame log\n"
+           "  memory <device> <memory> [offset] [length]  hex dump of a firmware memory\n"
+           "        memories: info keys keys2 keyleds settings macros recoil banks live power\n"
+           "  leds                                 the headset's LED colours\n"
            "  address                              the bus address\n"
            "  quit                                 stop serving and exit\n"
            "attachments: mouse mouse-receiver keyboard keyboard-receiver pad headset\n"
@@ -151,7 +181,8 @@ SimCommandShell::Result SimCommandShell::Execute(const std::string& line, std::s
         {"wireless", &SimCommandShell::Wireless}, {"event", &SimCommandShell::Event},
         {"key", &SimCommandShell::Key},           {"profile", &SimCommandShell::Profile},
         {"power", &SimCommandShell::Power},       {"fault", &SimCommandShell::Fault},
-        {"frames", &SimCommandShell::Frames},
+        {"frames", &SimCommandShell::Frames},     {"memory", &SimCommandShell::Memory},
+        {"leds", &SimCommandShell::Leds},
     };
     for (const auto& [name, handler] : kCommands) {
         if (verb == name)
@@ -326,6 +357,51 @@ SimCommandShell::Result SimCommandShell::Frames(const Words& words, std::string&
     if (i != words.size())
         return Fail(output, "usage: frames [<attachment>|all] [<n>]");
     output += m_sim.Log().Dump(node, last);
+    return Result::Ok;
+}
+
+SimCommandShell::Result SimCommandShell::Memory(const Words& words, std::string& output) {
+    SimDevice device;
+    const RegionName* region = nullptr;
+    if (words.size() >= 3 && ParseDevice(words[1], device)) {
+        for (const RegionName& candidate : kRegions) {
+            if (words[2] == candidate.name)
+                region = &candidate;
+        }
+    }
+    unsigned long offset = 0;
+    unsigned long length = 0;
+    if (region == nullptr || words.size() > 5 ||
+        (words.size() >= 4 && !ParseNumber(words[3], 0xFFFF, offset)) ||
+        (words.size() == 5 && !ParseNumber(words[4], 0xFFFF, length)))
+        return Fail(output, "usage: memory <device> <memory> [offset] [length]");
+    std::vector<uint8_t> bytes = m_sim.Firmware(device).Read(region->region);
+    if (offset > bytes.size())
+        return Fail(output,
+                    "offset beyond the memory's " + std::to_string(bytes.size()) + " bytes");
+    if (words.size() < 5 || length > bytes.size() - offset)
+        length = bytes.size() - offset;
+    output += HexDump(bytes, offset, length);
+    return Result::Ok;
+}
+
+SimCommandShell::Result SimCommandShell::Leds(const Words& words, std::string& output) {
+    if (words.size() != 1)
+        return Fail(output, "usage: leds");
+    auto leds = m_sim.Emulator(SimAttachment::Headset).Leds();
+    const char* banks[2] = {"0x22", "0x44"};
+    const char* colours[3] = {"red", "green", "blue"};
+    for (size_t bank = 0; bank < 2; ++bank) {
+        for (size_t colour = 0; colour < 3; ++colour) {
+            output += std::string(banks[bank]) + " " + colours[colour] + ":";
+            char cell[8];
+            for (uint8_t value : leds[bank][colour]) {
+                std::snprintf(cell, sizeof cell, " %3u", value);
+                output += cell;
+            }
+            output += "\n";
+        }
+    }
     return Result::Ok;
 }
 

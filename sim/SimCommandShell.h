@@ -42,6 +42,8 @@ private:
     Result Power(const Words& words, std::string& output);
     Result Fault(const Words& words, std::string& output);
     Result Frames(const Words& words, std::string& output);
+    Result Memory(const Words& words, std::string& output);
+    Result Leds(const Words& words, std::string& output);
     bool Attachment(const Words& words, size_t index, SimAttachment& attachment,
                     std::string& output);
 

@@ -58,6 +58,13 @@ TEST_F(SimCommandShellTest, CommandsAreAcceptedOrRefusedWithAReason) {
         {"frames all", Result::Ok},
         {"frames mouse many", Result::Error},
         {"frames clear", Result::Ok},
+        {"memory mouse info", Result::Ok},
+        {"memory keyboard keys 0x30 6", Result::Ok},
+        {"memory mouse settings 700", Result::Error},
+        {"memory mouse flash", Result::Error},
+        {"memory pad banks", Result::Ok},
+        {"leds", Result::Ok},
+        {"leds now", Result::Error},
         {"frobnicate", Result::Error},
         {"quit", Result::Quit},
     };
@@ -94,6 +101,11 @@ TEST_F(SimCommandShellTest, CommandsActOnTheSimulator) {
     ASSERT_EQ(Run("power headset 40 1 0 0 7 0"), Result::Ok);
     EXPECT_EQ(sim.Firmware(SimDevice::Headset).Read(FirmwareMemory::Region::Power),
               (std::vector<uint8_t>{40, 1, 0, 0, 7, 0}));
+
+    ASSERT_EQ(Run("memory mouse info 4 3"), Result::Ok);
+    EXPECT_EQ(output, "0004: 02 0b 18\n");
+    ASSERT_EQ(Run("memory keyboard info 30"), Result::Ok);
+    EXPECT_EQ(output, "001e: 00 00 00 00\n");
 
     ASSERT_EQ(Run("profile mouse 1"), Result::Ok);
     EXPECT_EQ(sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Settings)[0], 1);
