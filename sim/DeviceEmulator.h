@@ -39,7 +39,8 @@ public:
     FirmwareMemory& Firmware() { return *m_firmware; }
 
     // Offers the node on server (false when already plugged or the server
-    // refuses the name); Unplug withdraws it and closes its channels.
+    // refuses the name); Unplug withdraws it and closes its channels. The
+    // server must outlive the plug: unplug (or destroy the emulator) first.
     bool Plug(VhidBusServer& server);
     bool Unplug();
     bool IsPlugged() const;

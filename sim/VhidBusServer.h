@@ -42,7 +42,8 @@ public:
     bool Start(const std::string& address = {});
     // Closes every connection, stops the thread and removes a path socket.
     // Nodes stay registered (a later Start offers them again). Safe to call
-    // more than once.
+    // more than once; not from inside a node handler (it waits for the
+    // server thread).
     void Stop();
     bool IsRunning() const;
     // The address clients use (the value for ZORVEK_HID_BUS).
