@@ -165,6 +165,7 @@ void CGalleryWnd::Notify(TNotifyUI& msg) {
 
 void CGalleryWnd::OnFinalMessage() {
     CPaintManagerUI::PostQuitMessage(0);
+    delete this;
 }
 
 } // namespace zorvek

@@ -5,7 +5,8 @@
 namespace zorvek {
 
 // A window that shows every control and custom control with sample values
-// ("zorvek --gallery"), so a person can look at them.
+// ("zorvek --gallery"), so a person can look at them. Create it with new:
+// it deletes itself when closed and ends the message loop.
 class CGalleryWnd : public DuiLib::WindowImplBase {
 public:
     DuiLib::CDuiString GetSkinFile() override { return "gallery.xml"; }
