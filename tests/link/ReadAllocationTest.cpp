@@ -1,5 +1,6 @@
 // Reading and decoding input reports allocates nothing once the channel is
 // open. This binary replaces the global operator new to count allocations.
+#include "link/CDeviceLink.h"
 #include "link/CHidChannel.h"
 #include "tests/link/FdBackend.h"
 #include "tests/link/TestDescriptors.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <sys/socket.h>
+#include <thread>
 
 // The replacement pair below is matched (malloc/free); GCC cannot see that.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -61,6 +63,39 @@ TEST(ReadAllocation, ReadAndDecodeAllocateNothing) {
     g_counting = false;
     EXPECT_EQ(decoded, 1000);
     EXPECT_EQ(g_allocations.load(), 0);
+}
+
+TEST(ReadAllocation, CommandExchangesAllocateNothing) {
+    auto backend = std::make_shared<test::FdBackend>();
+    backend->AddNode(test::MakeNode("dev0", 0x320F, 0x7074, 1, test::kDeviceDescriptor));
+    CDeviceLink link(backend);
+    ASSERT_TRUE(link.WiredChannel().Open("dev0&vid_320f&pid_7074&mi_01&col04", true, true));
+    link.SetOpen(true);
+    link.SetMode(kModeWired);
+    int device = backend->DeviceFd("dev0");
+    // The device echoes every request as its answer (status byte 7 is 0).
+    std::thread peer([device] {
+        uint8_t frame[64];
+        ssize_t n;
+        while ((n = recv(device, frame, sizeof frame, 0)) > 0)
+            send(device, frame, static_cast<size_t>(n), MSG_NOSIGNAL);
+    });
+    uint8_t info[kInfoBlockSize];
+    uint8_t params[200];
+    int failures = 0;
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 200; ++i) {
+        failures += link.ReadInfo(info) == kResultOk ? 0 : 1;
+        failures += link.WriteParams(0, params, sizeof params) == kResultOk ? 0 : 1;
+    }
+    g_counting = false;
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(g_allocations.load(), 0);
+    link.WiredChannel().Close();
+    shutdown(device, SHUT_RDWR);
+    peer.join();
 }
 
 } // namespace
