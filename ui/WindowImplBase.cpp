@@ -117,6 +117,7 @@ void WindowImplBase::OnPeerResized(int cx, int cy) {
 }
 
 void WindowImplBase::OnPeerCloseRequest() {
+    ZLOG_TRACE("ui", "window %s: close requested", GetWindowClassName().c_str());
     HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -139,6 +140,7 @@ int WindowImplBase::ShowModal() {
 void WindowImplBase::Close(int result) {
     if (!IsWindow())
         return;
+    ZLOG_TRACE("ui", "window %s closes with %d", GetWindowClassName().c_str(), result);
     m_nResult = result;
     m_bClosed = true;
     m_bShown = false;

@@ -1,4 +1,5 @@
 #include "ui/CComboUI.h"
+#include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace DuiLib;
@@ -115,4 +117,36 @@ TEST_F(QtBackend, UserInputBecomesNotifications) {
     Settle();
     gallery->Close(0);
     Settle();
+}
+
+TEST_F(QtBackend, MessageWindowRunsModallyAndTheConfirmButtonAnswers) {
+    CResourceManager::GetInstance().SetTexts({{"message_text_30", "Delete this profile?"}});
+    std::string shown;
+    QTimer::singleShot(50, [&] {
+        for (CPaintManagerUI* pm : CPaintManagerUI::GetAllManagers()) {
+            WindowImplBase* wnd = pm->GetWindow();
+            if (!wnd || wnd->GetWindowClassName() != "MsgWnd" || !wnd->IsWindow())
+                continue;
+            shown = pm->FindControl("MessageText")->GetText();
+            QWidget* confirm = WidgetOf(pm->FindControl("confirm_btn"));
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_TRUE(confirm->isVisible());
+            QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        }
+    });
+    EXPECT_EQ(zorvek::CMsgWnd::ShowMessage(nullptr, "", "message_text_30", 96, true, 1), 1);
+    EXPECT_EQ(shown, "Delete this profile?");
+    CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+}
+
+TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c : {Case{"Profile Files(*.json)|*.json|", "Profile Files (*.json)"},
+                          Case{"(*.png) | *.png |(*.*)|*.*||", " ( *.png );; (*.*)"}, Case{"", ""},
+                          Case{"Macro Files(*.mac)", ""}}) {
+        EXPECT_EQ(CQtBackend::QtFilter(c.in), c.out) << c.in;
+    }
 }

@@ -49,7 +49,8 @@ void CQtEventLoop::Quit(int code) {
 }
 
 bool CQtEventLoop::RunUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : timeoutMs);
+    QDeadlineTimer deadline =
+        timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs);
     QEventLoop loop;
     while (!done()) {
         if (deadline.hasExpired())
