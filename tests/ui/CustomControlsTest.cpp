@@ -35,6 +35,7 @@ using RubberBand = Registered;
 using PowerPanel = Registered;
 using DeviceTab = Registered;
 using Rows = Registered;
+using KeyButtonInput = Registered;
 
 const char* kPanel = R"(
 <SelectPanel name="panel" width="300" height="200">
@@ -305,9 +306,10 @@ TEST(KeyButton, DrawsStatusLightUnsetAndSetInOrder) {
     EXPECT_EQ(missing.Of("rect").back().color, 0x80113322u);
 }
 
-TEST(KeyButton, DoubleClickRaisesDbClickOnlyWhenEnabledAndInside) {
+TEST_F(KeyButtonInput, DoubleClickRaisesDbClickOnlyWhenEnabledAndInside) {
     Tree t(R"(<DeviceKeyButton name="key_3" width="40" height="40"/>)", nullptr, 40, 40);
     auto* key = t.Find<CDeviceKeyButtonUI>("key_3");
+    ASSERT_NE(key, nullptr);
     TEventUI outside = Ev(UIEVENT_DBLCLICK, 100, 100), inside = Ev(UIEVENT_DBLCLICK, 5, 5);
     key->Event(outside);
     key->SetEnabled(false);
