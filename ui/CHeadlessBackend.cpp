@@ -1,5 +1,7 @@
 #include "ui/CHeadlessBackend.h"
 
+#include <fstream>
+
 namespace DuiLib {
 
 int CHeadlessBackend::ShowPopupMenu(WindowImplBase*, DuiPoint,
@@ -26,6 +28,10 @@ CDuiString CHeadlessBackend::OpenFileDialog(WindowImplBase*, const CDuiString&, 
 CDuiString CHeadlessBackend::SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
                                             const CDuiString& filter, const CDuiString&) {
     return OpenFileDialog(owner, title, filter);
+}
+
+bool CHeadlessBackend::LoadPrivateFont(const CDuiString& path) {
+    return static_cast<bool>(std::ifstream(path, std::ios::binary));
 }
 
 } // namespace DuiLib

@@ -25,6 +25,12 @@ public:
     CDuiString SaveFileDialog(WindowImplBase*, const CDuiString&, const CDuiString&,
                               const CDuiString&) override;
     DuiRect WorkArea() override { return m_workArea; }
+    DuiPoint CursorPos() override { return {m_workArea.Width() / 2, m_workArea.Height() / 2}; }
+    std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase&, uint32_t) override {
+        return nullptr;
+    }
+    // A font file counts as loaded when it exists (nothing renders here).
+    bool LoadPrivateFont(const CDuiString& path) override;
 
     void QueueMenuChoice(const CDuiString& itemName) { m_menuChoices.push_back(itemName); }
     void QueueFileName(const CDuiString& path) { m_fileNames.push_back(path); }

@@ -2,6 +2,7 @@
 
 #include "ui/IControlPeer.h"
 #include "ui/IEventLoop.h"
+#include "ui/ITrayIcon.h"
 #include "ui/IWindowPeer.h"
 #include "ui/UiTypes.h"
 
@@ -46,6 +47,15 @@ public:
                                       const CDuiString& filter, const CDuiString& fileName) = 0;
     // Screen work area of the primary screen (for the scaling choice).
     virtual DuiRect WorkArea() = 0;
+    // The mouse pointer on the screen (where pop-up menus open).
+    virtual DuiPoint CursorPos() = 0;
+    // A tray icon reporting to owner with callbackMessage; null when the
+    // backend has none.
+    virtual std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase& owner,
+                                                      uint32_t callbackMessage) = 0;
+    // Makes a font file's families available to the program; false when the
+    // file is missing or not a font.
+    virtual bool LoadPrivateFont(const CDuiString& path) = 0;
 };
 
 } // namespace DuiLib

@@ -16,11 +16,13 @@
 #include "ui/qt/CQtEditWidget.h"
 #include "ui/qt/CQtProgressWidget.h"
 #include "ui/qt/CQtSliderWidget.h"
+#include "ui/qt/CQtTrayIcon.h"
 #include "ui/qt/CQtWindowPeer.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -154,6 +156,20 @@ DuiRect CQtBackend::WorkArea() {
         return {0, 0, 1366, 728};
     QRect g = screen->availableGeometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+DuiPoint CQtBackend::CursorPos() {
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+std::unique_ptr<ITrayIcon> CQtBackend::CreateTrayIcon(WindowImplBase& owner,
+                                                      uint32_t callbackMessage) {
+    return std::make_unique<CQtTrayIcon>(owner, callbackMessage);
+}
+
+bool CQtBackend::LoadPrivateFont(const CDuiString& path) {
+    return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
 }
 
 } // namespace DuiLib

@@ -24,6 +24,10 @@ public:
     CDuiString SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
                               const CDuiString& filter, const CDuiString& fileName) override;
     DuiRect WorkArea() override;
+    DuiPoint CursorPos() override;
+    std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase& owner,
+                                              uint32_t callbackMessage) override;
+    bool LoadPrivateFont(const CDuiString& path) override;
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
