@@ -22,7 +22,8 @@ std::string StatusNote(uint8_t status) {
 DeviceEmulator::DeviceEmulator(const AttachmentModel& model,
                                std::shared_ptr<FirmwareMemory> firmware,
                                std::shared_ptr<FrameLog> log)
-    : m_model(model), m_firmware(std::move(firmware)), m_log(std::move(log)) {}
+    : m_model(model), m_firmware(std::move(firmware)), m_log(std::move(log)),
+      m_boot(model.bootNode.name, m_log) {}
 
 DeviceEmulator::~DeviceEmulator() {
     Unplug();
@@ -37,19 +38,24 @@ bool DeviceEmulator::Plug(VhidBusServer& server) {
         return false;
     m_server = &server;
     m_node = id;
+    m_bootNode = m_model.bootNode.name.empty() ? 0 : server.AddNode(m_model.bootNode, &m_boot);
     return true;
 }
 
 bool DeviceEmulator::Unplug() {
     VhidBusServer* server = nullptr;
     uint64_t node = 0;
+    uint64_t boot = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         server = m_server;
         node = m_node;
+        boot = m_bootNode;
         m_server = nullptr;
-        m_node = 0;
+        m_node = m_bootNode = 0;
     }
+    if (server != nullptr && boot != 0)
+        server->RemoveNode(boot);
     return server != nullptr && server->RemoveNode(node);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/BootInterface.h"
 #include "sim/CommandFrame.h"
 #include "sim/DeviceModels.h"
 #include "sim/FaultPlan.h"
@@ -20,7 +21,8 @@ class VhidBusServer;
 // the bus that answers command frames from its firmware (through a receiver:
 // 0xAA answers while the wireless device is off, 24-byte chunks at most),
 // sends event reports, takes the headset's LED output reports, and lets
-// tests inject faults. Every report in and out goes to the frame log.
+// tests inject faults. Every report in and out goes to the frame log. A
+// mouse or keyboard attachment also plugs its interface 0 (boot device).
 // Thread-safe; the output-report handler runs on the bus server's thread.
 class DeviceEmulator : public VhidNodeHandler {
 public:
@@ -77,6 +79,8 @@ private:
     mutable std::mutex m_mutex;
     VhidBusServer* m_server = nullptr;
     uint64_t m_node = 0;
+    uint64_t m_bootNode = 0;
+    BootInterface m_boot;
     FaultPlan m_faults;
     LedColours m_leds{};
 };

@@ -92,6 +92,30 @@ std::vector<uint8_t> InterfaceOneDescriptor(bool mouse, bool keyboardLeds) {
     return w.Bytes();
 }
 
+// Interface 0: the boot mouse or boot keyboard, without report ids.
+std::vector<uint8_t> BootDescriptor(bool mouse) {
+    W w;
+    if (mouse) {
+        w.UsagePage(0x01).Usage(0x02).Collection(W::kApplication).Usage(0x01);
+        w.Collection(W::kPhysical).UsagePage(0x09).UsageMinimum(1).UsageMaximum(5);
+        w.LogicalMinimum(0).LogicalMaximum(1).ReportSize(1).ReportCount(5);
+        w.Input(W::kData | W::kVariable).ReportSize(3).ReportCount(1).Input(W::kConstant);
+        w.UsagePage(0x01).Usage(0x30).Usage(0x31).Usage(0x38).LogicalMinimum(-127);
+        w.LogicalMaximum(127).ReportSize(8).ReportCount(3);
+        w.Input(W::kData | W::kVariable | W::kRelative).EndCollection().EndCollection();
+        return w.Bytes();
+    }
+    w.UsagePage(0x01).Usage(0x06).Collection(W::kApplication);
+    w.UsagePage(0x07).UsageMinimum(0xE0).UsageMaximum(0xE7).LogicalMinimum(0).LogicalMaximum(1);
+    w.ReportSize(1).ReportCount(8).Input(W::kData | W::kVariable);
+    w.ReportSize(8).ReportCount(1).Input(W::kConstant);
+    w.UsagePage(0x08).UsageMinimum(1).UsageMaximum(5).ReportSize(1).ReportCount(5);
+    w.Output(W::kData | W::kVariable).ReportSize(3).ReportCount(1).Output(W::kConstant);
+    w.UsagePage(0x07).UsageMinimum(0).UsageMaximum(0xFF).LogicalMaximum(0xFF);
+    w.ReportSize(8).ReportCount(6).Input(W::kData | W::kArray).EndCollection();
+    return w.Bytes();
+}
+
 // The headset's interface 3: one consumer collection with its volume
 // buttons, the command reports and the LED output report.
 std::vector<uint8_t> HeadsetDescriptor() {
@@ -273,11 +297,15 @@ AttachmentModel MakeAttachmentModel(SimAttachment attachment) {
     case SimAttachment::MouseReceiver:
         m.node.product = m.receiver ? 0x221D : 0x7074;
         m.node.descriptor = InterfaceOneDescriptor(true, false);
+        m.bootNode = m.node;
+        m.bootNode.descriptor = BootDescriptor(true);
         break;
     case SimAttachment::Keyboard:
     case SimAttachment::KeyboardReceiver:
         m.node.product = m.receiver ? 0x5088 : 0x5080;
         m.node.descriptor = InterfaceOneDescriptor(false, true);
+        m.bootNode = m.node;
+        m.bootNode.descriptor = BootDescriptor(false);
         break;
     case SimAttachment::Pad:
         m.node.product = 0x1004;
@@ -292,6 +320,10 @@ AttachmentModel MakeAttachmentModel(SimAttachment attachment) {
         m.eventReportId = 0;
         m.ledReportId = kLedReportId;
         break;
+    }
+    if (!m.bootNode.name.empty()) {
+        m.bootNode.name += "-boot";
+        m.bootNode.interfaceNumber = 0;
     }
     return m;
 }

@@ -37,6 +37,8 @@ struct AttachmentModel {
     uint8_t ledReportId = 0;     // 17-byte LED output report (headset); 0 when none
     size_t maxChunk = 56;        // longest payload the attachment accepts per frame
     VhidNodeInfo node;
+    // Interface 0 (boot mouse or keyboard) plugged alongside; empty name: none.
+    VhidNodeInfo bootNode;
 };
 
 // Factory state of one device's firmware. Memory sizes of 0 mean the device

@@ -102,6 +102,20 @@ TEST_F(LinkIntegrationTest, ClaimPassFindsEveryCatalogRowOnItsNode) {
     ASSERT_TRUE(DeviceCatalog::ClaimPass(probe, live, again));
     EXPECT_TRUE(again.empty());
 
+    // The boot interfaces (interface 0) of the same devices are passed by.
+    ASSERT_TRUE(probe.Enumerate());
+    std::vector<std::string> boot;
+    while (const char* path = probe.NextPath()) {
+        if (std::string(path).find("-boot&") != std::string::npos)
+            boot.push_back(path);
+    }
+    EXPECT_EQ(boot.size(), 4u);
+    for (const std::string& path : boot) {
+        EXPECT_NE(path.find("&mi_00"), std::string::npos) << path;
+        for (const auto& entry : live)
+            EXPECT_NE(entry.path, path);
+    }
+
     sim.Unplug(SimAttachment::Mouse);
     EXPECT_EQ(DeviceCatalog::ReleaseVanished(probe, live), (std::vector<int>{4, 5}));
     sim.Plug(SimAttachment::Mouse);
