@@ -1,5 +1,6 @@
-// zorvek: the windowed application. "--gallery" shows every control;
-// "--screenshot FILE" (with --gallery) saves a picture of it and exits.
+// zorvek: the windowed application. "--gallery" shows every control
+// ("--layout FILE" any layout of the skin instead); "--screenshot FILE" saves
+// a picture of the window and exits.
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "ui/CPaintManagerUI.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +25,8 @@ struct Options {
     bool verbose = false;
     std::string screenshot;
     std::string language = "lang/en.json";
+    std::string layout = "gallery.xml";
+    int scale = 96;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -33,6 +37,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.verbose = true;
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
             o.screenshot = argv[++i];
+        else if (!std::strcmp(argv[i], "--layout") && i + 1 < argc)
+            o.layout = argv[++i];
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
+            o.scale = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--language") && i + 1 < argc)
             o.language = std::string("lang/") + argv[++i] + ".json";
         else
@@ -46,8 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options) || !options.gallery) {
-        std::fprintf(stderr, "usage: zorvek --gallery [--language en|ru|zh_TW|zh_CN] "
-                             "[--screenshot FILE] [--verbose]\n");
+        std::fprintf(stderr, "usage: zorvek --gallery [--layout FILE.xml] [--scale DPI] "
+                             "[--language en|ru|zh_TW|zh_CN] [--screenshot FILE] [--verbose]\n");
         return 2;
     }
     if (options.verbose)
@@ -66,12 +74,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvek: skin folder incomplete (res.xml)\n");
     resources.LoadLanguage(options.language);
 
-    auto* gallery = new zorvek::CGalleryWnd;
+    auto* gallery = new zorvek::CGalleryWnd(options.layout);
     if (!gallery->Create(nullptr, "ZORVEK Z8 PRO", DuiLib::UI_WNDSTYLE_VISIBLE, 0)) {
         std::fprintf(stderr, "zorvek: the gallery layout could not be built\n");
         delete gallery;
         return 1;
     }
+    if (DuiLib::CPaintManagerUI::IsValidDPI(options.scale))
+        DuiLib::CPaintManagerUI::SetAllDPI(options.scale);
     gallery->CenterWindow();
     int status = 0;
     if (!options.screenshot.empty()) {

@@ -2,6 +2,7 @@
 #include "common/Paths.h"
 #include "ui/CButtonUI.h"
 #include "ui/CContainerUI.h"
+#include "ui/CHorizontalLayoutUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CustomControls.h"
@@ -39,10 +40,20 @@ void CollectImages(CControlUI* c, std::set<std::string>& out) {
             CollectImages(container->GetItemAt(i), out);
 }
 
-// The program's page-level tags that stand for layouts written with the
-// device pages; the frame layouts here must not need them.
-struct NoTags : IDialogBuilderCallback {
-    CControlUI* CreateControl(const CDuiString&) override { return nullptr; }
+// The tags the main window's builder callback creates (device objects and
+// panels); here they stand in as plain containers so that their layouts load
+// and their pictures are checked too. Any other unknown tag is an error.
+struct ProgramTags : IDialogBuilderCallback {
+    CControlUI* CreateControl(const CDuiString& tag) override {
+        static const std::set<std::string> kTags = {
+            "VanterMousePadDevice",  "VanterHS6533Device",   "VanterMouseDevice",
+            "VanterKeyboardDevice",  "DeviceProfile",        "LightControl",
+            "MagicControl",          "Voice6533Control",     "KeySetControl",
+            "ShootControl",          "DeviceProfileUI",      "LightSetControlUI",
+            "Voice6533SetControlUI", "MagicSetControlUI",    "KeySetControlUI",
+            "MacroSetControlUI",     "ShootKeySetControlUI", "VirtualSetControlUI"};
+        return kTags.count(tag) ? new CHorizontalLayoutUI : nullptr;
+    }
 };
 
 } // namespace
@@ -60,7 +71,7 @@ TEST(SkinLayouts, EveryLayoutLoadsAndEveryImageItNamesExists) {
         ++layouts;
         CPaintManagerUI pm;
         CDialogBuilder builder;
-        NoTags tags;
+        ProgramTags tags;
         std::unique_ptr<CControlUI> root(builder.Create(entry.path().string(), &tags, &pm));
         ASSERT_NE(root, nullptr) << entry.path() << ": " << builder.GetLastError();
         EXPECT_TRUE(builder.GetWarnings().empty())

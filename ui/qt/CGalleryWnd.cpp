@@ -28,6 +28,8 @@ uint32_t LightWord(uint8_t r, uint8_t g, uint8_t b) {
 } // namespace
 
 void CGalleryWnd::InitWindow() {
+    if (m_layout != "gallery.xml")
+        return;
     FillDevices();
     FillKeys();
     FillLists();

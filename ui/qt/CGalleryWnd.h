@@ -2,6 +2,8 @@
 
 #include "ui/WindowImplBase.h"
 
+#include <utility>
+
 namespace zorvek {
 
 // A window that shows every control and custom control with sample values
@@ -9,7 +11,9 @@ namespace zorvek {
 // it deletes itself when closed and ends the message loop.
 class CGalleryWnd : public DuiLib::WindowImplBase {
 public:
-    DuiLib::CDuiString GetSkinFile() override { return "gallery.xml"; }
+    // Another layout file shows that layout as it is (a preview for skin work).
+    explicit CGalleryWnd(DuiLib::CDuiString layout = "gallery.xml") : m_layout(std::move(layout)) {}
+    DuiLib::CDuiString GetSkinFile() override { return m_layout; }
     DuiLib::CDuiString GetWindowClassName() const override { return "GalleryWnd"; }
     void InitWindow() override;
     void Notify(DuiLib::TNotifyUI& msg) override;
@@ -20,6 +24,8 @@ private:
     void FillKeys();
     void FillLists();
     void ShowEvent(const DuiLib::TNotifyUI& msg);
+
+    DuiLib::CDuiString m_layout;
 };
 
 } // namespace zorvek

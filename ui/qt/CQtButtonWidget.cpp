@@ -70,8 +70,10 @@ bool CQtButtonWidget::event(QEvent* e) {
 }
 
 void CQtButtonWidget::paintEvent(QPaintEvent* e) {
-    if (m_control && (m_control->HasImages() || m_control->GetBkColor() ||
-                      m_control->GetBorderSize() > 0 || m_control->GetHotBkColor()))
+    // A button the layout gave pictures, colours or a frame draws itself.
+    if (m_control &&
+        (m_control->HasImages() || m_control->GetBkColor() || m_control->GetBorderSize() > 0 ||
+         m_control->GetHotBkColor() || m_control->GetTextColor()))
         PaintControl(*m_control, *this);
     else
         QPushButton::paintEvent(e);

@@ -2,7 +2,9 @@
 
 #include "ui/CContainerUI.h"
 #include "ui/CListUI.h"
+#include "ui/CPaintManagerUI.h"
 #include "ui/qt/IQtControlWidget.h"
+#include "ui/qt/QtPaint.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,6 +96,11 @@ void CQtControlPeer::UpdateState(uint32_t changes) {
         m_widget->setToolTip(QString::fromStdString(m_control.GetToolTip()));
         if (!m_control.GetCursor().empty())
             m_widget->setCursor(CursorFor(m_control.GetCursor()));
+    }
+    if (changes & (kPeerLook | kPeerText)) {
+        // Native widgets take the control's font at the window's scale.
+        int dpi = m_control.GetManager() ? m_control.GetManager()->GetDPI().GetDPI() : 96;
+        m_widget->setFont(FontFor(m_control.GetFont(), dpi));
     }
     if (changes & kPeerFocus)
         m_widget->setFocus();

@@ -4,6 +4,7 @@
 #include "ui/CResourceManager.h"
 #include "ui/TDrawInfo.h"
 #include "ui/qt/CQtImageCache.h"
+#include "ui/qt/QtPaint.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -143,12 +144,7 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
 
 void CQtRenderContext::DrawText(const DuiRect& rc, const CDuiString& text, uint32_t argb, int font,
                                 unsigned align) {
-    const TFontInfo& f = CPaintManagerUI::GetFont(font);
-    QFont qfont(QString::fromStdString(f.family));
-    qfont.setPixelSize(std::max(6, f.size * m_dpi / 96));
-    qfont.setBold(f.bold);
-    qfont.setUnderline(f.underline);
-    qfont.setItalic(f.italic);
+    QFont qfont = FontFor(font, m_dpi);
     m_painter.save();
     m_painter.setFont(qfont);
     m_painter.setPen(ToColor(argb));

@@ -4,10 +4,22 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/qt/CQtRenderContext.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 
 namespace DuiLib {
+
+QFont FontFor(int fontId, int dpi) {
+    const TFontInfo& f = CPaintManagerUI::GetFont(fontId);
+    QFont font(QString::fromStdString(f.family));
+    font.setPixelSize(std::max(6, f.size * (dpi > 0 ? dpi : 96) / 96));
+    font.setBold(f.bold);
+    font.setUnderline(f.underline);
+    font.setItalic(f.italic);
+    return font;
+}
 
 void PaintControl(CControlUI& control, QWidget& widget) {
     QPainter painter(&widget);
