@@ -97,4 +97,7 @@ private:
     std::shared_ptr<int> m_alive;
 };
 
+// The plain window type of the toolkit's interface is the same class.
+using CWindowWnd = WindowImplBase;
+
 } // namespace DuiLib
