@@ -2,8 +2,8 @@
 
 #include "ui/CButtonUI.h"
 #include "ui/CComboUI.h"
+#include "ui/CContainerUI.h"
 #include "ui/CEditUI.h"
-#include "ui/CListUI.h"
 #include "ui/CProgressUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
@@ -58,7 +58,8 @@ QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) 
         return new CQtProgressWidget(static_cast<CProgressUI*>(&control), parent);
     if (auto* button = dynamic_cast<CButtonUI*>(&control))
         return new CQtButtonWidget(button, parent);
-    if (auto* list = dynamic_cast<CListUI*>(&control); list && list->IsVScrollBar()) {
+    if (auto* container = dynamic_cast<CContainerUI*>(&control);
+        container && container->IsVScrollBar() && !dynamic_cast<CComboUI*>(&control)) {
         auto* area = new QScrollArea(parent);
         area->setFrameShape(QFrame::NoFrame);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

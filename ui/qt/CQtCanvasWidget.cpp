@@ -1,6 +1,7 @@
 #include "ui/qt/CQtCanvasWidget.h"
 
 #include "ui/CControlUI.h"
+#include "ui/IListItemUI.h"
 #include "ui/qt/QtInput.h"
 #include "ui/qt/QtPaint.h"
 
@@ -13,6 +14,9 @@ CQtCanvasWidget::CQtCanvasWidget(CControlUI* control, QWidget* parent)
     : QWidget(parent), m_control(control) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    // List rows take the focus on a click so that Enter reaches them.
+    if (dynamic_cast<IListItemUI*>(control))
+        setFocusPolicy(Qt::ClickFocus);
 }
 
 void CQtCanvasWidget::Refresh(uint32_t) {
