@@ -26,6 +26,11 @@ void CComboEditContainerElementUI::SetManager(CPaintManagerUI* manager, CControl
         m_pListening = nullptr;
     }
     CListContainerElementUI::SetManager(manager, parent, init);
+    // Listens to the notifications of whichever window holds it.
+    if (manager && init && !m_pListening) {
+        m_pListening = manager;
+        m_pListening->AddNotifier(this);
+    }
 }
 
 void CComboEditContainerElementUI::DoInit() {
@@ -37,10 +42,6 @@ void CComboEditContainerElementUI::DoInit() {
     m_pText1 = CContainerUI::FindControl("text1");
     m_pText2 = CContainerUI::FindControl("text2");
     m_pDelayEdit = CContainerUI::FindControl("delay_edit");
-    if (m_pManager && !m_pListening) {
-        m_pListening = m_pManager;
-        m_pListening->AddNotifier(this);
-    }
 }
 
 void CComboEditContainerElementUI::Notify(TNotifyUI& msg) {

@@ -67,13 +67,14 @@ void CDeviceOptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, b
         m_pListening = nullptr;
     }
     CHorizontalLayoutUI::SetManager(manager, parent, init);
+    // Listens to the notifications of whichever window holds it.
+    if (manager && init && !m_pListening) {
+        m_pListening = manager;
+        m_pListening->AddNotifier(this);
+    }
 }
 
 void CDeviceOptionUI::DoInit() {
-    if (m_pManager && !m_pListening) {
-        m_pListening = m_pManager;
-        m_pListening->AddNotifier(this);
-    }
     ApplyImages();
 }
 
