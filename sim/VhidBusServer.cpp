@@ -99,7 +99,7 @@ VhidBusServer::~VhidBusServer() {
 
 bool VhidBusServer::Start(const std::string& address) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_thread.joinable())
+    if (m_running)
         return false;
     std::string chosen = address;
     int fd = -1;
@@ -123,6 +123,7 @@ bool VhidBusServer::Start(const std::string& address) {
     m_address = chosen;
     m_socketPath = chosen[0] == '@' ? std::string() : chosen;
     m_stop = false;
+    m_running = true;
     m_thread = std::thread(&VhidBusServer::Loop, this);
     m_threadId = m_thread.get_id();
     ZLOG_INFO("vhid", "serving on %s", chosen.c_str());
@@ -130,14 +131,16 @@ bool VhidBusServer::Start(const std::string& address) {
 }
 
 void VhidBusServer::Stop() {
+    std::thread thread;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_thread.joinable())
+        if (!m_running || m_stop)
             return;
         m_stop = true;
+        thread = std::move(m_thread);
         Wake();
     }
-    m_thread.join();
+    thread.join();
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& [fd, client] : m_clients)
         close(fd);
@@ -150,11 +153,12 @@ void VhidBusServer::Stop() {
         unlink(m_socketPath.c_str());
     m_socketPath.clear();
     m_threadId = std::thread::id();
+    m_running = false;
 }
 
 bool VhidBusServer::IsRunning() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_thread.joinable();
+    return m_running && !m_stop;
 }
 
 std::string VhidBusServer::Address() const {

@@ -126,7 +126,8 @@ private:
     std::string m_socketPath; // file-system path to unlink at Stop, or empty
     int m_listenFd = -1;
     int m_wakeFd = -1;
-    bool m_stop = false;
+    bool m_stop = false;    // asked to stop; the thread is ending
+    bool m_running = false; // from Start until Stop has cleaned up
     std::thread m_thread;
     std::thread::id m_threadId;
 };

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -259,6 +260,29 @@ TEST(VhidBusServerLifetime, StartsAndStopsRepeatedlyWithoutLeaks) {
     server.Stop();
     EXPECT_EQ(CountEntries("/proc/self/fd"), fds);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+}
+
+TEST(VhidBusServerLifetime, MayBeWatchedFromAnotherThreadWhileStartingAndStopping) {
+    RecordingHandler handler;
+    VhidBusServer server;
+    uint64_t id = server.AddNode(Node("alpha", 1), &handler);
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        uint8_t report[1] = {1};
+        while (!done) {
+            server.IsRunning();
+            server.Address();
+            server.ChannelCount(id);
+            server.SendInput(id, report, 1);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(server.Start());
+        server.Stop();
+    }
+    done = true;
+    watcher.join();
+    EXPECT_FALSE(server.IsRunning());
 }
 
 TEST(VhidBusServerLifetime, ServesOnAFileSystemPath) {
