@@ -98,8 +98,8 @@ add("message_text_5", "This name is already in use. Please choose another name."
 add("message_text_7", "The macros could not be written to the device. The key settings were applied without them.",
     "Не удалось записать макросы в устройство. Настройки клавиш применены без них.",
     "無法將巨集寫入裝置，按鍵設定已在不含巨集的情況下套用。", "无法将宏写入设备，按键设置已在不含宏的情况下应用。")
-add("message_text_16", "The macros are too long for the device's memory. Remove at least %d actions and try again.",
-    "Макросы не помещаются в память устройства. Удалите не менее %d действий и повторите попытку.",
+add("message_text_16", "The macros are too long for the device's memory. Remove at least %d action(s) and try again.",
+    "Макросы не помещаются в память устройства. Сколько действий нужно удалить: не менее %d.",
     "巨集超出裝置記憶體容量，請至少刪除 %d 個動作後再試一次。", "宏超出设备内存容量，请至少删除 %d 个动作后再试一次。")
 add("message_text_22", "Reset the selected profile to its factory settings? Your changes to it will be lost.",
     "Сбросить выбранный профиль к заводским настройкам? Ваши изменения будут потеряны.",
