@@ -146,8 +146,10 @@ int DeviceEmulator::HandleCommand(const uint8_t* report, size_t length, char pat
         std::lock_guard<std::mutex> lock(m_mutex);
         fault = m_faults.Next(request.command);
     }
-    std::string faultNote = fault ? "fault: " + FaultPlan::Describe(*fault) : std::string();
-    m_log->Add(Name(), FrameLog::Direction::ToDevice, path, report, length, faultNote);
+    std::string note = CommandName(request.command);
+    if (fault)
+        note += ", fault: " + FaultPlan::Describe(*fault);
+    m_log->Add(Name(), FrameLog::Direction::ToDevice, path, report, length, note);
     if (fault && fault->kind == FaultKind::NoAnswer)
         return 0;
     if (fault && fault->kind == FaultKind::Unplug) {
@@ -162,7 +164,7 @@ int DeviceEmulator::HandleCommand(const uint8_t* report, size_t length, char pat
     }
     if (fault && fault->kind == FaultKind::Stale)
         SendStale(request, fault->staleCount);
-    std::string note;
+    note.clear();
     CommandFrame::Bytes answer = Execute(request, note);
     unsigned delay = fault && fault->kind == FaultKind::Delay ? fault->delayMs : 0;
     if (delay > 0)

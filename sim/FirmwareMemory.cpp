@@ -2,9 +2,40 @@
 
 #include "sim/CommandFrame.h"
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace zorvek::sim {
+
+std::string CommandName(uint8_t id) {
+    static const std::pair<uint8_t, const char*> kNames[] = {
+        {command::kBegin, "CMD_BEGIN"},
+        {command::kEnd, "CMD_END"},
+        {command::kReadInfo, "CMD_READ_INFO"},
+        {command::kReadParams, "CMD_READ_PARAMS"},
+        {command::kWriteParams, "CMD_WRITE_PARAMS"},
+        {command::kReadKeymap, "CMD_READ_KEYMAP"},
+        {command::kWriteKeymap, "CMD_WRITE_KEYMAP"},
+        {command::kReadLightBank, "CMD_READ_LIGHT_BANK"},
+        {command::kWriteLightBank, "CMD_WRITE_LIGHT_BANK"},
+        {command::kStreamLight, "CMD_STREAM_LIGHT"},
+        {command::kWriteMacros, "CMD_WRITE_MACROS"},
+        {command::kWriteShoot, "CMD_WRITE_SHOOT"},
+        {command::kReadPower, "CMD_READ_POWER"},
+        {command::kReadKeymapExtra, "CMD_READ_KEYMAP_EXTRA"},
+        {command::kLightControl, "CMD_LIGHT_CONTROL"},
+        {command::kWriteKeymap2, "CMD_WRITE_KEYMAP2"},
+        {command::kQueryWireless, "CMD_QUERY_WIRELESS"},
+    };
+    for (const auto& [code, name] : kNames) {
+        if (code == id)
+            return name;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "command 0x%02x", id);
+    return text;
+}
 
 FirmwareMemory::FirmwareMemory(SimDevice device)
     : m_device(device), m_model(MakeFirmwareModel(device)),

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace zorvek::sim {
@@ -30,6 +31,10 @@ inline constexpr uint8_t kLightControl = 0x1C;
 inline constexpr uint8_t kWriteKeymap2 = 0x27;
 inline constexpr uint8_t kQueryWireless = 0xAA;
 } // namespace command
+
+// The name of a command id ("CMD_READ_INFO"), or "command 0xNN" text for an
+// unknown one.
+std::string CommandName(uint8_t id);
 
 // Status bytes of an answer.
 inline constexpr uint8_t kStatusOk = 0x00;

@@ -282,6 +282,7 @@ TEST_F(EmulatorTest, FrameLogHoldsBothDirections) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].direction, FrameLog::Direction::ToDevice);
     EXPECT_EQ(entries[0].path, 'W');
+    EXPECT_EQ(entries[0].note, "CMD_BEGIN");
     EXPECT_EQ(entries[1].direction, FrameLog::Direction::FromDevice);
     EXPECT_EQ(entries[1].path, 'I');
     EXPECT_LE(entries[0].micros, entries[1].micros);
