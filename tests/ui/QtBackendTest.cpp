@@ -1,4 +1,5 @@
 #include "ui/CComboUI.h"
+#include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -149,4 +151,42 @@ TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
                           Case{"Macro Files(*.mac)", ""}}) {
         EXPECT_EQ(CQtBackend::QtFilter(c.in), c.out) << c.in;
     }
+}
+
+TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
+    auto* gallery = new zorvek::CGalleryWnd;
+    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
+    Settle();
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    Recorder rec;
+    pm.AddNotifier(&rec);
+    CControlUI* panel = pm.FindControl("g_select_panel");
+    QWidget* panelWidget = WidgetOf(panel);
+    ASSERT_NE(panelWidget, nullptr);
+    // From an empty corner of the panel across the first two keys.
+    const DuiRect& key1 = pm.FindControl("key_1")->GetPos();
+    QPoint from(panelWidget->width() - 5, panelWidget->height() - 5);
+    QPoint to(key1.left + 2 - panel->GetPos().left, key1.top + 2 - panel->GetPos().top);
+    QTest::mousePress(panelWidget, Qt::LeftButton, {}, from);
+    QTest::mouseMove(panelWidget, to);
+    QTest::mouseRelease(panelWidget, Qt::LeftButton, {}, to);
+    ASSERT_FALSE(rec.seen.empty());
+    EXPECT_EQ(rec.seen.back(), "click_select_end:g_select_panel");
+    auto selected = [&pm](const char* name) {
+        return dynamic_cast<zorvek::CDeviceKeyButtonUI*>(pm.FindControl(name))->GetKeySelected();
+    };
+    EXPECT_EQ(selected("key_1"), 1);
+    EXPECT_EQ(selected("key_5"), 1);
+    EXPECT_EQ(selected("key_0"), 0);
+    pm.RemoveNotifier(&rec);
+
+    auto* cancel = qobject_cast<QPushButton*>(WidgetOf(pm.FindControl("g_plain_btn")));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage("lang/ru.json"));
+    EXPECT_EQ(cancel->text().toStdString(), CResourceManager::GetInstance().GetText("cancel_text"));
+    EXPECT_NE(cancel->text(), QString("Cancel"));
+    CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+    EXPECT_EQ(cancel->text(), QString("Cancel"));
+    gallery->Close(0);
+    Settle();
 }
