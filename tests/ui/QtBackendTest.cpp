@@ -9,11 +9,13 @@
 #include "ui/qt/CGalleryWnd.h"
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtRenderContext.h"
 #include "ui/qt/CQtWindowPeer.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -189,4 +191,37 @@ TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
     EXPECT_EQ(cancel->text(), QString("Cancel"));
     gallery->Close(0);
     Settle();
+}
+
+TEST_F(QtBackend, LitKeyPictureTakesTheLedColour) {
+    struct Case {
+        uint32_t word; // red bits 0-7, blue 8-15, green 16-23
+        int channel;   // 0 red, 1 green, 2 blue
+    };
+    for (const Case& c : {Case{0x0000FF, 0}, Case{0xFF0000, 1}, Case{0x00FF00, 2}}) {
+        zorvek::CDeviceKeyButtonUI key;
+        key.SetAttribute("lightimage", "common/key/key_light.png");
+        key.SetPos({0, 0, 40, 40});
+        key.SetLightPaint(c.word, 255, true);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            CQtRenderContext ctx(painter, QPoint(0, 0), 96);
+            key.DoPaint(ctx);
+        }
+        long sum[3] = {0, 0, 0};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                QColor px = image.pixelColor(x, y);
+                sum[0] += px.red();
+                sum[1] += px.green();
+                sum[2] += px.blue();
+            }
+        for (int other = 0; other < 3; ++other) {
+            if (other != c.channel) {
+                EXPECT_GT(sum[c.channel], 4 * sum[other] + 1000) << std::hex << c.word;
+            }
+        }
+    }
 }
