@@ -12,38 +12,6 @@ void* CListLabelElementUI::GetInterface(const CDuiString& name) {
     return CControlUI::GetInterface(name);
 }
 
-void CListLabelElementUI::SetSelectedState(bool selected) {
-    if (m_state.selected == selected)
-        return;
-    m_state.selected = selected;
-    UpdatePeer(kPeerValue | kPeerLook);
-}
-
-bool CListLabelElementUI::Select(bool select, bool trigger) {
-    if (!m_state.owner)
-        return false;
-    if (select)
-        return m_state.owner->SelectItem(m_state.index, false, trigger);
-    return m_state.owner->UnSelectItem(m_state.index);
-}
-
-bool CListLabelElementUI::Activate() {
-    if (!CControlUI::Activate())
-        return false;
-    Notify(notify::kItemActivate);
-    return true;
-}
-
-void CListLabelElementUI::DoEvent(TEventUI& event) {
-    if (!m_state.HandleEvent(*this, event))
-        CControlUI::DoEvent(event);
-}
-
-void CListLabelElementUI::PaintBkColor(IRenderContext& ctx) {
-    CControlUI::PaintBkColor(ctx);
-    m_state.PaintRowBk(*this, ctx);
-}
-
 void CListLabelElementUI::PaintText(IRenderContext& ctx) {
     CDuiString text = GetText();
     if (text.empty())

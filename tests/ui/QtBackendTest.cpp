@@ -51,6 +51,16 @@ struct QtBackend : ::testing::Test {
         auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
         return peer ? peer->Widget() : nullptr;
     }
+    // A shown gallery window (it deletes itself when closed); null on failure.
+    static WindowImplBase* OpenGallery() {
+        auto* gallery = new zorvek::CGalleryWnd;
+        if (!gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0)) {
+            delete gallery;
+            return nullptr;
+        }
+        Settle();
+        return gallery;
+    }
     // Lets Qt run posted work (layout passes, paints) for a moment.
     static void Settle() {
         CUiBackend::Loop().RunUntil([] { return false; }, 100);
@@ -68,9 +78,8 @@ struct Recorder : INotifyUI {
 } // namespace
 
 TEST_F(QtBackend, GalleryRendersEveryControlAsAWidgetAndIsNotBlank) {
-    auto* gallery = new zorvek::CGalleryWnd;
-    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
-    Settle();
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
     auto* peer = dynamic_cast<CQtWindowPeer*>(gallery->GetPeer());
     ASSERT_NE(peer, nullptr);
     QWidget* top = peer->Widget();
@@ -92,9 +101,8 @@ TEST_F(QtBackend, GalleryRendersEveryControlAsAWidgetAndIsNotBlank) {
 }
 
 TEST_F(QtBackend, UserInputBecomesNotifications) {
-    auto* gallery = new zorvek::CGalleryWnd;
-    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
-    Settle();
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
     Recorder rec;
     pm.AddNotifier(&rec);
@@ -156,9 +164,8 @@ TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
 }
 
 TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
-    auto* gallery = new zorvek::CGalleryWnd;
-    ASSERT_TRUE(gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0));
-    Settle();
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
     Recorder rec;
     pm.AddNotifier(&rec);
