@@ -26,7 +26,16 @@ using namespace DuiLib;
 
 namespace {
 
+struct Recorder : INotifyUI {
+    std::vector<std::string> seen;
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType != "timer" && msg.sType != "windowinit")
+            seen.push_back(msg.sType + ":" + (msg.pSender ? msg.pSender->GetName() : ""));
+    }
+};
+
 struct QtBackend : ::testing::Test {
+    Recorder rec;
     static inline QApplication* app = nullptr;
     static inline CQtBackend* backend = nullptr;
     static void SetUpTestSuite() {
@@ -51,27 +60,21 @@ struct QtBackend : ::testing::Test {
         auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
         return peer ? peer->Widget() : nullptr;
     }
-    // A shown gallery window (it deletes itself when closed); null on failure.
-    static WindowImplBase* OpenGallery() {
+    // A shown gallery window whose notifications rec collects (it deletes
+    // itself when closed); null on failure.
+    WindowImplBase* OpenGallery() {
         auto* gallery = new zorvek::CGalleryWnd;
         if (!gallery->Create(nullptr, "Gallery", UI_WNDSTYLE_VISIBLE, 0)) {
             delete gallery;
             return nullptr;
         }
         Settle();
+        gallery->GetPaintManager().AddNotifier(&rec);
         return gallery;
     }
     // Lets Qt run posted work (layout passes, paints) for a moment.
     static void Settle() {
         CUiBackend::Loop().RunUntil([] { return false; }, 100);
-    }
-};
-
-struct Recorder : INotifyUI {
-    std::vector<std::string> seen;
-    void Notify(TNotifyUI& msg) override {
-        if (msg.sType != "timer" && msg.sType != "windowinit")
-            seen.push_back(msg.sType + ":" + (msg.pSender ? msg.pSender->GetName() : ""));
     }
 };
 
@@ -104,8 +107,6 @@ TEST_F(QtBackend, UserInputBecomesNotifications) {
     auto* gallery = OpenGallery();
     ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
-    Recorder rec;
-    pm.AddNotifier(&rec);
     QWidget* option = WidgetOf(pm.FindControl("g_rate_0"));
     ASSERT_NE(option, nullptr);
     QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
@@ -122,7 +123,6 @@ TEST_F(QtBackend, UserInputBecomesNotifications) {
     EXPECT_EQ(rec.seen.back(), "textchanged:g_edit");
     EXPECT_TRUE(dynamic_cast<COptionUI*>(pm.FindControl("g_rate_0"))->IsSelected());
     EXPECT_FALSE(dynamic_cast<COptionUI*>(pm.FindControl("g_rate_2"))->IsSelected());
-    pm.RemoveNotifier(&rec);
     // Removing a control at run time takes its widget along.
     auto* list = dynamic_cast<CContainerUI*>(pm.FindControl("g_list"));
     list->RemoveAt(0);
@@ -167,8 +167,6 @@ TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
     auto* gallery = OpenGallery();
     ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
-    Recorder rec;
-    pm.AddNotifier(&rec);
     CControlUI* panel = pm.FindControl("g_select_panel");
     QWidget* panelWidget = WidgetOf(panel);
     ASSERT_NE(panelWidget, nullptr);
@@ -187,7 +185,6 @@ TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
     EXPECT_EQ(selected("key_1"), 1);
     EXPECT_EQ(selected("key_5"), 1);
     EXPECT_EQ(selected("key_0"), 0);
-    pm.RemoveNotifier(&rec);
 
     auto* cancel = qobject_cast<QPushButton*>(WidgetOf(pm.FindControl("g_plain_btn")));
     ASSERT_NE(cancel, nullptr);
