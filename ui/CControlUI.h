@@ -38,6 +38,7 @@ public:
     void SetResourceText(bool on);
     bool IsResourceText() const { return m_bResourceText; }
     CDuiString GetToolTip() const;
+    const CDuiString& GetRawToolTip() const { return m_sToolTip; }
     void SetToolTip(const CDuiString& tip);
 
     // Visibility: own flag and the flag inherited from hidden parents.

@@ -56,15 +56,34 @@ struct ProgramTags : IDialogBuilderCallback {
     }
 };
 
+// Texts and tooltips written as language keys (letters, digits and '_' with
+// at least one '_'), for controls that translate their text.
+void CollectKeys(CControlUI* c, std::set<std::string>& out) {
+    auto add = [&out](const std::string& text) {
+        if (text.find('_') != std::string::npos &&
+            text.find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+                std::string::npos)
+            out.insert(text);
+    };
+    if (c->IsResourceText())
+        add(c->GetRawText());
+    add(c->GetRawToolTip());
+    if (auto* container = dynamic_cast<CContainerUI*>(c))
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectKeys(container->GetItemAt(i), out);
+}
+
 } // namespace
 
-TEST(SkinLayouts, EveryLayoutLoadsAndEveryImageItNamesExists) {
+TEST(SkinLayouts, EveryLayoutLoadsAndItsImagesAndLanguageKeysExist) {
     zorvek::RegisterCustomControls();
     fs::path skin = fs::path(zorvek::paths::ResourceDir()) / "skin";
     ASSERT_TRUE(fs::exists(skin / "res.xml"));
     CPaintManagerUI::SetResourcePath(skin.string());
     ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
     int layouts = 0;
+    std::set<std::string> keys;
     for (const auto& entry : fs::recursive_directory_iterator(skin)) {
         if (entry.path().extension() != ".xml" || entry.path().filename() == "res.xml")
             continue;
@@ -78,10 +97,19 @@ TEST(SkinLayouts, EveryLayoutLoadsAndEveryImageItNamesExists) {
             << entry.path() << ": " << builder.GetWarnings().front();
         std::set<std::string> images;
         CollectImages(root.get(), images);
+        CollectKeys(root.get(), keys);
         for (const std::string& image : images)
             EXPECT_TRUE(fs::exists(skin / image)) << entry.path().filename() << " names " << image;
     }
     EXPECT_GE(layouts, 7);
+    // Every key the layouts show is in every language file.
+    for (const char* code : {"en", "ru", "zh_TW", "zh_CN"}) {
+        auto& rm = CResourceManager::GetInstance();
+        ASSERT_TRUE(rm.LoadLanguage(std::string("lang/") + code + ".json")) << code;
+        for (const std::string& key : keys)
+            EXPECT_NE(rm.FindText(key), nullptr) << code << " lacks " << key;
+    }
+    CResourceManager::GetInstance().SetTexts({});
     for (const char* name : {"XML_MAIN", "XML_MSG"})
         EXPECT_TRUE(fs::exists(skin / CResourceManager::GetInstance().GetXmlFile(name))) << name;
 }
