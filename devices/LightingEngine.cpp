@@ -157,4 +157,26 @@ void StepDark(std::span<LedColour> leds) {
     Fill(leds, {}, 0);
 }
 
+void StepWaveAcross(EffectState& state, const EffectInput& in, std::span<LedColour> leds) {
+    uint8_t bright = BrightnessOf(in.brightnessStep);
+    if (in.multicolour) {
+        state.position = Step(in.forward, 192, state.position, 1);
+        uint8_t position = state.position;
+        for (LedColour& led : leds) {
+            Rgb colour = kWheel[position];
+            led = {colour.red, colour.green, colour.blue, bright};
+            int step = position >= 180 && position <= 243 ? 76 : 12;
+            position = static_cast<uint8_t>(position + step);
+        }
+        return;
+    }
+    constexpr int kWaveLength = static_cast<int>(kWave.size());
+    state.position = Step(in.forward, kWaveLength, state.position, 1);
+    int position = state.position;
+    for (LedColour& led : leds) {
+        led = {in.colour.red, in.colour.green, in.colour.blue, Scale(kWave[position], bright)};
+        position = (position + 12) % kWaveLength;
+    }
+}
+
 } // namespace zorvek::lighting

@@ -74,6 +74,11 @@ void StepFlash(EffectState& state, const EffectInput& in, uint32_t nowMs,
 void StepFlashPreset(EffectState& state, const EffectInput& in, uint32_t nowMs,
                      std::span<LedColour> leds);
 void StepDark(std::span<LedColour> leds);
+// A wave running over the LEDs: LED i is 12 positions ahead of LED i-1.
+// With multicolour the wheel colours of the first 192 entries (a position of
+// 180..243 jumps 76 ahead instead); otherwise the lighting colour with the
+// wave curve as brightness.
+void StepWaveAcross(EffectState& state, const EffectInput& in, std::span<LedColour> leds);
 
 // Fills every LED with one colour and brightness.
 void Fill(std::span<LedColour> leds, Rgb colour, uint8_t brightness);

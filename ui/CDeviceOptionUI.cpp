@@ -2,6 +2,8 @@
 
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/IDeviceTabTarget.h"
+#include "ui/WindowImplBase.h"
 
 namespace zorvek {
 
@@ -44,6 +46,10 @@ KindImages ImagesFor(int kind, int subType) {
 } // namespace
 
 CDeviceOptionUI::~CDeviceOptionUI() {
+    if (m_pManager)
+        m_pManager->KillTimer(this);
+    if (IDeviceTabTarget* device = Target())
+        device->TabGone(this);
     if (m_pListening)
         m_pListening->RemoveNotifier(this);
 }
@@ -190,7 +196,145 @@ void CDeviceOptionUI::SetVisible(bool visible) {
 }
 
 void CDeviceOptionUI::OnTimer(int id) {
+    if (DriveDevice(id))
+        return;
     CControlUI::Notify(notify::kTimer, static_cast<uintptr_t>(id));
+}
+
+bool CDeviceOptionUI::ArmTimer(int id, int elapseMs) {
+    if (!m_pManager || !m_pManager->SetTimer(this, id, elapseMs))
+        return false;
+    if (id >= kTimerRender && id <= kTimerReach)
+        m_timerPeriods[static_cast<size_t>(id - kTimerRender)] = elapseMs;
+    return true;
+}
+
+void CDeviceOptionUI::StopTimer(int id) {
+    if (m_pManager)
+        m_pManager->KillTimer(this, id);
+    if (id >= kTimerRender && id <= kTimerReach)
+        m_timerPeriods[static_cast<size_t>(id - kTimerRender)] = 0;
+}
+
+bool CDeviceOptionUI::IsTimerArmed(int id) const {
+    return m_pManager && m_pManager->HasTimer(const_cast<CDeviceOptionUI*>(this), id);
+}
+
+void CDeviceOptionUI::KeepPeriod(int id, int elapseMs) {
+    if (m_timerPeriods[static_cast<size_t>(id - kTimerRender)] != elapseMs)
+        ArmTimer(id, elapseMs);
+}
+
+int CDeviceOptionUI::GetTabIndex() const {
+    auto* parent = dynamic_cast<CContainerUI*>(m_pParent);
+    return parent ? parent->GetItemIndex(const_cast<CDeviceOptionUI*>(this)) : -1;
+}
+
+IDeviceTabTarget* CDeviceOptionUI::Target() const {
+    return dynamic_cast<IDeviceTabTarget*>(m_pDevice);
+}
+
+void CDeviceOptionUI::ReportReachable(bool reachable) {
+    WindowImplBase* window = m_pManager ? m_pManager->GetWindow() : nullptr;
+    if (window) {
+        window->SendMessage(kMsgReachability, static_cast<uintptr_t>(GetTabIndex()),
+                            reachable ? 1 : 0);
+        return;
+    }
+    // Without a main window the tab shows itself.
+    if (reachable && !IsOwnVisible())
+        SetVisible(true);
+}
+
+bool CDeviceOptionUI::DriveDevice(int id) {
+    IDeviceTabTarget* device = Target();
+    if (!device || id < kTimerRender || id > kTimerReach)
+        return false;
+    switch (id) {
+    case kTimerRender:
+        OnRenderTimer(*device);
+        break;
+    case kTimerConnect:
+        OnConnectTimer(*device);
+        break;
+    case kTimerSync:
+        StopTimer(id);
+        device->TabSyncFromDevice();
+        break;
+    case kTimerTask1003:
+        StopTimer(id);
+        device->TabTask1003();
+        break;
+    case kTimerTask1004:
+        StopTimer(id);
+        device->TabTask1004();
+        break;
+    case kTimerPower:
+        OnPowerTimer(*device);
+        break;
+    case kTimerReach:
+        OnReachTimer(*device);
+        break;
+    default:
+        StopTimer(id);
+        break;
+    }
+    return true;
+}
+
+// Connect: a receiver link first asks whether the wireless device answers and
+// retries every 3 s until it does; then the device connects and the render,
+// power and reachability timers start.
+void CDeviceOptionUI::OnConnectTimer(IDeviceTabTarget& device) {
+    if (device.TabReceiverMode() && !device.TabIsReachable()) {
+        if (IsOwnVisible())
+            SetVisible(false);
+        ReportReachable(false);
+        KeepPeriod(kTimerConnect, 3000);
+        return;
+    }
+    StopTimer(kTimerConnect);
+    ReportReachable(true);
+    device.TabConnect();
+    ArmTimer(kTimerRender, 5);
+    if (device.TabPowerCapable() && device.TabLinkOpen())
+        ArmTimer(kTimerPower, 50);
+    if (device.TabReceiverMode())
+        ArmTimer(kTimerReach, 2000);
+}
+
+void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
+    if (!device.TabLinkOpen()) {
+        StopTimer(kTimerRender);
+        return;
+    }
+    device.TabRenderLights();
+    if (IsSelected() && device.TabPreviewVisible())
+        device.TabRepaint();
+    KeepPeriod(kTimerRender, device.TabReceiverMode() ? 50 : 10);
+}
+
+void CDeviceOptionUI::OnPowerTimer(IDeviceTabTarget& device) {
+    device.TabQueryPower();
+    if (device.TabPowerCapable())
+        KeepPeriod(kTimerPower, 5000);
+    else
+        StopTimer(kTimerPower);
+}
+
+void CDeviceOptionUI::OnReachTimer(IDeviceTabTarget& device) {
+    if (!device.TabReceiverMode()) {
+        StopTimer(kTimerReach);
+        return;
+    }
+    bool reachable = device.TabIsReachable();
+    if (reachable && !IsOwnVisible()) {
+        ReportReachable(true);
+    } else if (!reachable && IsOwnVisible()) {
+        SetVisible(false);
+        ReportReachable(false);
+    }
+    KeepPeriod(kTimerReach, 3000);
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {

@@ -3,11 +3,15 @@
 #include "ui/CHorizontalLayoutUI.h"
 #include "ui/INotifyUI.h"
 
+#include <array>
+
 namespace DuiLib {
 class COptionUI;
 }
 
 namespace zorvek {
+
+class IDeviceTabTarget;
 
 // One tab of the device strip: the option "device_select" (bound to the
 // device's page), the check "synchro_device_select" and the name label
@@ -16,6 +20,17 @@ namespace zorvek {
 class CDeviceOptionUI : public DuiLib::CHorizontalLayoutUI, public DuiLib::INotifyUI {
 public:
     static constexpr const char* kClassName = "DeviceOption";
+
+    // The timers that drive the tab's device.
+    static constexpr int kTimerRender = 1000;
+    static constexpr int kTimerConnect = 1001;
+    static constexpr int kTimerSync = 1002;
+    static constexpr int kTimerTask1003 = 1003;
+    static constexpr int kTimerTask1004 = 1004;
+    static constexpr int kTimerPower = 1005;
+    static constexpr int kTimerReach = 1007;
+    // Sent to the main window: wParam the tab index, lParam 1 reachable, 0 not.
+    static constexpr uint32_t kMsgReachability = 0xD03;
 
     ~CDeviceOptionUI() override;
     DuiLib::CDuiString GetClass() const override { return kClassName; }
@@ -57,9 +72,15 @@ public:
     void SetVisible(bool visible = true) override;
     int GetVisibleFlag() const { return m_nVisibleFlag; }
 
-    // Timers armed on the tab (connect, render, power, ...). The default
-    // raises the "timer" notification; the device side may override.
+    // Timers armed on the tab. 1000..1007 drive the device (when it offers
+    // IDeviceTabTarget); other ids raise the "timer" notification.
     virtual void OnTimer(int id);
+    // Arms (or re-arms) one of the tab's timers; false without a window.
+    bool ArmTimer(int id, int elapseMs);
+    void StopTimer(int id);
+    bool IsTimerArmed(int id) const;
+    // Position of the tab among its parent's items (-1 without a parent).
+    int GetTabIndex() const;
     void DoEvent(DuiLib::TEventUI& event) override;
 
 private:
@@ -68,6 +89,15 @@ private:
     const DuiLib::COptionUI* SelectOption() const;
     const DuiLib::COptionUI* SyncOption() const;
     void ApplyImages();
+    IDeviceTabTarget* Target() const;
+    bool DriveDevice(int id);
+    void OnConnectTimer(IDeviceTabTarget& device);
+    void OnRenderTimer(IDeviceTabTarget& device);
+    void OnPowerTimer(IDeviceTabTarget& device);
+    void OnReachTimer(IDeviceTabTarget& device);
+    void ReportReachable(bool reachable);
+    // Re-arms a repeating timer only when its period changes.
+    void KeepPeriod(int id, int elapseMs);
 
     DuiLib::CControlUI* m_pDevice = nullptr;
     int m_nVisibleFlag = 1;
@@ -82,6 +112,8 @@ private:
         "common/device_ico/unknow_device_synchro_selected.png";
     DuiLib::CDuiString m_sNameKey = "unknow_device_name_text";
     DuiLib::CPaintManagerUI* m_pListening = nullptr;
+    // Period of each armed device timer (index id - 1000), 0 when stopped.
+    std::array<int, 8> m_timerPeriods{};
 };
 
 } // namespace zorvek

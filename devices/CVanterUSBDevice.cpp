@@ -1,0 +1,734 @@
+#include "devices/CVanterUSBDevice.h"
+
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "devices/ButtonNames.h"
+#include "ui/CDeviceKeyButtonUI.h"
+#include "ui/CDeviceOptionUI.h"
+#include "ui/CTabLayoutUI.h"
+#include "ui/CUiBackend.h"
+#include "ui/IEventLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace zorvek {
+
+using namespace DuiLib;
+using profiles::LightRecord;
+
+namespace {
+
+constexpr const char* kCategory = "device";
+// One pass of the lighting thread: a tick of the clock the effect speeds
+// were tuned for (1/64 s).
+constexpr auto kLightingTick = std::chrono::microseconds(15625);
+constexpr auto kIdlePass = std::chrono::milliseconds(100);
+constexpr int kLightingStopBoundMs = 1000;
+constexpr size_t kEventBufferSize = 1024;
+
+template <typename T>
+T* ResizedNull(std::vector<T*>& v, int count) {
+    v.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+    return nullptr;
+}
+
+} // namespace
+
+CVanterUSBDevice::CVanterUSBDevice() = default;
+
+CVanterUSBDevice::~CVanterUSBDevice() {
+    m_alive.reset();
+    StopThreads();
+    if (m_pTab && m_pTab->GetDevice() == this)
+        m_pTab->SetDevice(nullptr);
+}
+
+void* CVanterUSBDevice::GetInterface(const CDuiString& name) {
+    if (name == kClassName)
+        return this;
+    return CHorizontalLayoutUI::GetInterface(name);
+}
+
+void CVanterUSBDevice::Notify(TNotifyUI& msg) {
+    (void)msg;
+}
+
+// ---------------------------------------------------------------- setters
+
+void CVanterUSBDevice::SetKeyCount(int count) {
+    count = std::max(count, 0);
+    if (count == m_keyCount)
+        return;
+    m_keyCount = count;
+    ResizedNull(m_keyButtons, count);
+}
+
+void CVanterUSBDevice::SetLedCount(int count) {
+    count = std::max(count, 0);
+    m_ledCount = count;
+    m_lightButtons.resize(static_cast<size_t>(count), nullptr);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        m_ledColours.assign(static_cast<size_t>(count), LedColour{});
+    }
+    m_renderScratch.assign(static_cast<size_t>(count), LedColour{});
+    std::lock_guard<std::mutex> lock(m_colourLock);
+    m_customColours.assign(static_cast<size_t>(count), profiles::LedColor{});
+}
+
+void CVanterUSBDevice::SetCatalogEntry(const link::InterfaceEntry& entry) {
+    m_entry = entry;
+    switch (entry.kind) {
+    case link::kKindMouseReceiver:
+        m_deviceType = link::kKindMouse;
+        break;
+    case link::kKindKeyboardReceiver:
+        m_deviceType = link::kKindKeyboard;
+        break;
+    default:
+        m_deviceType = entry.kind;
+        break;
+    }
+}
+
+void CVanterUSBDevice::SetDeviceTab(CDeviceOptionUI* tab) {
+    m_pTab = tab;
+    if (tab)
+        tab->SetDevice(this);
+}
+
+void CVanterUSBDevice::TabGone(CDeviceOptionUI* tab) {
+    if (m_pTab == tab)
+        m_pTab = nullptr;
+}
+
+CDeviceKeyButtonUI* CVanterUSBDevice::GetKeyButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_keyButtons.size()))
+        return nullptr;
+    return m_keyButtons[static_cast<size_t>(index)];
+}
+
+CDeviceKeyButtonUI* CVanterUSBDevice::GetLightButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_lightButtons.size()))
+        return nullptr;
+    return m_lightButtons[static_cast<size_t>(index)];
+}
+
+profiles::LedColor CVanterUSBDevice::GetCustomColour(int index) const {
+    std::lock_guard<std::mutex> lock(m_colourLock);
+    if (index < 0 || index >= static_cast<int>(m_customColours.size()))
+        return {};
+    return m_customColours[static_cast<size_t>(index)];
+}
+
+void CVanterUSBDevice::SetCustomColour(int index, const profiles::LedColor& colour) {
+    std::lock_guard<std::mutex> lock(m_colourLock);
+    if (index >= 0 && index < static_cast<int>(m_customColours.size()))
+        m_customColours[static_cast<size_t>(index)] = colour;
+}
+
+// ------------------------------------------------------------------ flags
+
+void CVanterUSBDevice::SetLightControl(bool on) {
+    m_lightControl.store(on);
+    if (on && m_deviceType == link::kKindKeyboard && m_link.IsOpen())
+        m_link.LightControl();
+}
+
+void CVanterUSBDevice::SetSyncLighting(bool on) {
+    m_syncLighting.store(on);
+}
+
+// ---------------------------------------------------------------- folders
+
+std::string CVanterUSBDevice::DataFolder() const {
+    std::string folder = paths::Join(paths::UserDataDir(), m_folderName);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        ZLOG_WARN(kCategory, "cannot create %s: %s", folder.c_str(), error.message().c_str());
+    return folder + "/";
+}
+
+std::string CVanterUSBDevice::DefaultDataFolder() const {
+    return paths::Join(paths::ResourceDir(), "DefaultData") + "/";
+}
+
+std::string CVanterUSBDevice::DefaultProfilePath() const {
+    return DefaultDataFolder() + m_folderName + ".Json";
+}
+
+// ------------------------------------------------------------ page binding
+
+CControlUI* CVanterUSBDevice::FindPageControl(const char* name) {
+    return CContainerUI::FindControl(name);
+}
+
+void CVanterUSBDevice::BindLayout() {
+    if (m_pageLayout.empty()) {
+        m_keyCount = 0;
+        SetLedCount(0);
+        m_keyButtons.clear();
+        m_lightButtons.clear();
+        return;
+    }
+    ResizedNull(m_keyButtons, m_keyCount);
+    ResizedNull(m_lightButtons, m_ledCount);
+    m_selectPanel = FindPageControl("SelectPanel");
+    auto* panel = dynamic_cast<CContainerUI*>(m_selectPanel);
+    if (!panel)
+        return;
+    for (int i = 0; i < panel->GetCount(); ++i) {
+        CControlUI* child = panel->GetItemAt(i);
+        if (!child || child->GetClass() != CDeviceKeyButtonUI::kClassName)
+            continue;
+        auto* button = dynamic_cast<CDeviceKeyButtonUI*>(child);
+        ButtonName name;
+        if (!button || !ParseButtonName(button->GetName(), name))
+            continue;
+        if (name.prefix == "key_" && name.number < m_keyCount) {
+            m_keyButtons[static_cast<size_t>(name.number)] = button;
+        } else if (name.prefix == "light_" && name.number < m_ledCount) {
+            m_lightButtons[static_cast<size_t>(name.number)] = button;
+            button->SetLightPaint(0xFFFFFF, 255, true);
+        }
+    }
+}
+
+// --------------------------------------------------------- base lighting
+
+uint32_t CVanterUSBDevice::NowMs() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+EffectInput CVanterUSBDevice::MakeEffectInput() const {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    EffectInput in;
+    in.brightnessStep = m_lightState.light;
+    in.speedStep = std::min<uint8_t>(m_lightState.speed, 4);
+    in.forward = m_lightState.fx != 0;
+    in.multicolour = m_lightState.multiColor != 0;
+    in.colour = {m_lightState.red, m_lightState.green, m_lightState.blue};
+    return in;
+}
+
+int CVanterUSBDevice::ApplyLightInfo() {
+    return 0;
+}
+
+void CVanterUSBDevice::StepBreathing() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepBreathing(m_effect, MakeEffectInput(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepBreathingPreset() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepBreathingPreset(m_effect, MakeEffectInput(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepSteady() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepSteady(MakeEffectInput(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepSpectrum() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepSpectrum(m_effect, MakeEffectInput(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepFlash() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepFlash(m_effect, MakeEffectInput(), NowMs(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepFlashPreset() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepFlashPreset(m_effect, MakeEffectInput(), NowMs(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepDark() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepDark(m_ledColours);
+}
+
+void CVanterUSBDevice::PlayEffectList() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    m_player.Tick(NowMs(), m_ledColours);
+}
+
+void CVanterUSBDevice::RenderLights() {
+    if (!m_lightControl.load())
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        if (m_renderScratch.size() != m_ledColours.size())
+            m_renderScratch.resize(m_ledColours.size());
+        std::copy(m_ledColours.begin(), m_ledColours.end(), m_renderScratch.begin());
+    }
+    size_t count = std::min(m_lightButtons.size(), m_renderScratch.size());
+    for (size_t i = 0; i < count; ++i) {
+        CDeviceKeyButtonUI* button = m_lightButtons[i];
+        if (!button || !button->IsVisible())
+            continue;
+        const LedColour& led = m_renderScratch[i];
+        uint32_t word = static_cast<uint32_t>(led.red) | static_cast<uint32_t>(led.blue) << 8 |
+                        static_cast<uint32_t>(led.green) << 16;
+        button->SetLightPaint(word, led.brightness, true);
+    }
+}
+
+void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    if (index < 0 || index >= static_cast<int>(m_ledColours.size()))
+        return;
+    m_ledColours[static_cast<size_t>(index)] = {
+        static_cast<uint8_t>(rgba), static_cast<uint8_t>(rgba >> 8),
+        static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 24)};
+}
+
+uint32_t CVanterUSBDevice::GetLedColour(int index) {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    if (index < 0 || index >= static_cast<int>(m_ledColours.size()))
+        return 0;
+    const LedColour& led = m_ledColours[static_cast<size_t>(index)];
+    return static_cast<uint32_t>(led.red) | static_cast<uint32_t>(led.green) << 8 |
+           static_cast<uint32_t>(led.blue) << 16 | static_cast<uint32_t>(led.brightness) << 24;
+}
+
+// ------------------------------------------------- base virtual operations
+
+void CVanterUSBDevice::OnConnect() {}
+void CVanterUSBDevice::SyncFromDevice() {}
+void CVanterUSBDevice::OnTask1003() {}
+void CVanterUSBDevice::OnTask1004() {}
+void CVanterUSBDevice::QueryPower() {}
+
+bool CVanterUSBDevice::IsReachable() {
+    return true;
+}
+
+int CVanterUSBDevice::LoadProfile() {
+    return 0;
+}
+
+int CVanterUSBDevice::ReservedQuery() {
+    return 0;
+}
+
+void CVanterUSBDevice::RefreshPage() {}
+void CVanterUSBDevice::ReservedHook1() {}
+void CVanterUSBDevice::ReservedHook2() {}
+void CVanterUSBDevice::PruneMacroKeys() {}
+void CVanterUSBDevice::ReloadProfile() {}
+
+std::vector<int> CVanterUSBDevice::GetUsedMacros() {
+    return {};
+}
+
+int CVanterUSBDevice::WriteKeyTable(int bank, const std::vector<uint8_t>& assignments) {
+    (void)bank;
+    (void)assignments;
+    return 0;
+}
+
+int CVanterUSBDevice::WriteProfileKeys(int bank) {
+    (void)bank;
+    return 0;
+}
+
+int CVanterUSBDevice::WriteProfileKeys2(int bank) {
+    (void)bank;
+    return 0;
+}
+
+int CVanterUSBDevice::WriteKeyTable2(int bank, const std::vector<uint8_t>& assignments) {
+    (void)bank;
+    (void)assignments;
+    return 0;
+}
+
+int CVanterUSBDevice::WriteMacros(const std::vector<int>& macroIndexes) {
+    (void)macroIndexes;
+    return 0;
+}
+
+int CVanterUSBDevice::WriteParams(int profile, int first) {
+    (void)profile;
+    (void)first;
+    return 0;
+}
+
+void CVanterUSBDevice::LoadNameLists() {}
+
+void CVanterUSBDevice::SetKeyLabelMap(const std::map<int, std::string>& map) {
+    m_keyLabels = map;
+}
+
+void CVanterUSBDevice::DecayReactive(int key, int style) {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    m_reactive.Decay(key, style);
+}
+
+void CVanterUSBDevice::TriggerReactive() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    m_reactive.Trigger();
+}
+
+void CVanterUSBDevice::RotateReactiveRing(bool forward) {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    m_reactive.RotateRing(forward);
+}
+
+void CVanterUSBDevice::ClearReactive() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    m_reactive.Clear();
+}
+
+ReactiveBuffers CVanterUSBDevice::GetReactive() const {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    return m_reactive;
+}
+
+void CVanterUSBDevice::SetFunctionPage(int page) {
+    m_functionPage = page;
+    auto* function = dynamic_cast<CTabLayoutUI*>(FindPageControl("device_function_switch"));
+    auto* keyFunction = dynamic_cast<CTabLayoutUI*>(FindPageControl("device_key_function_switch"));
+    if (!function || !keyFunction)
+        return;
+    int functionTab = 0;
+    int keyTab = -1; // -1: unchanged
+    switch (page) {
+    case 2:
+    case 6:
+        keyTab = 1;
+        break;
+    case 3:
+    case 8:
+        functionTab = 1;
+        break;
+    case 4:
+        if (m_deviceType == link::kKindKeyboard || m_deviceType == link::kKindMouse)
+            functionTab = 3;
+        else
+            keyTab = 2;
+        break;
+    case 7:
+        keyTab = 2;
+        break;
+    case 5:
+        functionTab = 2;
+        break;
+    default:
+        keyTab = 0;
+        break;
+    }
+    function->SelectItem(functionTab);
+    if (keyTab >= 0)
+        keyFunction->SelectItem(keyTab);
+}
+
+int CVanterUSBDevice::GetFunctionPage() {
+    return m_functionPage;
+}
+
+void CVanterUSBDevice::BindProfileFiles() {}
+
+std::string CVanterUSBDevice::GetProfileName() {
+    return {};
+}
+
+void CVanterUSBDevice::SaveProfile() {}
+
+void CVanterUSBDevice::SetDefaultsIndex(int index) {
+    m_defaultsIndex = index;
+}
+
+int CVanterUSBDevice::GetDefaultsIndex() {
+    return m_defaultsIndex;
+}
+
+void CVanterUSBDevice::SetLightState(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        LightRecord& r = m_lightState;
+        r.selectItem = static_cast<uint8_t>(w0);
+        r.light = static_cast<uint8_t>(w0 >> 8);
+        r.speed = static_cast<uint8_t>(w0 >> 16);
+        r.fx = static_cast<uint8_t>(w0 >> 24);
+        r.multiColor = static_cast<uint8_t>(w1);
+        r.red = static_cast<uint8_t>(w1 >> 8);
+        r.green = static_cast<uint8_t>(w1 >> 16);
+        r.blue = static_cast<uint8_t>(w1 >> 24);
+        r.unused[0] = static_cast<uint8_t>(w2);
+        r.unused[1] = static_cast<uint8_t>(w2 >> 8);
+        r.unused[2] = static_cast<uint8_t>(w2 >> 16);
+        r.zzccLedMode = static_cast<uint8_t>(w2 >> 24);
+        r.customGroup = static_cast<uint8_t>(w3);
+        r.oldLedMode = static_cast<uint8_t>(w3 >> 8);
+    }
+    // The lighting thread picks up the new mode and speed at once.
+    m_lightThread.Wake();
+}
+
+LightRecord CVanterUSBDevice::GetLightRecord() const {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    return m_lightState;
+}
+
+void CVanterUSBDevice::LightStateWords(uint32_t& w0, uint32_t& w1, uint32_t& w2,
+                                       uint32_t& w3) const {
+    LightRecord r = GetLightRecord();
+    auto word = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+        return static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 8 |
+               static_cast<uint32_t>(c) << 16 | static_cast<uint32_t>(d) << 24;
+    };
+    w0 = word(r.selectItem, r.light, r.speed, r.fx);
+    w1 = word(r.multiColor, r.red, r.green, r.blue);
+    w2 = word(r.unused[0], r.unused[1], r.unused[2], r.zzccLedMode);
+    w3 = word(r.customGroup, r.oldLedMode, 0, 0);
+}
+
+void CVanterUSBDevice::SetAudioLightState(uint32_t w0, uint32_t w1, uint32_t w2) {
+    profiles::AudioLightRecord& a = m_audioLight;
+    a.audioMode = static_cast<uint8_t>(w0);
+    a.bkRed = static_cast<uint8_t>(w0 >> 8);
+    a.bkGreen = static_cast<uint8_t>(w0 >> 16);
+    a.bkBlue = static_cast<uint8_t>(w0 >> 24);
+    a.fgRed = static_cast<uint8_t>(w1);
+    a.fgGreen = static_cast<uint8_t>(w1 >> 8);
+    a.fgBlue = static_cast<uint8_t>(w1 >> 16);
+    a.multiColor = static_cast<uint8_t>(w1 >> 24);
+    a.colorType = static_cast<uint8_t>(w2);
+    // The lighting panel takes it over once it exists on the page.
+}
+
+profiles::AudioLightRecord CVanterUSBDevice::GetAudioLightState() {
+    return m_audioLight;
+}
+
+void CVanterUSBDevice::SelectKey(int index) {
+    m_selectedKey = index;
+}
+
+void CVanterUSBDevice::SelectKey2(int index) {
+    m_selectedKey2 = index;
+}
+
+void CVanterUSBDevice::FeedSpectrum(const float* values, int count) {
+    (void)values;
+    (void)count;
+}
+
+void CVanterUSBDevice::FeedLevels(const float* values, int count) {
+    (void)values;
+    (void)count;
+}
+
+// --------------------------------------------------------- tab interface
+
+bool CVanterUSBDevice::TabLinkOpen() const {
+    return m_link.IsOpen();
+}
+
+bool CVanterUSBDevice::TabReceiverMode() const {
+    return m_link.IsReceiverMode();
+}
+
+bool CVanterUSBDevice::TabPowerCapable() const {
+    return m_powerCapable != 0;
+}
+
+bool CVanterUSBDevice::TabPreviewVisible() const {
+    return m_previewVisible.load();
+}
+
+void CVanterUSBDevice::PostTabTimer(int id, int elapseMs) {
+    std::weak_ptr<int> alive = m_alive;
+    CUiBackend::Loop().Post([this, alive, id, elapseMs] {
+        if (alive.expired() || !m_pTab)
+            return;
+        m_pTab->ArmTimer(id, elapseMs);
+    });
+}
+
+// -------------------------------------------------------- lighting thread
+
+int CVanterUSBDevice::FrameInterval(int mode, int speedStep) const {
+    (void)mode;
+    static constexpr int kIntervals[5] = {8, 6, 4, 2, 1};
+    return kIntervals[std::clamp(speedStep, 0, 4)];
+}
+
+void CVanterUSBDevice::StepMode(int mode) {
+    (void)mode;
+    PlayEffectList();
+}
+
+const char* CVanterUSBDevice::LightingExitTrace() const {
+    return "MS灯光线程设定退出";
+}
+
+bool CVanterUSBDevice::StartLightingThread() {
+    if (m_lightThread.IsRunning())
+        return true;
+    return m_lightThread.Start([this](CDeviceThread& thread) { LightingLoop(thread); });
+}
+
+void CVanterUSBDevice::StopThreads() {
+    CloseEventChannel(link::kKindMouse);
+    CloseEventChannel(link::kKindMouseReceiver);
+    StopLightingThread();
+}
+
+void CVanterUSBDevice::StopLightingThread() {
+    m_lightThread.Stop(kLightingStopBoundMs);
+}
+
+// Sleeps until the next frame is due (FrameInterval passes after the last
+// one) instead of counting every pass; a change of the lighting state wakes
+// it to schedule again. A closed link idles in 100 ms passes.
+void CVanterUSBDevice::LightingLoop(CDeviceThread& thread) {
+    using Clock = CDeviceThread::Clock;
+    Clock::time_point last = Clock::now();
+    for (;;) {
+        if (!m_link.IsOpen()) {
+            if (thread.WaitFor(kIdlePass))
+                break;
+            last = Clock::now();
+            continue;
+        }
+        int mode = 0;
+        int speed = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+            mode = m_lightState.selectItem;
+            speed = m_lightState.speed;
+        }
+        Clock::time_point due = last + kLightingTick * std::max(FrameInterval(mode, speed), 1);
+        if (thread.WaitUntil(due))
+            break;
+        Clock::time_point now = Clock::now();
+        if (now < due)
+            continue; // woken early: the lighting state changed
+        // After a stall the schedule starts again instead of catching up.
+        last = now - due > std::chrono::seconds(1) ? now : due;
+        if (m_syncLighting.load())
+            continue;
+        StepMode(mode);
+        m_frames.fetch_add(1);
+    }
+    ZLOG_TRACE(kCategory, "%s", LightingExitTrace());
+}
+
+// ---------------------------------------------------------- event threads
+
+bool CVanterUSBDevice::IsReceiverKind(int kind) {
+    return kind == link::kKindMouseReceiver || kind == link::kKindKeyboardReceiver;
+}
+
+bool CVanterUSBDevice::OpenEventChannel(const std::string& path, int kind) {
+    bool receiver = IsReceiverKind(kind);
+    link::CHidChannel& channel =
+        receiver ? m_eventLink.ReceiverChannel() : m_eventLink.WiredChannel();
+    CDeviceThread& thread = EventThread(receiver);
+    {
+        std::lock_guard<std::mutex> lock(m_eventLink.TransferLock());
+        if (channel.IsOpen())
+            return false;
+        if (!channel.Open(path, true, true))
+            return false;
+        if (receiver)
+            m_eventLink.SetMode(link::kModeReceiver);
+        else
+            m_eventLink.SetOpen(true);
+    }
+    if (thread.IsRunning())
+        thread.Wake();
+    else
+        thread.Start([this, &channel](CDeviceThread& t) { EventLoop(t, channel); });
+    return true;
+}
+
+void CVanterUSBDevice::CloseEventChannel(int kind) {
+    bool receiver = IsReceiverKind(kind);
+    link::CHidChannel& channel =
+        receiver ? m_eventLink.ReceiverChannel() : m_eventLink.WiredChannel();
+    // The read waits without limit: closing the channel ends it, then the
+    // thread sees its stop request.
+    channel.Close();
+    EventThread(receiver).Stop(EventStopBoundMs(), [&channel] { channel.Close(); });
+    std::lock_guard<std::mutex> lock(m_eventLink.TransferLock());
+    if (receiver)
+        m_eventLink.SetMode(link::kModeWired);
+    else
+        m_eventLink.SetOpen(false);
+}
+
+bool CVanterUSBDevice::IsEventChannelOpen(int kind) {
+    return IsReceiverKind(kind) ? m_eventLink.ReceiverChannel().IsOpen()
+                                : m_eventLink.WiredChannel().IsOpen();
+}
+
+bool CVanterUSBDevice::IsSyncRequest(int code) const {
+    return code == 0x401 || code == 0x402;
+}
+
+void CVanterUSBDevice::OnEventCode(int code) {
+    if (!IsSyncRequest(code))
+        return;
+    ZLOG_TRACE(kCategory, "接收到自动添加设备的同步信息要求");
+    m_syncRequests.fetch_add(1);
+    PostTabTimer(static_cast<int>(kSyncTimer), SyncDelayMs());
+}
+
+const char* CVanterUSBDevice::EventExitTrace() const {
+    return "MS 设备同步线程设定退出";
+}
+
+// The event code is the pressed usage of the report's usage array (or the
+// first decoded value); -1 when the report carries none.
+int CVanterUSBDevice::EventCodeOf(link::CHidChannel& channel) {
+    link::HidDataItem* items = channel.DataItems(link::HidReportKind::Input);
+    size_t count = channel.DataItemCount(link::HidReportKind::Input);
+    for (size_t i = 0; i < count; ++i) {
+        const link::HidDataItem& item = items[i];
+        if (item.status != link::kHidStatusSuccess)
+            continue;
+        if (item.isButton && !item.usages.empty() && item.usages[0] != 0)
+            return item.usages[0];
+        if (!item.isButton && item.dataSet)
+            return static_cast<int>(item.rawValue);
+    }
+    return -1;
+}
+
+void CVanterUSBDevice::EventLoop(CDeviceThread& thread, link::CHidChannel& channel) {
+    std::vector<uint8_t> buffer(kEventBufferSize);
+    while (!thread.StopRequested()) {
+        if (!channel.IsOpen()) {
+            if (thread.WaitFor(kIdlePass))
+                break;
+            continue;
+        }
+        size_t received = 0;
+        if (!channel.ReadReport(buffer.data(), buffer.size(), received, link::kInfiniteTimeout)) {
+            // Closed or failed: look again shortly rather than spin.
+            if (thread.WaitFor(std::chrono::milliseconds(20)))
+                break;
+            continue;
+        }
+        if (!channel.UnpackInput(buffer.data(), received))
+            continue;
+        int code = EventCodeOf(channel);
+        if (code > 0)
+            OnEventCode(code);
+    }
+    ZLOG_TRACE(kCategory, "%s", EventExitTrace());
+}
+
+} // namespace zorvek

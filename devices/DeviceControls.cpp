@@ -1,0 +1,28 @@
+#include "devices/DeviceControls.h"
+
+#include "devices/CVanterHS6533Device.h"
+#include "devices/CVanterKeyboardDevice.h"
+#include "devices/CVanterMouseDevice.h"
+#include "devices/CVanterMousePadDevice.h"
+#include "ui/CDialogBuilder.h"
+
+namespace zorvek {
+
+namespace {
+
+template <typename Device>
+DuiLib::CControlUI* Make() {
+    return new Device();
+}
+
+} // namespace
+
+void RegisterDeviceControls() {
+    using DuiLib::CDialogBuilder;
+    CDialogBuilder::RegisterControl(CVanterKeyboardDevice::kXmlTag, &Make<CVanterKeyboardDevice>);
+    CDialogBuilder::RegisterControl(CVanterMouseDevice::kXmlTag, &Make<CVanterMouseDevice>);
+    CDialogBuilder::RegisterControl(CVanterMousePadDevice::kXmlTag, &Make<CVanterMousePadDevice>);
+    CDialogBuilder::RegisterControl(CVanterHS6533Device::kXmlTag, &Make<CVanterHS6533Device>);
+}
+
+} // namespace zorvek

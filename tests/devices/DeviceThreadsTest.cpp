@@ -1,0 +1,301 @@
+// The device object's threads and the device tab's timers, against the
+// emulated devices on the virtual HID bus and the headless event loop.
+
+#include "common/Log.h"
+#include "devices/CVanterKeyboardDevice.h"
+#include "devices/CVanterMouseDevice.h"
+#include "devices/CVanterMousePadDevice.h"
+#include "link/CHidChannel.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
+#include "sim/Simulator.h"
+#include "ui/CDeviceOptionUI.h"
+#include "ui/CHeadlessBackend.h"
+#include "ui/CHorizontalLayoutUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CUiBackend.h"
+
+#include <algorithm>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using DuiLib::CUiBackend;
+using link::DeviceCatalog;
+using sim::SimAttachment;
+
+constexpr int kWaitMs = 5000;
+// Catalog rows of the interfaces used here.
+constexpr int kKeyboardCommand = 0;
+constexpr int kMouseCommand = 4;
+constexpr int kMouseEvents = 5;
+constexpr int kPadEvents = 9;
+
+constexpr const char* kEnded = "线程退出：：对象处于激发状态\n";
+constexpr const char* kTimedOut = "线程退出：：对象处于非激发状态，超时\n";
+
+// Trace lines of the device category, collected from every thread.
+struct TraceLog {
+    static std::mutex& Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Sink(log::Level, const char* category, const char* line) {
+        if (std::string(category) != "device")
+            return;
+        std::lock_guard<std::mutex> lock(Mutex());
+        Lines().push_back(line);
+    }
+    static int Count(const std::string& text) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [&](const auto& l) {
+            return l.find(text) != std::string::npos;
+        }));
+    }
+    static void Clear() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Lines().clear();
+    }
+};
+
+// A device of kind Base that counts what the tab's timers and the event
+// threads ask of it.
+template <typename Base>
+class Probe : public Base {
+public:
+    ~Probe() override { this->StopThreads(); }
+    void SyncFromDevice() override { ++syncs; }
+    void OnConnect() override {
+        ++connects;
+        Base::OnConnect();
+    }
+    bool IsReachable() override { return reachable.load(); }
+    void QueryPower() override { ++powers; }
+    void RenderLights() override {
+        ++renders;
+        Base::RenderLights();
+    }
+    std::atomic<int> syncs{0};
+    std::atomic<int> connects{0};
+    std::atomic<int> powers{0};
+    std::atomic<int> renders{0};
+    std::atomic<bool> reachable{true};
+};
+
+// Runs the user-interface loop until done; a short ticker makes the loop
+// look again at conditions that other threads change.
+bool WaitFor(const std::function<bool()>& done) {
+    auto& loop = CUiBackend::Headless().Loop();
+    int ticker = loop.StartTimer(2, [] {});
+    bool ok = loop.RunUntil(done, kWaitMs);
+    loop.StopTimer(ticker);
+    return ok;
+}
+
+// A device tab inside a window's control tree, driving device.
+struct TabFixture {
+    DuiLib::CPaintManagerUI pm;
+    CDeviceOptionUI* tab = new CDeviceOptionUI();
+    explicit TabFixture(CVanterUSBDevice& device) {
+        auto* root = new DuiLib::CHorizontalLayoutUI();
+        pm.AttachDialog(root);
+        root->Add(tab);
+        device.SetDeviceTab(tab);
+    }
+    ~TabFixture() { delete pm.GetRoot(); }
+};
+
+class DeviceThreadsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int a = 0; a < sim::kSimAttachments; ++a)
+            sim.Plug(static_cast<SimAttachment>(a));
+        ASSERT_TRUE(sim.Start());
+        link::SetHidBusAddress(sim.Address());
+        live = DeviceCatalog::MakeLiveList();
+        link::CHidChannel probe;
+        std::vector<int> claimed;
+        ASSERT_TRUE(DeviceCatalog::ClaimPass(probe, live, claimed));
+        log::SetLevel(log::Level::Trace);
+        log::SetSink(&TraceLog::Sink);
+        TraceLog::Clear();
+    }
+    void TearDown() override {
+        log::SetSink(nullptr);
+        log::SetLevel(log::Level::Off);
+        link::SetHidBusAddress("");
+    }
+
+    // Opens the device's command link on a catalog row, as the manager does.
+    void OpenCommand(CVanterUSBDevice& device, int row) {
+        ASSERT_TRUE(device.Link().WiredChannel().Open(live[row].path, true, true));
+        device.Link().SetOpen(true);
+        device.Link().SetMode(link::kModeWired);
+    }
+
+    sim::Simulator sim;
+    link::LiveList live;
+};
+
+TEST_F(DeviceThreadsTest, MouseEventThreadArmsTheSyncTimerForBothReReadCodes) {
+    Probe<CVanterMouseDevice> mouse;
+    TabFixture fixture(mouse);
+    ASSERT_TRUE(mouse.OpenEventChannel(live[kMouseEvents].path, link::kKindMouse));
+    EXPECT_TRUE(mouse.IsEventChannelOpen(link::kKindMouse));
+    EXPECT_FALSE(mouse.OpenEventChannel(live[kMouseEvents].path, link::kKindMouse));
+
+    auto& emulator = sim.Emulator(SimAttachment::Mouse);
+    ASSERT_TRUE(emulator.SendEvent(0x405)); // another code: no re-read
+    ASSERT_TRUE(emulator.SendEvent(0x402));
+    ASSERT_TRUE(WaitFor([&] { return mouse.syncs.load() == 1; }));
+    EXPECT_EQ(mouse.SyncRequests(), 1u);
+    EXPECT_FALSE(fixture.tab->IsTimerArmed(CDeviceOptionUI::kTimerSync)); // one shot
+    ASSERT_TRUE(emulator.SendEvent(0x401));
+    ASSERT_TRUE(WaitFor([&] { return mouse.syncs.load() == 2; }));
+    EXPECT_EQ(TraceLog::Count("接收到自动添加设备的同步信息要求"), 2);
+}
+
+TEST_F(DeviceThreadsTest, PadReactsToTheFirstReReadCodeOnly) {
+    Probe<CVanterMousePadDevice> pad;
+    TabFixture fixture(pad);
+    ASSERT_TRUE(pad.OpenEventChannel(live[kPadEvents].path, link::kKindMousePad));
+    auto& emulator = sim.Emulator(SimAttachment::Pad);
+    ASSERT_TRUE(emulator.SendEvent(0x402));
+    ASSERT_TRUE(emulator.SendEvent(0x401));
+    ASSERT_TRUE(WaitFor([&] { return pad.syncs.load() == 1; }));
+    EXPECT_EQ(pad.SyncRequests(), 1u);
+    pad.CloseEventChannel(link::kKindMousePad);
+    EXPECT_EQ(TraceLog::Count("MS设备同步线程设定退出"), 1);
+}
+
+TEST_F(DeviceThreadsTest, ClosingTheEventChannelEndsTheWaitingReadWithinItsBound) {
+    Probe<CVanterMouseDevice> mouse;
+    TabFixture fixture(mouse);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(mouse.OpenEventChannel(live[kMouseEvents].path, link::kKindMouse));
+        ASSERT_TRUE(mouse.EventLink().IsOpen());
+        ASSERT_TRUE(sim.Emulator(SimAttachment::Mouse).SendEvent(0x401));
+        ASSERT_TRUE(WaitFor([&] { return mouse.syncs.load() == round + 1; }));
+        mouse.CloseEventChannel(link::kKindMouse);
+        EXPECT_FALSE(mouse.IsEventChannelOpen(link::kKindMouse));
+        EXPECT_FALSE(mouse.EventLink().IsOpen());
+        EXPECT_EQ(TraceLog::Count("MS 设备同步线程设定退出"), round + 1);
+        EXPECT_EQ(TraceLog::Count(kEnded), round + 1);
+    }
+    EXPECT_EQ(TraceLog::Count(kTimedOut), 0);
+}
+
+TEST_F(DeviceThreadsTest, LightingThreadAnimatesWhileTheLinkIsOpenAndStops) {
+    Probe<CVanterMouseDevice> mouse;
+    mouse.SetLedCount(3);
+    profiles::LightEffectStep steady;
+    steady.mode = 1;
+    steady.brightness = 4;
+    steady.speed = 4;
+    steady.red = 7;
+    steady.green = 8;
+    steady.blue = 9;
+    steady.time = 60000;
+    mouse.EffectList().SetSteps({steady}, 0);
+    mouse.SetLightState(0x00040409, 0, 0, 0); // mode 9 (custom list), speed step 4
+
+    // A closed link idles and still stops within the bound.
+    ASSERT_TRUE(mouse.StartLightingThread());
+    ASSERT_TRUE(mouse.StartLightingThread()); // already running
+    mouse.StopLightingThread();
+    EXPECT_FALSE(mouse.IsLightingThreadRunning());
+    EXPECT_EQ(mouse.LightingFrames(), 0u);
+
+    OpenCommand(mouse, kMouseCommand);
+    ASSERT_TRUE(mouse.StartLightingThread());
+    ASSERT_TRUE(WaitFor(
+        [&] { return mouse.LightingFrames() >= 3 && mouse.GetLedColour(2) == 0xFF090807u; }));
+    mouse.StopLightingThread();
+    EXPECT_FALSE(mouse.IsLightingThreadRunning());
+    EXPECT_EQ(TraceLog::Count("MS灯光线程设定退出"), 2);
+    EXPECT_EQ(TraceLog::Count(kEnded), 2);
+    EXPECT_EQ(TraceLog::Count(kTimedOut), 0);
+}
+
+TEST_F(DeviceThreadsTest, DestroyingADeviceStopsEveryThreadItRuns) {
+    {
+        Probe<CVanterKeyboardDevice> keyboard;
+        OpenCommand(keyboard, kKeyboardCommand);
+        ASSERT_TRUE(keyboard.StartLightingThread());
+        ASSERT_TRUE(
+            keyboard.OpenEventChannel(live[kKeyboardCommand + 1].path, link::kKindKeyboard));
+    }
+    EXPECT_EQ(TraceLog::Count("KB灯光线程设定退出"), 1);
+    EXPECT_EQ(TraceLog::Count("MS 设备同步线程设定退出"), 1);
+    EXPECT_EQ(TraceLog::Count(kEnded), 2);
+    EXPECT_EQ(TraceLog::Count(kTimedOut), 0);
+}
+
+// ------------------------------------------------------ device tab timers
+
+TEST(DeviceTabTimers, WiredConnectStartsRenderAndPowerTimers) {
+    Probe<CVanterMouseDevice> mouse;
+    mouse.SetPowerCapable(true);
+    mouse.Link().SetMode(link::kModeWired);
+    mouse.Link().SetOpen(true);
+    TabFixture fixture(mouse);
+    CDeviceOptionUI& tab = *fixture.tab;
+    ASSERT_TRUE(tab.ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(WaitFor([&] {
+        return mouse.connects.load() == 1 && mouse.renders.load() >= 3 && mouse.powers.load() >= 1;
+    }));
+    EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerConnect));
+    EXPECT_TRUE(tab.IsTimerArmed(CDeviceOptionUI::kTimerPower));
+    EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerReach)); // wired: no reachability
+    // The render timer stops once the link closes.
+    mouse.Link().SetOpen(false);
+    ASSERT_TRUE(WaitFor([&] { return !tab.IsTimerArmed(CDeviceOptionUI::kTimerRender); }));
+
+    // One-shot timers.
+    ASSERT_TRUE(tab.ArmTimer(CDeviceOptionUI::kTimerSync, 1));
+    ASSERT_TRUE(WaitFor([&] { return mouse.syncs.load() == 1; }));
+    EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerSync));
+}
+
+TEST(DeviceTabTimers, ReceiverConnectRetriesUntilTheWirelessDeviceAnswers) {
+    Probe<CVanterMouseDevice> mouse;
+    mouse.Link().SetMode(link::kModeReceiver);
+    mouse.Link().SetOpen(true);
+    mouse.reachable = false;
+    TabFixture fixture(mouse);
+    CDeviceOptionUI& tab = *fixture.tab;
+    ASSERT_TRUE(tab.ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(WaitFor([&] { return !tab.IsOwnVisible(); }));
+    EXPECT_EQ(mouse.connects.load(), 0);
+    EXPECT_TRUE(tab.IsTimerArmed(CDeviceOptionUI::kTimerConnect)); // the retry never stops
+    mouse.reachable = true;
+    ASSERT_TRUE(WaitFor([&] { return mouse.connects.load() == 1; }));
+    EXPECT_TRUE(tab.IsOwnVisible());
+    EXPECT_TRUE(tab.IsTimerArmed(CDeviceOptionUI::kTimerReach));
+    EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerPower)); // not power capable
+}
+
+TEST(DeviceTabTimers, TabAndDeviceForgetEachOtherWhicheverGoesFirst) {
+    auto mouse = std::make_unique<Probe<CVanterMouseDevice>>();
+    {
+        TabFixture fixture(*mouse);
+        EXPECT_EQ(mouse->GetDeviceTab(), fixture.tab);
+    }
+    EXPECT_EQ(mouse->GetDeviceTab(), nullptr);
+    TabFixture fixture(*mouse);
+    mouse.reset();
+    EXPECT_EQ(fixture.tab->GetDevice(), nullptr);
+    fixture.tab->OnTimer(CDeviceOptionUI::kTimerConnect); // no device: only the notification
+}
+
+} // namespace
+} // namespace zorvek

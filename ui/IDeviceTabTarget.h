@@ -1,0 +1,35 @@
+#pragma once
+
+namespace zorvek {
+
+class CDeviceOptionUI;
+
+// What a device tab asks of the device it drives with its timers. The device
+// objects live above the toolkit, so the tab reaches them only through this
+// interface (the device object implements it). Called on the user-interface
+// thread only.
+class IDeviceTabTarget {
+public:
+    virtual ~IDeviceTabTarget() = default;
+
+    // State the tab's timers depend on.
+    virtual bool TabLinkOpen() const = 0;
+    virtual bool TabReceiverMode() const = 0;
+    virtual bool TabPowerCapable() const = 0;
+    virtual bool TabPreviewVisible() const = 0;
+
+    // The device operations the timers run.
+    virtual bool TabIsReachable() = 0;    // timers 1001 and 1007
+    virtual void TabConnect() = 0;        // timer 1001 once reachable
+    virtual void TabRenderLights() = 0;   // timer 1000
+    virtual void TabRepaint() = 0;        // timer 1000, selected tab with a visible preview
+    virtual void TabSyncFromDevice() = 0; // timer 1002
+    virtual void TabTask1003() = 0;
+    virtual void TabTask1004() = 0;
+    virtual void TabQueryPower() = 0; // timer 1005
+
+    // The tab is being destroyed; the device forgets it.
+    virtual void TabGone(CDeviceOptionUI* tab) = 0;
+};
+
+} // namespace zorvek
