@@ -46,8 +46,14 @@ CVanterUSBDevice::~CVanterUSBDevice() {
         m_pTab->SetDevice(nullptr);
 }
 
+void CVanterUSBDevice::SetKind(int deviceType, const char* xmlTag, const KindTraits& traits) {
+    m_deviceType = deviceType;
+    m_xmlTag = xmlTag;
+    m_traits = traits;
+}
+
 void* CVanterUSBDevice::GetInterface(const CDuiString& name) {
-    if (name == kClassName)
+    if (name == kClassName || name == m_xmlTag || name == GetClass())
         return this;
     return CHorizontalLayoutUI::GetInterface(name);
 }
@@ -178,11 +184,14 @@ void CVanterUSBDevice::BindLayout() {
     ResizedNull(m_keyButtons, m_keyCount);
     ResizedNull(m_lightButtons, m_ledCount);
     m_selectPanel = FindPageControl("SelectPanel");
-    auto* panel = dynamic_cast<CContainerUI*>(m_selectPanel);
-    if (!panel)
-        return;
-    for (int i = 0; i < panel->GetCount(); ++i) {
-        CControlUI* child = panel->GetItemAt(i);
+    if (auto* panel = dynamic_cast<CContainerUI*>(m_selectPanel))
+        BindButtons(*panel);
+    InitPage();
+}
+
+void CVanterUSBDevice::BindButtons(CContainerUI& panel) {
+    for (int i = 0; i < panel.GetCount(); ++i) {
+        CControlUI* child = panel.GetItemAt(i);
         if (!child || child->GetClass() != CDeviceKeyButtonUI::kClassName)
             continue;
         auto* button = dynamic_cast<CDeviceKeyButtonUI*>(child);
@@ -196,6 +205,31 @@ void CVanterUSBDevice::BindLayout() {
             button->SetLightPaint(0xFFFFFF, 255, true);
         }
     }
+}
+
+void CVanterUSBDevice::InitPage() {
+    if (m_pageLayout.empty())
+        return;
+    m_profilePanel = FindPageControl("DeviceProfileItem");
+    m_lightPanel = FindPageControl("LightControlItem");
+    LoadNameLists();
+}
+
+void CVanterUSBDevice::GetLightState(uint32_t& w0, uint32_t& w1, uint32_t& w2, uint32_t& w3) {
+    LightStateWords(w0, w1, w2, w3);
+}
+
+void CVanterUSBDevice::StepWave() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    lighting::StepWaveAcross(m_effect, MakeEffectInput(), m_ledColours);
+}
+
+void CVanterUSBDevice::StepRipple() {
+    StepDark();
+}
+
+void CVanterUSBDevice::StepReactive() {
+    StepDark();
 }
 
 // --------------------------------------------------------- base lighting
@@ -559,18 +593,17 @@ void CVanterUSBDevice::PostTabTimer(int id, int elapseMs) {
 // -------------------------------------------------------- lighting thread
 
 int CVanterUSBDevice::FrameInterval(int mode, int speedStep) const {
-    (void)mode;
-    static constexpr int kIntervals[5] = {8, 6, 4, 2, 1};
-    return kIntervals[std::clamp(speedStep, 0, 4)];
+    auto speed = static_cast<size_t>(std::clamp(speedStep, 0, 4));
+    if (mode >= m_traits.fixedFirst && mode <= m_traits.fixedLast)
+        return m_traits.fixedInterval;
+    if (mode == m_traits.ownMode)
+        return m_traits.ownModeIntervals[speed];
+    return m_traits.intervals[speed];
 }
 
 void CVanterUSBDevice::StepMode(int mode) {
     (void)mode;
     PlayEffectList();
-}
-
-const char* CVanterUSBDevice::LightingExitTrace() const {
-    return "MS灯光线程设定退出";
 }
 
 bool CVanterUSBDevice::StartLightingThread() {
@@ -622,7 +655,7 @@ void CVanterUSBDevice::LightingLoop(CDeviceThread& thread) {
         StepMode(mode);
         m_frames.fetch_add(1);
     }
-    ZLOG_TRACE(kCategory, "%s", LightingExitTrace());
+    ZLOG_TRACE(kCategory, "%s", m_traits.lightingExitTrace);
 }
 
 // ---------------------------------------------------------- event threads
@@ -661,7 +694,7 @@ void CVanterUSBDevice::CloseEventChannel(int kind) {
     // The read waits without limit: closing the channel ends it, then the
     // thread sees its stop request.
     channel.Close();
-    EventThread(receiver).Stop(EventStopBoundMs(), [&channel] { channel.Close(); });
+    EventThread(receiver).Stop(m_traits.eventStopBoundMs, [&channel] { channel.Close(); });
     std::lock_guard<std::mutex> lock(m_eventLink.TransferLock());
     if (receiver)
         m_eventLink.SetMode(link::kModeWired);
@@ -675,7 +708,7 @@ bool CVanterUSBDevice::IsEventChannelOpen(int kind) {
 }
 
 bool CVanterUSBDevice::IsSyncRequest(int code) const {
-    return code == 0x401 || code == 0x402;
+    return code == 0x401 || (code == 0x402 && m_traits.reReadOn402);
 }
 
 void CVanterUSBDevice::OnEventCode(int code) {
@@ -683,11 +716,7 @@ void CVanterUSBDevice::OnEventCode(int code) {
         return;
     ZLOG_TRACE(kCategory, "接收到自动添加设备的同步信息要求");
     m_syncRequests.fetch_add(1);
-    PostTabTimer(static_cast<int>(kSyncTimer), SyncDelayMs());
-}
-
-const char* CVanterUSBDevice::EventExitTrace() const {
-    return "MS 设备同步线程设定退出";
+    PostTabTimer(static_cast<int>(kSyncTimer), m_traits.syncDelayMs);
 }
 
 // The event code is the pressed usage of the report's usage array (or the
@@ -728,7 +757,7 @@ void CVanterUSBDevice::EventLoop(CDeviceThread& thread, link::CHidChannel& chann
         if (code > 0)
             OnEventCode(code);
     }
-    ZLOG_TRACE(kCategory, "%s", EventExitTrace());
+    ZLOG_TRACE(kCategory, "%s", m_traits.eventExitTrace);
 }
 
 } // namespace zorvek

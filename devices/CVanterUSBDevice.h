@@ -181,6 +181,16 @@ public:
     virtual void SelectKey2(int index);
     virtual void FeedSpectrum(const float* values, int count);
     virtual void FeedLevels(const float* values, int count);
+    // The operations every kind declares after the base table. Base: the
+    // page's profile and lighting panels are looked up and the name lists
+    // loaded (BindLayout ends with it); the four words of the lighting state;
+    // a wave across the LEDs; ripple and reactive effects render dark until
+    // the kind brings its own.
+    virtual void InitPage();
+    virtual void GetLightState(uint32_t& w0, uint32_t& w1, uint32_t& w2, uint32_t& w3);
+    virtual void StepWave();
+    virtual void StepRipple();
+    virtual void StepReactive();
 
     // Lighting state as stored (thread-safe copy).
     profiles::LightRecord GetLightRecord() const;
@@ -229,21 +239,38 @@ public:
     void TabQueryPower() override { QueryPower(); }
     void TabGone(CDeviceOptionUI* tab) override;
 
+    // Frames are drawn every FrameInterval passes of the lighting thread
+    // (one pass is one 1/64 s tick), by the kind's table.
+    int FrameInterval(int mode, int speedStep) const;
+
 protected:
-    // The lighting thread's table of the kind: frames are drawn every
-    // FrameInterval passes (one pass is one 1/64 s tick) with StepMode.
-    // Base: 8, 6, 4, 2, 1 by speed step; every mode plays the custom list.
-    virtual int FrameInterval(int mode, int speedStep) const;
+    // What tells the kinds apart in the threads, as data: the frame
+    // intervals by speed step (with one mode of its own and one range of
+    // modes at a fixed interval), the re-read codes of the event threads,
+    // the delay of the re-read timer, the stop bound of the event threads,
+    // and their exit traces.
+    struct KindTraits {
+        std::array<uint8_t, 5> intervals{8, 6, 4, 2, 1};
+        int ownMode = -1;
+        std::array<uint8_t, 5> ownModeIntervals{};
+        int fixedFirst = -1;
+        int fixedLast = -1;
+        int fixedInterval = 0;
+        bool reReadOn402 = true;
+        int syncDelayMs = 50;
+        int eventStopBoundMs = 500;
+        const char* lightingExitTrace = "MS灯光线程设定退出";
+        const char* eventExitTrace = "MS 设备同步线程设定退出";
+    };
+    // For the constructors of the kinds.
+    void SetKind(int deviceType, const char* xmlTag, const KindTraits& traits);
+    // Renders one frame of mode. Base: the custom effect list.
     virtual void StepMode(int mode);
     // Plays the custom effect list into the LED colours.
     void PlayEffectList();
-    // Event handling of the kind. Base: the re-read codes arm timer 1002.
-    virtual bool IsSyncRequest(int code) const;
-    virtual int SyncDelayMs() const { return 50; }
+    // Event handling. Base: the re-read codes arm timer 1002.
+    bool IsSyncRequest(int code) const;
     virtual void OnEventCode(int code);
-    virtual int EventStopBoundMs() const { return 500; }
-    virtual const char* LightingExitTrace() const;
-    virtual const char* EventExitTrace() const;
     // Asks the user-interface thread to arm the tab's timer id (thread-safe).
     void PostTabTimer(int id, int elapseMs);
     // Controls of the page by name; null when the page lacks them.
@@ -280,6 +307,7 @@ protected:
     profiles::AudioLightRecord m_audioLight;
 
 private:
+    void BindButtons(DuiLib::CContainerUI& panel);
     void LightingLoop(CDeviceThread& thread);
     void EventLoop(CDeviceThread& thread, link::CHidChannel& channel);
     static int EventCodeOf(link::CHidChannel& channel);
@@ -317,6 +345,8 @@ private:
     std::atomic<bool> m_previewVisible{true};
     std::atomic<bool> m_syncLighting{false};
     std::atomic<bool> m_powerHold{false};
+    const char* m_xmlTag = "";
+    KindTraits m_traits;
     std::atomic<uint64_t> m_frames{0};
     std::atomic<uint64_t> m_syncRequests{0};
     // Posted tasks check this before touching the object.
@@ -324,10 +354,6 @@ private:
     CDeviceThread m_lightThread;
     CDeviceThread m_wiredEvents;
     CDeviceThread m_receiverEvents;
-
-protected:
-    // For the derived constructors.
-    void SetDeviceType(int type) { m_deviceType = type; }
 };
 
 } // namespace zorvek

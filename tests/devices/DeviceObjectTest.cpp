@@ -15,6 +15,7 @@
 #include "ui/CTabLayoutUI.h"
 #include "ui/CustomControls.h"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -83,6 +84,30 @@ TEST(DeviceClasses, TagsClassNamesAndDeviceTypes) {
     keyboard.SetCatalogEntry(entry);
     EXPECT_EQ(keyboard.GetDeviceType(), 1);
     EXPECT_EQ(keyboard.GetCatalogEntry().kind, link::kKindKeyboardReceiver);
+}
+
+TEST(DeviceClasses, FrameIntervalsOfEachKind) {
+    CVanterMouseDevice mouse;
+    CVanterKeyboardDevice keyboard;
+    CVanterMousePadDevice pad;
+    CVanterHS6533Device headset;
+    struct Case {
+        const CVanterUSBDevice* device;
+        int mode;
+        std::array<int, 5> intervals;
+    };
+    const Case cases[] = {
+        {&pad, 0, {8, 6, 4, 2, 1}},       {&headset, 5, {8, 6, 4, 2, 1}},
+        {&mouse, 0, {8, 6, 4, 2, 1}},     {&mouse, 5, {16, 12, 8, 4, 2}},
+        {&keyboard, 0, {8, 5, 3, 1, 0}},  {&keyboard, 2, {12, 8, 5, 0, 0}},
+        {&keyboard, 16, {3, 3, 3, 3, 3}}, {&keyboard, 19, {3, 3, 3, 3, 3}},
+        {&keyboard, 20, {8, 5, 3, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int speed = 0; speed < 5; ++speed)
+            EXPECT_EQ(c.device->FrameInterval(c.mode, speed), c.intervals[speed])
+                << c.device->GetClass() << " mode " << c.mode << " speed " << speed;
+    }
 }
 
 TEST(ButtonNames, SplitAtTheLastUnderscore) {
