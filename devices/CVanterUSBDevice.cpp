@@ -669,10 +669,13 @@ bool CVanterUSBDevice::OpenEventChannel(const std::string& path, int kind) {
     link::CHidChannel& channel =
         receiver ? m_eventLink.ReceiverChannel() : m_eventLink.WiredChannel();
     CDeviceThread& thread = EventThread(receiver);
+    if (channel.IsOpen())
+        return false;
+    // A thread left from a channel closed elsewhere ends before the channel
+    // changes under it.
+    thread.Stop(m_traits.eventStopBoundMs);
     {
         std::lock_guard<std::mutex> lock(m_eventLink.TransferLock());
-        if (channel.IsOpen())
-            return false;
         if (!channel.Open(path, true, true))
             return false;
         if (receiver)
@@ -680,10 +683,7 @@ bool CVanterUSBDevice::OpenEventChannel(const std::string& path, int kind) {
         else
             m_eventLink.SetOpen(true);
     }
-    if (thread.IsRunning())
-        thread.Wake();
-    else
-        thread.Start([this, &channel](CDeviceThread& t) { EventLoop(t, channel); });
+    thread.Start([this, &channel](CDeviceThread& t) { EventLoop(t, channel); });
     return true;
 }
 

@@ -14,12 +14,16 @@
 #include "ui/CHorizontalLayoutUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CUiBackend.h"
+#include "ui/WindowImplBase.h"
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvek {
@@ -282,6 +286,56 @@ TEST(DeviceTabTimers, ReceiverConnectRetriesUntilTheWirelessDeviceAnswers) {
     EXPECT_TRUE(tab.IsOwnVisible());
     EXPECT_TRUE(tab.IsTimerArmed(CDeviceOptionUI::kTimerReach));
     EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerPower)); // not power capable
+}
+
+// A main window that records the reachability messages of its device tabs.
+struct MainWindow : DuiLib::WindowImplBase {
+    std::string file;
+    std::vector<std::pair<uintptr_t, intptr_t>> reports;
+    DuiLib::CDuiString GetSkinFile() override { return file; }
+    DuiLib::CDuiString GetWindowClassName() const override { return "TestMainWnd"; }
+    DuiLib::LRESULT HandleMessage(uint32_t msg, uintptr_t w, intptr_t l) override {
+        if (msg == CDeviceOptionUI::kMsgReachability)
+            reports.emplace_back(w, l);
+        return DuiLib::WindowImplBase::HandleMessage(msg, w, l);
+    }
+};
+
+TEST(DeviceTabTimers, ReachabilityGoesToTheMainWindowWithTheTabIndex) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("zorvek-devtab-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    MainWindow wnd;
+    wnd.file = (dir / "main.xml").string();
+    std::ofstream(wnd.file) << "<Window size=\"200,100\"><HorizontalLayout name=\"strip\">"
+                               "<Control/></HorizontalLayout></Window>";
+    ASSERT_TRUE(wnd.Create(nullptr, "main", 0, 0));
+    auto* strip = dynamic_cast<DuiLib::CContainerUI*>(wnd.GetPaintManager().FindControl("strip"));
+    ASSERT_NE(strip, nullptr);
+    auto* tab = new CDeviceOptionUI();
+    strip->Add(tab); // tab index 1
+
+    Probe<CVanterMouseDevice> mouse;
+    mouse.Link().SetMode(link::kModeReceiver);
+    mouse.Link().SetOpen(true);
+    mouse.reachable = false;
+    mouse.SetDeviceTab(tab);
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(WaitFor([&] { return !wnd.reports.empty(); }));
+    EXPECT_EQ(wnd.reports[0], (std::pair<uintptr_t, intptr_t>{1, 0}));
+    mouse.reachable = true;
+    ASSERT_TRUE(WaitFor([&] { return mouse.connects.load() == 1; }));
+    EXPECT_EQ(wnd.reports.back(), (std::pair<uintptr_t, intptr_t>{1, 1}));
+    // The reachability timer reports a wireless device that went away.
+    size_t before = wnd.reports.size();
+    mouse.reachable = false;
+    tab->SetVisible(true);
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerReach, 1));
+    ASSERT_TRUE(WaitFor([&] { return wnd.reports.size() > before; }));
+    EXPECT_EQ(wnd.reports.back(), (std::pair<uintptr_t, intptr_t>{1, 0}));
+    EXPECT_FALSE(tab->IsOwnVisible());
+    wnd.Close();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DeviceTabTimers, TabAndDeviceForgetEachOtherWhicheverGoesFirst) {
