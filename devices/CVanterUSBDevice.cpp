@@ -101,6 +101,8 @@ void CVanterUSBDevice::SetCatalogEntry(const link::InterfaceEntry& entry) {
 }
 
 void CVanterUSBDevice::SetDeviceTab(CDeviceOptionUI* tab) {
+    if (m_pTab && m_pTab != tab && m_pTab->GetDevice() == this)
+        m_pTab->SetDevice(nullptr);
     m_pTab = tab;
     if (tab)
         tab->SetDevice(this);
