@@ -29,10 +29,10 @@ constexpr auto kIdlePass = std::chrono::milliseconds(100);
 constexpr int kLightingStopBoundMs = 1000;
 constexpr size_t kEventBufferSize = 1024;
 
+// Every entry null, count entries.
 template <typename T>
-T* ResizedNull(std::vector<T*>& v, int count) {
+void AssignNull(std::vector<T*>& v, int count) {
     v.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
-    return nullptr;
 }
 
 } // namespace
@@ -69,7 +69,7 @@ void CVanterUSBDevice::SetKeyCount(int count) {
     if (count == m_keyCount)
         return;
     m_keyCount = count;
-    ResizedNull(m_keyButtons, count);
+    AssignNull(m_keyButtons, count);
 }
 
 void CVanterUSBDevice::SetLedCount(int count) {
@@ -183,8 +183,8 @@ void CVanterUSBDevice::BindLayout() {
         m_lightButtons.clear();
         return;
     }
-    ResizedNull(m_keyButtons, m_keyCount);
-    ResizedNull(m_lightButtons, m_ledCount);
+    AssignNull(m_keyButtons, m_keyCount);
+    AssignNull(m_lightButtons, m_ledCount);
     m_selectPanel = FindPageControl("SelectPanel");
     if (auto* panel = dynamic_cast<CContainerUI*>(m_selectPanel))
         BindButtons(*panel);
