@@ -1,8 +1,18 @@
-// zorvek: the windowed application. "--gallery" shows every control
-// ("--layout FILE" any layout of the skin instead); "--screenshot FILE" saves
-// a picture of the window and exits.
+// zorvek: the windowed application. Without options it looks for the
+// devices on hidraw (or on the virtual HID bus named by ZORVEK_HID_BUS);
+// "--demo" runs the four emulated devices in-process. "--gallery" shows
+// every control instead ("--layout FILE" any layout of the skin).
+// "--screenshot FILE" saves a picture of the window and exits;
+// "--print-udev-rules" prints the udev rule that opens the devices to the
+// user at the seat.
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "core/CMainWnd.h"
+#include "core/MainMessages.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
+#include "sim/Simulator.h"
+#include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -11,18 +21,31 @@
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtWindowPeer.h"
 
+#ifdef ZORVEK_HAVE_BUS
+#include "core/bus/CAppBus.h"
+#include "core/bus/DeviceQueryBlock.h"
+#endif
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
 
 struct Options {
     bool gallery = false;
+    bool demo = false;
     bool verbose = false;
+    bool printUdevRules = false;
     std::string screenshot;
     std::string language = "lang/en.json";
     std::string layout = "gallery.xml";
@@ -33,6 +56,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--gallery"))
             o.gallery = true;
+        else if (!std::strcmp(argv[i], "--demo"))
+            o.demo = true;
+        else if (!std::strcmp(argv[i], "--print-udev-rules"))
+            o.printUdevRules = true;
         else if (!std::strcmp(argv[i], "--verbose"))
             o.verbose = true;
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
@@ -49,20 +76,43 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     return true;
 }
 
-} // namespace
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: zorvek [--demo] [--language en|ru|zh_TW|zh_CN] [--screenshot FILE] "
+                 "[--verbose]\n"
+                 "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
+                 "       zorvek --print-udev-rules\n");
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, options) || !options.gallery) {
-        std::fprintf(stderr, "usage: zorvek --gallery [--layout FILE.xml] [--scale DPI] "
-                             "[--language en|ru|zh_TW|zh_CN] [--screenshot FILE] [--verbose]\n");
-        return 2;
+std::string UdevRulesPath() {
+    return zorvek::paths::Join(zorvek::paths::ResourceDir(), "udev/70-zorvek.rules");
+}
+
+int PrintUdevRules() {
+    std::ifstream rules(UdevRulesPath());
+    if (!rules) {
+        std::fprintf(stderr, "zorvek: %s is missing\n", UdevRulesPath().c_str());
+        return 1;
     }
-    if (options.verbose)
-        zorvek::log::SetLevel(zorvek::log::Level::Trace);
-    QApplication app(argc, argv);
-    DuiLib::CQtBackend::ApplyTheme(app);
-    DuiLib::CQtBackend backend;
+    std::cout << rules.rdbuf();
+    return 0;
+}
+
+void HintUdevRule(const std::string& path) {
+    static bool told = false;
+    std::fprintf(stderr, "zorvek: a supported device is present, but %s cannot be opened.\n",
+                 path.c_str());
+    if (told)
+        return;
+    told = true;
+    std::fprintf(stderr,
+                 "zorvek: install the udev rule that gives the user at the seat access:\n"
+                 "  zorvek --print-udev-rules | sudo tee /etc/udev/rules.d/70-zorvek.rules\n"
+                 "  sudo udevadm control --reload && sudo udevadm trigger\n"
+                 "then unplug and replug the device.\n");
+}
+
+void SetUpToolkit(DuiLib::CQtBackend& backend, const Options& options) {
     DuiLib::CUiBackend::Set(&backend);
     DuiLib::CPaintManagerUI::SetInstance(zorvek::paths::ResourceDir());
     DuiLib::CPaintManagerUI::SetResourcePath(
@@ -73,7 +123,44 @@ int main(int argc, char** argv) {
     if (!resources.LoadResource("res.xml"))
         std::fprintf(stderr, "zorvek: skin folder incomplete (res.xml)\n");
     resources.LoadLanguage(options.language);
+}
 
+// The program's private fonts; a missing file is skipped.
+void LoadFonts(DuiLib::CQtBackend& backend) {
+    static const char* const kFonts[] = {"Font/Simplified_Chinese.ttf", "Font/Vexlor-Regular.otf",
+                                         "Font/NotoSansThai-Regular.ttf",
+                                         "Font/NotoSansCJKtc-Regular.otf"};
+    for (const char* font : kFonts)
+        backend.LoadPrivateFont(zorvek::paths::Join(zorvek::paths::ResourceDir(), font));
+}
+
+// Saves a picture of window's widget after delayMs (or once ready() holds,
+// checked every 100 ms until the delay), then closes the window.
+void ScheduleScreenshot(DuiLib::WindowImplBase* window, const std::string& file,
+                        std::function<bool()> ready, int& status) {
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, [=, &status] {
+        if (!ready() && elapsed->elapsed() < 10000)
+            return;
+        timer->stop();
+        // One more moment for the last repaint.
+        QTimer::singleShot(300, [=, &status] {
+            auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(window->GetPeer());
+            if (!peer || !peer->Widget()->grab().save(QString::fromStdString(file))) {
+                std::fprintf(stderr, "zorvek: cannot write %s\n", file.c_str());
+                status = 1;
+            }
+            window->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+        });
+        timer->deleteLater();
+        delete elapsed;
+    });
+    timer->start(100);
+}
+
+int RunGallery(const Options& options) {
     auto* gallery = new zorvek::CGalleryWnd(options.layout);
     if (!gallery->Create(nullptr, "ZORVEK Z8 PRO", DuiLib::UI_WNDSTYLE_VISIBLE, 0)) {
         std::fprintf(stderr, "zorvek: the gallery layout could not be built\n");
@@ -84,18 +171,166 @@ int main(int argc, char** argv) {
         DuiLib::CPaintManagerUI::SetAllDPI(options.scale);
     gallery->CenterWindow();
     int status = 0;
-    if (!options.screenshot.empty()) {
-        QTimer::singleShot(500, [&] {
-            auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(gallery->GetPeer());
-            if (!peer || !peer->Widget()->grab().save(QString::fromStdString(options.screenshot))) {
-                std::fprintf(stderr, "zorvek: cannot write %s\n", options.screenshot.c_str());
-                status = 1;
+    if (!options.screenshot.empty())
+        ScheduleScreenshot(
+            gallery, options.screenshot, [] { return false; }, status);
+    int code = DuiLib::CPaintManagerUI::MessageLoop();
+    return status ? status : code;
+}
+
+// Feeds activation and hover of the window to the main window, and notes
+// the first paint.
+class WindowWatcher : public QObject {
+public:
+    WindowWatcher(zorvek::core::CMainWnd& wnd, const QElapsedTimer& start)
+        : m_wnd(wnd), m_start(start) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        using zorvek::core::msg::kActivate;
+        using zorvek::core::msg::kMouseHover;
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            m_wnd.HandleMessage(kActivate, 1, 0);
+            break;
+        case QEvent::WindowDeactivate:
+            m_wnd.HandleMessage(kActivate, 0, 0);
+            break;
+        case QEvent::Enter:
+            m_wnd.HandleMessage(kMouseHover, 1, 0);
+            break;
+        case QEvent::Leave:
+            m_wnd.HandleMessage(kMouseHover, 0, 0);
+            break;
+        case QEvent::Paint:
+            if (!m_painted) {
+                m_painted = true;
+                ZLOG_INFO("main", "first paint %lld ms after start",
+                          static_cast<long long>(m_start.elapsed()));
             }
-            gallery->Close(0);
-        });
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(object, event);
+    }
+
+private:
+    zorvek::core::CMainWnd& m_wnd;
+    const QElapsedTimer& m_start;
+    bool m_painted = false;
+};
+
+#ifdef ZORVEK_HAVE_BUS
+void ConnectBus(zorvek::bus::CAppBus& bus, zorvek::core::CMainWnd& wnd) {
+    bus.OnActivate = [&wnd] { wnd.Activate(); };
+    bus.OnGameEvent = [&wnd](const std::string& name, int32_t w, int32_t v) {
+        wnd.OnGameEvent(name, w, v);
+    };
+    bus.OnLightControlRequest = [&wnd](bool take) { wnd.OnLightControlRequest(take); };
+    bus.OnDeviceQuery = [] {
+        std::vector<zorvek::bus::DeviceQueryRow> rows;
+        for (const auto& page : zorvek::link::DeviceCatalog::DevicePageTable())
+            rows.push_back({page.vendorId, page.productId, page.kind});
+        return zorvek::bus::BuildDeviceQueryBlock(rows);
+    };
+    bus.OnInstallerReport = [](int32_t code, int32_t value) {
+        ZLOG_TRACE("main", "installer report %d %d", code, value);
+    };
+    bus.OnMusicSpectrum = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicSpectrum(v); };
+    bus.OnMusicLevels = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicLevels(v); };
+    bus.OnSleep = [&wnd](bool suspending) { wnd.OnSleep(suspending); };
+}
+#endif
+
+int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedTimer& start) {
+    LoadFonts(backend);
+#ifdef ZORVEK_HAVE_BUS
+    zorvek::bus::CAppBus bus;
+    // A screenshot run is a one-off picture, not the user's instance.
+    if (options.screenshot.empty() && !bus.ClaimSingleInstance())
+        return 0;
+#endif
+    std::unique_ptr<zorvek::sim::Simulator> simulator;
+    if (options.demo) {
+        simulator = std::make_unique<zorvek::sim::Simulator>();
+        simulator->PlugCableDevices();
+        if (!simulator->Start()) {
+            std::fprintf(stderr, "zorvek: the demo devices could not start\n");
+            return 1;
+        }
+        zorvek::link::SetHidBusAddress(simulator->Address());
+    }
+
+    auto* wnd = new zorvek::core::CMainWnd();
+    zorvek::core::CMainWnd::Hooks hooks;
+#ifdef ZORVEK_HAVE_BUS
+    hooks.announceLightControl = [&bus](bool on) { bus.AnnounceLightControl(on); };
+#endif
+    hooks.showMessage = [wnd](const std::string& text) {
+        zorvek::CMsgWnd::ShowMessage(wnd, zorvek::core::CMainWnd::kTitle, text, wnd->Scale(), false,
+                                     0);
+    };
+    hooks.accessDenied = &HintUdevRule;
+    wnd->SetHooks(std::move(hooks));
+    // The layout's size (1000 x 640 at 96 dpi); the scaling timer keeps it.
+    if (!wnd->Create(nullptr, zorvek::core::CMainWnd::kTitle, DuiLib::UI_WNDSTYLE_VISIBLE, 0, 0,
+                     0)) {
+        std::fprintf(stderr, "zorvek: the main window could not be built\n");
+        delete wnd;
+        return 1;
+    }
+    wnd->CenterWindow();
+#ifdef ZORVEK_HAVE_BUS
+    ConnectBus(bus, *wnd);
+#endif
+    std::unique_ptr<WindowWatcher> watcher;
+    if (auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(wnd->GetPeer())) {
+        watcher = std::make_unique<WindowWatcher>(*wnd, start);
+        peer->Widget()->installEventFilter(watcher.get());
+    }
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        size_t expected = options.demo ? 4 : 0;
+        ScheduleScreenshot(
+            wnd, options.screenshot,
+            [wnd, expected] {
+                return wnd->FirstScanDone() &&
+                       static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected;
+            },
+            status);
     }
     int code = DuiLib::CPaintManagerUI::MessageLoop();
-    DuiLib::CUiBackend::Set(nullptr);
-    resources.Release();
+    if (auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(wnd->GetPeer()); peer && watcher)
+        peer->Widget()->removeEventFilter(watcher.get());
+    delete wnd;
+    if (simulator) {
+        zorvek::link::SetHidBusAddress("");
+        simulator->Stop();
+    }
     return status ? status : code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer start;
+    start.start();
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        PrintUsage();
+        return 2;
+    }
+    if (options.printUdevRules)
+        return PrintUdevRules();
+    if (options.verbose)
+        zorvek::log::SetLevel(zorvek::log::Level::Trace);
+    QApplication app(argc, argv);
+    DuiLib::CQtBackend::ApplyTheme(app);
+    DuiLib::CQtBackend backend;
+    SetUpToolkit(backend, options);
+    int code = options.gallery ? RunGallery(options) : RunMain(options, backend, start);
+    DuiLib::CUiBackend::Set(nullptr);
+    DuiLib::CResourceManager::GetInstance().Release();
+    return code;
 }

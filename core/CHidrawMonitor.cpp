@@ -1,0 +1,52 @@
+#include "core/CHidrawMonitor.h"
+
+#include "common/Log.h"
+
+#include <libudev.h>
+
+namespace zorvek::core {
+
+CHidrawMonitor::~CHidrawMonitor() {
+    if (m_monitor)
+        udev_monitor_unref(m_monitor);
+    if (m_udev)
+        udev_unref(m_udev);
+}
+
+bool CHidrawMonitor::Open() {
+    if (m_monitor)
+        return true;
+    m_udev = udev_new();
+    if (!m_udev)
+        return false;
+    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+    if (m_monitor &&
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) == 0 &&
+        udev_monitor_enable_receiving(m_monitor) == 0)
+        return true;
+    ZLOG_DEBUG("scan", "no udev monitor; the scan polls");
+    if (m_monitor)
+        udev_monitor_unref(m_monitor);
+    m_monitor = nullptr;
+    return false;
+}
+
+int CHidrawMonitor::Fd() const {
+    return m_monitor ? udev_monitor_get_fd(m_monitor) : -1;
+}
+
+int CHidrawMonitor::Drain() {
+    int count = 0;
+    while (m_monitor) {
+        udev_device* device = udev_monitor_receive_device(m_monitor);
+        if (!device)
+            break;
+        ZLOG_TRACE("scan", "udev: %s %s", udev_device_get_action(device),
+                   udev_device_get_devnode(device) ? udev_device_get_devnode(device) : "");
+        udev_device_unref(device);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace zorvek::core

@@ -1,0 +1,554 @@
+#include "core/CMainWnd.h"
+
+#include "common/Log.h"
+#include "core/CDesktopSettings.h"
+#include "core/CScanThread.h"
+#include "core/DeviceCalls.h"
+#include "core/MainControls.h"
+#include "core/MainMessages.h"
+#include "link/DeviceCatalog.h"
+#include "ui/CAboutWnd.h"
+#include "ui/CControlUI.h"
+#include "ui/CMenuWnd.h"
+#include "ui/COptionUI.h"
+#include "ui/CSliderUI.h"
+#include "ui/CUiBackend.h"
+
+#include <condition_variable>
+#include <cstdio>
+
+namespace zorvek::core {
+
+using DuiLib::CControlUI;
+using DuiLib::CDuiString;
+using DuiLib::TNotifyUI;
+
+namespace {
+
+constexpr const char* kLightStatus = "control_light_status";
+constexpr const char* kLightOnText = "control_light_on_text";
+constexpr const char* kLightOffText = "control_light_off_text";
+constexpr const char* kAppIcon = "common/app_icon_64.png";
+constexpr int kScalingDelayMs = 100;
+constexpr int kTrayMenuDelayMs = 10;
+constexpr int kGameRestoreMs = 5000;
+constexpr int kMainWidth = 1000;
+constexpr int kMainHeight = 640;
+
+bool DrivesLighting(DeviceClass c) {
+    return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad;
+}
+
+} // namespace
+
+CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
+    : m_backend(std::move(backend)), m_devices(std::make_unique<CDeviceManager>(*this, *this)),
+      m_alive(std::make_shared<int>(0)) {
+    CDeviceManager::Hooks hooks;
+    hooks.closePopups = [this] { ClosePopups(); };
+    hooks.bringForward = [this] { BringForward(); };
+    hooks.closeSettings = [] {};
+    hooks.stopMacroRecording = [] {};
+    hooks.currentProfileId = [] { return std::string(); };
+    m_devices->SetHooks(std::move(hooks));
+}
+
+CMainWnd::~CMainWnd() {
+    m_threads.StopAll();
+    m_devices->DestroyAllDevices();
+    m_alive.reset();
+}
+
+void CMainWnd::SetHooks(Hooks hooks) {
+    m_hooks = std::move(hooks);
+}
+
+CControlUI* CMainWnd::CreateControl(const CDuiString& className) {
+    return CreateMainControl(className, this, &m_pm);
+}
+
+void CMainWnd::InitWindow() {
+    ZLOG_TRACE("main", "InitWindow");
+    SetIcon(kAppIcon);
+    m_tray = DuiLib::CUiBackend::Get().CreateTrayIcon(*this, msg::kTrayCallback);
+    if (m_tray) {
+        m_tray->SetIcon(kAppIcon);
+        m_tray->SetToolTip(kTitle);
+        m_tray->Show(true);
+    }
+}
+
+void CMainWnd::OnCreate() {
+    if (m_created)
+        return;
+    m_created = true;
+    if (m_hooks.announceLightControl)
+        m_hooks.announceLightControl(true);
+    ApplyLightControl(m_lightControl);
+    m_devices->ResetLiveList();
+    ShowWindow(true);
+    StartThreads();
+    if (CControlUI* root = m_pm.GetRoot())
+        m_pm.SetTimer(root, msg::kTimerScaling, kScalingDelayMs);
+}
+
+void CMainWnd::StartThreads() {
+    ScanReports reports;
+    reports.arrived = [this](int index) { SendFromWorker(msg::kInterfaceArrived, index); };
+    reports.removed = [this](int index) { SendFromWorker(msg::kInterfaceRemoved, index); };
+    reports.firstPass = [this] { PostMessage(msg::kProductName, 0, 0); };
+    std::weak_ptr<int> alive = m_alive;
+    reports.denied = [this, alive](const std::string& path) {
+        DuiLib::CUiBackend::Loop().Post([this, alive, path] {
+            if (!alive.expired() && m_hooks.accessDenied)
+                m_hooks.accessDenied(path);
+        });
+    };
+    auto scanner = std::make_shared<CScanThread>(m_devices->Live(), m_devices->LiveLock(),
+                                                 std::move(reports), m_backend);
+    m_threads.Start(kScanSlot, [this, scanner](CStopEvent& stop) {
+        m_scanStop.store(&stop);
+        scanner->Run(stop);
+    });
+    // Slot kSyncLightingSlot belongs to the synchronised lighting, which
+    // starts its thread itself once it exists.
+}
+
+void CMainWnd::SendFromWorker(uint32_t message, int index) {
+    struct Call {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto call = std::make_shared<Call>();
+    std::weak_ptr<int> alive = m_alive;
+    DuiLib::CUiBackend::Loop().Post([this, alive, call, message, index] {
+        if (!alive.expired() && !m_shutDown)
+            HandleMessage(message, static_cast<uintptr_t>(index), 0);
+        std::lock_guard lock(call->mutex);
+        call->done = true;
+        call->cv.notify_all();
+    });
+    // Waits for the user-interface thread, but not past the scan's stop:
+    // shutting down, that thread waits for the scan instead.
+    std::unique_lock lock(call->mutex);
+    while (!call->cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return call->done; })) {
+        CStopEvent* stop = m_scanStop.load();
+        if (stop && stop->IsSet())
+            return;
+    }
+}
+
+void CMainWnd::Notify(TNotifyUI& msg) {
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    if (msg.sType != DuiLib::notify::kTimer)
+        ZLOG_TRACE("main", "notify %s %s", msg.sType.c_str(), name.c_str());
+    if (msg.sType == DuiLib::notify::kWindowInit) {
+        OnCreate();
+    } else if (msg.sType == DuiLib::notify::kTimer) {
+        if (msg.pSender == m_pm.GetRoot())
+            OnTimer(static_cast<int>(msg.wParam));
+    } else if (msg.sType == DuiLib::notify::kWindowSize) {
+        if (name == "root" && m_displayChanged) {
+            m_displayChanged = false;
+            ApplyScaling();
+        }
+    } else if (msg.sType == "click_wpremove" || msg.sType == "click_wpedit") {
+        return;
+    } else if (const RouteEntry* route = FindRoute(msg.sType, name)) {
+        Route(msg, *route);
+    }
+    WindowImplBase::Notify(msg);
+}
+
+void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
+    m_lastRoute = &route;
+    ++m_routed;
+    ZLOG_TRACE("main", "%s %s -> %s", msg.sType.c_str(),
+               msg.pSender ? msg.pSender->GetName().c_str() : "", RouteOwnerName(route.owner));
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    switch (route.action) {
+    case MainAction::CloseToTray:
+        // Without a notification area nothing could bring the window back:
+        // closing it then ends the program.
+        if (m_tray && m_tray->IsAvailable())
+            HideToTray();
+        else
+            HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+        break;
+    case MainAction::HideWindow:
+        ShowWindow(false);
+        break;
+    case MainAction::ToggleLightControl:
+        ToggleLightControl();
+        break;
+    case MainAction::SystemCommand:
+        HandleSystemButton(name);
+        break;
+    case MainAction::OpenDesktopSettings:
+        OpenDesktopSettings(SplitIndexedName(name).index);
+        break;
+    case MainAction::StepStrip:
+        StepStrip(name == "device_select_next");
+        break;
+    case MainAction::SelectDeviceTab:
+        SelectTabOf(msg.pSender);
+        break;
+    case MainAction::ColourSlider:
+        ShowColourValue(msg);
+        break;
+    case MainAction::OpenSkin:
+    case MainAction::OpenSettings:
+    case MainAction::Delegate:
+        // The owner acts on the current device; the base device object has
+        // nothing to do for these until its page's panels exist.
+        break;
+    }
+}
+
+void CMainWnd::ToggleLightControl() {
+    bool on = !m_lightControl;
+    if (m_hooks.announceLightControl)
+        m_hooks.announceLightControl(on);
+    ApplyLightControl(on);
+}
+
+void CMainWnd::ApplyLightControl(bool on) {
+    m_lightControl = on;
+    if (CControlUI* status = m_pm.FindControl(kLightStatus))
+        status->SetText(on ? kLightOnText : kLightOffText);
+    m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
+        if (DrivesLighting(c))
+            dev::SetLightControl(device, on);
+    });
+}
+
+void CMainWnd::OnLightControlRequest(bool take) {
+    HandleMessage(msg::kLightControlRequest, 1, take ? 1 : 0);
+}
+
+void CMainWnd::OpenDesktopSettings(int page) {
+    if (page != 0 && page != 1)
+        return;
+    bool opened = m_hooks.openDesktopSettings
+                      ? m_hooks.openDesktopSettings(page)
+                      : CDesktopSettings::Open(static_cast<CDesktopSettings::Page>(page));
+    if (opened)
+        return;
+    std::string text = page == 0 ? "No keyboard settings of the desktop were found "
+                                   "(looked for GNOME, KDE Plasma, Xfce, Cinnamon, MATE and LXQt "
+                                   "settings programs)."
+                                 : "No mouse settings of the desktop were found "
+                                   "(looked for GNOME, KDE Plasma, Xfce, Cinnamon, MATE and LXQt "
+                                   "settings programs).";
+    if (m_hooks.showMessage)
+        m_hooks.showMessage(text);
+    else
+        ZLOG_WARN("main", "%s", text.c_str());
+}
+
+void CMainWnd::ShowColourValue(TNotifyUI& msg) {
+    auto* slider = dynamic_cast<DuiLib::CSliderUI*>(msg.pSender);
+    if (!slider)
+        return;
+    char channel = slider->GetName()[0];
+    CDuiString label = CDuiString(1, channel) + "_light_label";
+    if (CControlUI* text = m_pm.FindControl(label)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%c %d", channel, slider->GetValue());
+        text->SetText(buffer);
+    }
+}
+
+void CMainWnd::StepStrip(bool forward) {
+    int count = m_devices->TabCount();
+    int current = m_devices->SelectedTab();
+    for (int step = 1; step <= count; ++step) {
+        int i = ((current < 0 ? 0 : current) + (forward ? step : count - step)) % count;
+        if (i != current && m_devices->Tab(i).present) {
+            m_devices->SelectTab(i);
+            return;
+        }
+    }
+}
+
+void CMainWnd::SelectTabOf(CControlUI* sender) {
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(sender);
+    if (!option || !option->IsSelected())
+        return;
+    m_devices->SelectTab(m_devices->TabIndexOf(sender));
+}
+
+void CMainWnd::OnGameEvent(const std::string& name, int32_t w, int32_t v) {
+    ZLOG_TRACE("main", "%s %d %d", name.c_str(), w, v);
+    if (CVanterUSBDevice* device = m_devices->CurrentDevice()) {
+        dev::SetSyncLighting(*device, false);
+        std::array<uint32_t, 4> state = dev::GetLightState(*device);
+        if (!m_gameDevice) {
+            m_gameDevice = device;
+            m_gameSaved = state;
+        }
+        uint32_t mode = state[0] & 0xFF;
+        if (w == 0 && (mode == 0 || mode > 20))
+            mode = 1;
+        else if (w == 1 || w == 2)
+            mode = static_cast<uint32_t>(v) & 0xFF;
+        state[0] = (state[0] & ~0xFFu) | mode;
+        dev::SetLightState(*device, state);
+    }
+    if (CControlUI* root = m_pm.GetRoot())
+        m_pm.SetTimer(root, msg::kTimerGameEvent, kGameRestoreMs);
+}
+
+void CMainWnd::RestoreAfterGame() {
+    CVanterUSBDevice* device = m_gameDevice;
+    m_gameDevice = nullptr;
+    bool exists = false;
+    m_devices->ForEachDevice(
+        [&](CVanterUSBDevice& d, DeviceClass) { exists = exists || &d == device; });
+    if (!exists)
+        return;
+    dev::SetLightState(*device, m_gameSaved);
+    dev::SaveProfile(*device);
+    dev::SetLightState(*device, m_gameSaved);
+}
+
+void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {
+    m_spectrum = values;
+    for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
+        dev::FeedSpectrum(*keyboard, m_spectrum);
+}
+
+void CMainWnd::OnMusicLevels(const std::vector<int32_t>& values) {
+    m_levels = values;
+    for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
+        dev::FeedLevels(*keyboard, m_levels);
+}
+
+void CMainWnd::OnSleep(bool suspending) {
+    HandleMessage(msg::kPowerBroadcast, suspending ? msg::kPowerSuspend : msg::kPowerResume, 0);
+}
+
+void CMainWnd::Activate() {
+    BringForward();
+}
+
+void CMainWnd::OnTimer(int id) {
+    CControlUI* root = m_pm.GetRoot();
+    switch (id) {
+    case msg::kTimerScaling:
+        m_pm.KillTimer(root, id);
+        ApplyScaling();
+        break;
+    case msg::kTimerTrayMenu:
+        m_pm.KillTimer(root, id);
+        ShowTrayMenu();
+        break;
+    case msg::kTimerGameEvent:
+        m_pm.KillTimer(root, id);
+        RestoreAfterGame();
+        break;
+    default:
+        break;
+    }
+}
+
+int CMainWnd::ChooseScale(const DuiLib::DuiRect& workArea) {
+    return workArea.Width() > 1500 && workArea.Height() > 960 ? 144 : 96;
+}
+
+void CMainWnd::ApplyScaling() {
+    if (!IsWindowVisible() && !m_hiddenToTray)
+        ShowWindow(true);
+    int scale = ChooseScale(DuiLib::CUiBackend::Get().WorkArea());
+    if (!DuiLib::CPaintManagerUI::IsValidDPI(scale)) {
+        ZLOG_TRACE("main", "MAIN_WND DPI SET ERROR");
+        scale = 96;
+    }
+    m_scale = scale;
+    DuiLib::CPaintManagerUI::SetAllDPI(96);
+    ResizeClient(kMainWidth, kMainHeight);
+    DuiLib::CPaintManagerUI::SetAllDPI(scale);
+    CenterWindow();
+}
+
+void CMainWnd::OnDPIChanged() {
+    WindowImplBase::OnDPIChanged();
+    ZLOG_TRACE("main", "界面 DPI 发生变化");
+}
+
+void CMainWnd::OnTrayClick(intptr_t mouseMessage) {
+    if (mouseMessage == DuiLib::WM_LBUTTONUP) {
+        if (IsWindowVisible())
+            HideToTray();
+        else
+            Restore();
+    } else if (mouseMessage == DuiLib::WM_RBUTTONUP) {
+        if (CControlUI* root = m_pm.GetRoot())
+            m_pm.SetTimer(root, msg::kTimerTrayMenu, kTrayMenuDelayMs);
+    }
+}
+
+void CMainWnd::ShowTrayMenu() {
+    DuiLib::CMenuWnd::Show(this, "menu.xml", DuiLib::CUiBackend::Get().CursorPos());
+}
+
+void CMainWnd::OnMenuCommand(const CDuiString& name) {
+    ZLOG_TRACE("main", "menu %s", name.c_str());
+    if (name == "exit") {
+        ClosePopups();
+        HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+    } else if (name == "about_menu") {
+        const auto models = link::DeviceCatalog::ModelTable();
+        CAboutWnd::ShowAbout(this, models.empty() ? "" : models.back().versionText);
+    }
+    // "setwnd_menu": the settings window comes with its own feature.
+}
+
+void CMainWnd::HideToTray() {
+    ClosePopups();
+    ShowWindow(false);
+    m_hiddenToTray = true;
+    m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
+        if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
+            dev::SetPreviewVisible(device, false);
+    });
+}
+
+void CMainWnd::Restore() {
+    m_hiddenToTray = false;
+    ShowWindow(true);
+    WindowImplBase::HandleMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE, 0);
+    m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
+        if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
+            dev::SetPreviewVisible(device, true);
+    });
+}
+
+void CMainWnd::BringForward() {
+    if (!IsWindow() || m_shutDown)
+        return;
+    Restore();
+}
+
+void CMainWnd::SetPreviewVisible(bool on) {
+    ZLOG_TRACE("main", on ? "鼠标移入" : "鼠标移出");
+    m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
+        if (DrivesLighting(c))
+            dev::SetPreviewVisible(device, on);
+    });
+}
+
+bool CMainWnd::TrackPopup(DuiLib::WindowImplBase* popup) {
+    if (!popup || static_cast<int>(m_popups.size()) >= kMaxPopups)
+        return false;
+    m_popups.push_back(popup);
+    return true;
+}
+
+void CMainWnd::UntrackPopup(DuiLib::WindowImplBase* popup) {
+    std::erase(m_popups, popup);
+}
+
+void CMainWnd::ClosePopups() {
+    std::vector<DuiLib::WindowImplBase*> popups;
+    popups.swap(m_popups);
+    for (DuiLib::WindowImplBase* popup : popups)
+        popup->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+    if (CAboutWnd* about = CAboutWnd::GetOpen())
+        about->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+}
+
+void CMainWnd::Shutdown() {
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    ZLOG_TRACE("main", "退出测试");
+    ShowWindow(false);
+    ClosePopups();
+    m_threads.StopAll();
+    if (m_tray)
+        m_tray->Show(false);
+    m_devices->DestroyAllDevices();
+}
+
+void CMainWnd::OnFinalMessage() {
+    if (m_quitOnDestroy)
+        DuiLib::CPaintManagerUI::PostQuitMessage(0);
+}
+
+DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case msg::kInterfaceArrived:
+        m_devices->OnInterfaceArrived(static_cast<int>(wParam));
+        return 0;
+    case msg::kInterfaceRemoved:
+        m_devices->OnInterfaceRemoved(static_cast<int>(wParam));
+        return 0;
+    case msg::kReachability:
+        m_devices->OnReachability(static_cast<int>(wParam), lParam != 0);
+        return 0;
+    case msg::kProductName:
+        m_firstScanDone = true;
+        BringForward();
+        return 0;
+    case msg::kTrayCallback:
+        OnTrayClick(lParam);
+        return 0;
+    case DuiLib::WM_MENUCLICK:
+        if (const auto* command = reinterpret_cast<const DuiLib::MenuCmd*>(wParam))
+            OnMenuCommand(command->name);
+        return 0;
+    case msg::kLightControlRequest:
+        if (wParam == 1)
+            ApplyLightControl(lParam != 0);
+        return 0;
+    case msg::kSettingProgress:
+        if (CControlUI* progress = m_pm.FindControl("setting_progress"))
+            progress->SetVisible(true);
+        return 0;
+    case msg::kClearUpdateMark:
+        if (CControlUI* set = m_pm.FindControl("setbtn"))
+            set->SetForeImage("");
+        return 0;
+    case msg::kLanguageChanged:
+        DuiLib::CPaintManagerUI::ReloadAllTexts();
+        return 0;
+    case msg::kOpenSettings:
+    case msg::kNothing:
+    case msg::kHook:
+        return 0;
+    case msg::kPowerBroadcast:
+        if (wParam == msg::kPowerSuspend) {
+            m_suspended = true;
+            m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
+                if (DrivesLighting(c))
+                    dev::SetLightControl(device, false);
+            });
+        } else if (wParam == msg::kPowerResume) {
+            m_suspended = false;
+            ApplyLightControl(m_lightControl);
+        }
+        return 0;
+    case msg::kActivate:
+    case msg::kMouseHover:
+        SetPreviewVisible(wParam != 0);
+        return 0;
+    case msg::kDisplayChange:
+        ZLOG_TRACE("main", "显示器分辨率发生变化");
+        m_displayChanged = true;
+        return 0;
+    case DuiLib::WM_CLOSE:
+        Shutdown();
+        break;
+    case DuiLib::WM_SYSCOMMAND:
+        if (wParam == DuiLib::SC_CLOSE)
+            Shutdown();
+        break;
+    default:
+        break;
+    }
+    return WindowImplBase::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace zorvek::core

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/CDeviceManager.h"
+#include "core/CThreadSlots.h"
+#include "core/EventRoutes.h"
+#include "ui/ITrayIcon.h"
+#include "ui/WindowImplBase.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvek::link {
+class HidBackend;
+}
+
+namespace zorvek::core {
+
+// The main window: title bar, device strip and device pages built from
+// "XML_MAIN"; owner of the device manager, the worker threads, the tray icon
+// and the window-level timers; dispatcher of every notification of its
+// layout and of the messages other programs send it. User-interface thread
+// only, except SendMessage/PostMessage.
+class CMainWnd : public DuiLib::WindowImplBase {
+public:
+    static constexpr const char* kTitle = "ZORVEK Z8 PRO";
+    static constexpr int kScanSlot = 0;
+    static constexpr int kSyncLightingSlot = 8;
+    static constexpr int kMaxPopups = 4;
+
+    // Hooks to the world outside the toolkit (the session bus, message boxes).
+    struct Hooks {
+        // The lighting-control announcement to other programs.
+        std::function<void(bool on)> announceLightControl;
+        // A message the user must see (the desktop settings are missing, ...).
+        std::function<void(const std::string& text)> showMessage;
+        // Opens the desktop's keyboard (0) or mouse (1) settings; false when
+        // the desktop offers none. Default: CDesktopSettings.
+        std::function<bool(int page)> openDesktopSettings;
+        // A supported interface that could not be opened for lack of rights.
+        std::function<void(const std::string& path)> accessDenied;
+    };
+
+    // backend: where the scan looks for devices (null: the process-wide
+    // choice, hidraw or the virtual HID bus).
+    explicit CMainWnd(std::shared_ptr<link::HidBackend> backend = nullptr);
+    ~CMainWnd() override;
+
+    DuiLib::CDuiString GetSkinFile() override { return "XML_MAIN"; }
+    DuiLib::CDuiString GetWindowClassName() const override { return "MainWnd"; }
+    DuiLib::CControlUI* CreateControl(const DuiLib::CDuiString& className) override;
+    void InitWindow() override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+    DuiLib::LRESULT HandleMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) override;
+    void OnFinalMessage() override;
+    void OnDPIChanged() override;
+
+    void SetHooks(Hooks hooks);
+    // The window quits the message loop when it is destroyed (the program's
+    // window); tests that run several windows switch it off.
+    void SetQuitOnDestroy(bool on) { m_quitOnDestroy = on; }
+
+    // Messages from other programs (the session bus) and the system.
+    void Activate(); // another start of the program
+    void OnGameEvent(const std::string& name, int32_t w, int32_t v);
+    void OnLightControlRequest(bool take);
+    void OnMusicSpectrum(const std::vector<int32_t>& values);
+    void OnMusicLevels(const std::vector<int32_t>& values);
+    void OnSleep(bool suspending);
+
+    // Pop-up windows closed when the window hides, when the selected device
+    // goes away and on exit (at most kMaxPopups are tracked).
+    bool TrackPopup(DuiLib::WindowImplBase* popup);
+    void UntrackPopup(DuiLib::WindowImplBase* popup);
+    void ClosePopups();
+
+    // State for tests and diagnostics.
+    CDeviceManager& Devices() { return *m_devices; }
+    CThreadSlots& Threads() { return m_threads; }
+    bool LightControl() const { return m_lightControl; }
+    bool HooksEnabled() const { return !m_suspended; }
+    int Scale() const { return m_scale; }
+    bool IsCreated() const { return m_created; }
+    bool FirstScanDone() const { return m_firstScanDone; }
+    // The owner the last routed notification went to, and how many were routed.
+    const RouteEntry* LastRoute() const { return m_lastRoute; }
+    int RoutedCount() const { return m_routed; }
+    // The scale rule: 144 dpi on a work area wider than 1500 and higher than
+    // 960 pixels, else 96.
+    static int ChooseScale(const DuiLib::DuiRect& workArea);
+
+private:
+    void OnCreate();
+    void OnTimer(int id);
+    void ApplyScaling();
+    void OnTrayClick(intptr_t mouseMessage);
+    void ShowTrayMenu();
+    void OnMenuCommand(const DuiLib::CDuiString& name);
+    void BringForward();
+    void HideToTray();
+    void Restore();
+    void SetPreviewVisible(bool on);
+    void Shutdown();
+    void Route(DuiLib::TNotifyUI& msg, const RouteEntry& route);
+    void RouteClickAction(DuiLib::TNotifyUI& msg, const RouteEntry& route);
+    void ToggleLightControl();
+    void ApplyLightControl(bool on);
+    void OpenDesktopSettings(int page);
+    void ShowColourValue(DuiLib::TNotifyUI& msg);
+    void StepStrip(bool forward);
+    void SelectTabOf(DuiLib::CControlUI* sender);
+    void RestoreAfterGame();
+    void StartThreads();
+    // The scanning thread's synchronous message: returns once the
+    // user-interface thread handled it, or when the scan is told to stop.
+    void SendFromWorker(uint32_t message, int index);
+
+    std::shared_ptr<link::HidBackend> m_backend;
+    std::unique_ptr<CDeviceManager> m_devices;
+    CThreadSlots m_threads;
+    std::unique_ptr<DuiLib::ITrayIcon> m_tray;
+    Hooks m_hooks;
+    std::vector<DuiLib::WindowImplBase*> m_popups;
+    const RouteEntry* m_lastRoute = nullptr;
+    int m_routed = 0;
+    int m_scale = 96;
+    bool m_lightControl = true;
+    bool m_suspended = false;
+    bool m_created = false;
+    bool m_shutDown = false;
+    bool m_quitOnDestroy = true;
+    bool m_firstScanDone = false;
+    // Music data last received (passed to the keyboard).
+    std::vector<int32_t> m_spectrum;
+    std::vector<int32_t> m_levels;
+    bool m_displayChanged = false;
+    bool m_hiddenToTray = false;
+    // The device and lighting state a game event replaced (timer 1066).
+    CVanterUSBDevice* m_gameDevice = nullptr;
+    std::array<uint32_t, 4> m_gameSaved{};
+    std::atomic<CStopEvent*> m_scanStop{nullptr};
+    // Tasks posted by worker threads check it before touching the window.
+    std::shared_ptr<int> m_alive;
+};
+
+} // namespace zorvek::core

@@ -1,0 +1,110 @@
+#include "core/CScanThread.h"
+
+#include "common/Log.h"
+#include "core/CHidrawMonitor.h"
+#include "core/CStopEvent.h"
+#include "link/CHidChannel.h"
+#include "link/HidBackend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+
+namespace zorvek::core {
+
+CScanThread::CScanThread(link::LiveList& live, std::mutex& liveLock, ScanReports reports,
+                         std::shared_ptr<link::HidBackend> backend)
+    : m_live(live), m_liveLock(liveLock), m_reports(std::move(reports)),
+      m_backend(std::move(backend)) {}
+
+void CScanThread::Run(CStopEvent& stop) {
+    link::CHidChannel channel = m_backend ? link::CHidChannel(m_backend) : link::CHidChannel();
+    CHidrawMonitor monitor;
+    bool useMonitor = !m_backend && link::HidBusAddress().empty() && monitor.Open();
+    bool first = true;
+    int burst = kBurstPasses;
+    for (;;) {
+        if (stop.Wait(1)) {
+            ZLOG_TRACE("scan", "抓取设备线程设定退出");
+            return;
+        }
+        if (!ClaimNew(channel)) {
+            ZLOG_WARN("scan", "listing the HID interfaces failed; scanning ends");
+            return;
+        }
+        if (first && m_reports.firstPass)
+            m_reports.firstPass();
+        first = false;
+        ReleaseGone(channel);
+
+        pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {monitor.Fd(), POLLIN, 0}};
+        int ready = poll(fds, useMonitor ? 2 : 1, NextWaitMs(useMonitor, burst));
+        if (ready > 0 && useMonitor && (fds[1].revents & POLLIN) && monitor.Drain() > 0)
+            burst = kBurstPasses;
+    }
+}
+
+bool CScanThread::ClaimNew(link::CHidChannel& channel) {
+    link::LiveList copy;
+    {
+        std::lock_guard lock(m_liveLock);
+        copy = m_live;
+    }
+    if (!link::DeviceCatalog::HasFreeEntry(copy))
+        return true;
+    std::vector<int> claimed;
+    std::vector<std::string> denied;
+    if (!link::DeviceCatalog::ClaimPass(channel, copy, claimed, &denied))
+        return false;
+    for (int index : claimed) {
+        {
+            std::lock_guard lock(m_liveLock);
+            m_live[index] = copy[index];
+        }
+        ZLOG_TRACE("scan", "claimed %d: %s", index, copy[index].path.c_str());
+        if (m_reports.arrived)
+            m_reports.arrived(index);
+    }
+    for (const std::string& path : denied) {
+        if (std::find(m_deniedSeen.begin(), m_deniedSeen.end(), path) != m_deniedSeen.end())
+            continue;
+        m_deniedSeen.push_back(path);
+        if (m_reports.denied)
+            m_reports.denied(path);
+    }
+    return true;
+}
+
+void CScanThread::ReleaseGone(link::CHidChannel& channel) {
+    link::LiveList copy;
+    {
+        std::lock_guard lock(m_liveLock);
+        copy = m_live;
+    }
+    bool anyConnected = std::any_of(copy.begin(), copy.end(),
+                                    [](const link::InterfaceEntry& e) { return e.connected != 0; });
+    if (!anyConnected)
+        return;
+    for (int index : link::DeviceCatalog::ReleaseVanished(channel, copy)) {
+        {
+            std::lock_guard lock(m_liveLock);
+            m_live[index].connected = 0;
+            m_live[index].path.clear();
+        }
+        ZLOG_TRACE("scan", "released %d", index);
+        if (m_reports.removed)
+            m_reports.removed(index);
+    }
+}
+
+int CScanThread::NextWaitMs(bool useMonitor, int& burst) const {
+    if (!useMonitor)
+        return kPassMs;
+    if (burst > 0) {
+        --burst;
+        return kPassMs;
+    }
+    return kIdleMs;
+}
+
+} // namespace zorvek::core

@@ -1,0 +1,110 @@
+// The main window's dispatch: every table entry reaches its owner, and the
+// window-level actions do what the window owns.
+#include "MainWndFixture.h"
+#include "core/EventRoutes.h"
+#include "core/MainMessages.h"
+#include "ui/CControlUI.h"
+#include "ui/CPaintManagerUI.h"
+
+#include <string>
+
+namespace zorvek::core::test {
+namespace {
+
+std::string SenderName(const RouteEntry& entry) {
+    return std::string(entry.name) + (entry.prefix ? "3" : "");
+}
+
+class RoutingTest : public MainWndFixture {
+protected:
+    void Send(const char* name, const char* type) {
+        DuiLib::CControlUI sender;
+        sender.SetName(name);
+        m_wnd->GetPaintManager().SendNotify(&sender, type);
+    }
+};
+
+TEST_F(RoutingTest, EveryDelegatedEntryReachesItsOwnerThroughTheWindow) {
+    for (const RouteEntry& entry : RouteTable()) {
+        if (entry.action != MainAction::Delegate)
+            continue;
+        SCOPED_TRACE(std::string(entry.type) + " " + entry.name);
+        int before = m_wnd->RoutedCount();
+        Send(SenderName(entry).c_str(), entry.type);
+        EXPECT_EQ(m_wnd->RoutedCount(), before + 1);
+        EXPECT_EQ(m_wnd->LastRoute(), &entry);
+    }
+    EXPECT_TRUE(m_wnd->IsWindow());
+}
+
+TEST_F(RoutingTest, LightControlToggleAnnouncesAndShowsItsText) {
+    ASSERT_TRUE(m_wnd->LightControl());
+    ASSERT_EQ(m_announced, std::vector<bool>{true}); // at start
+    DuiLib::CControlUI* status = Find("control_light_status");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->Activate());
+    EXPECT_FALSE(m_wnd->LightControl());
+    EXPECT_EQ(status->GetRawText(), "control_light_off_text");
+    ASSERT_TRUE(status->Activate());
+    EXPECT_TRUE(m_wnd->LightControl());
+    EXPECT_EQ(status->GetRawText(), "control_light_on_text");
+    EXPECT_EQ(m_announced, (std::vector<bool>{true, false, true}));
+
+    // Another program's request sets the flag without an announcement.
+    m_wnd->OnLightControlRequest(false);
+    EXPECT_FALSE(m_wnd->LightControl());
+    EXPECT_EQ(status->GetRawText(), "control_light_off_text");
+    EXPECT_EQ(m_announced.size(), 3u);
+}
+
+TEST_F(RoutingTest, DesktopSettingsOpenByIndexOrSayWhyNot) {
+    Send("windowdeviceset_0", "click");
+    Send("windowdeviceset_1", "click");
+    EXPECT_EQ(m_settingsOpened, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(m_messages.empty());
+    m_settingsAvailable = false;
+    Send("windowdeviceset_1", "click");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("mouse settings"), std::string::npos);
+    Send("windowdeviceset_7", "click"); // no such page
+    EXPECT_EQ(m_settingsOpened.size(), 3u);
+}
+
+TEST_F(RoutingTest, GameEventWithoutADeviceOnlyArmsItsTimer) {
+    DuiLib::CControlUI* root = m_wnd->GetPaintManager().GetRoot();
+    EXPECT_FALSE(m_wnd->GetPaintManager().HasTimer(root, msg::kTimerGameEvent));
+    m_wnd->OnGameEvent("Game_Start", 1, 5);
+    EXPECT_TRUE(m_wnd->GetPaintManager().HasTimer(root, msg::kTimerGameEvent));
+}
+
+TEST_F(RoutingTest, SuspendReleasesTheHooksUntilResume) {
+    m_wnd->OnSleep(true);
+    EXPECT_FALSE(m_wnd->HooksEnabled());
+    m_wnd->OnSleep(false);
+    EXPECT_TRUE(m_wnd->HooksEnabled());
+}
+
+TEST_F(RoutingTest, CloseButtonWithoutATrayEndsTheProgram) {
+    // The headless toolkit has no notification area to come back from.
+    Send("closebtn", "click");
+    EXPECT_FALSE(m_wnd->IsWindow());
+    EXPECT_FALSE(m_wnd->Threads().IsStarted(CMainWnd::kScanSlot));
+}
+
+TEST(MainWndScale, WorkAreaPicksTheScale) {
+    struct Case {
+        DuiLib::DuiRect area;
+        int scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1040}, 144},
+        {{0, 0, 1366, 728}, 96},
+        {{0, 0, 1501, 960}, 96},
+        {{0, 0, 2560, 1400}, 144},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CMainWnd::ChooseScale(c.area), c.scale);
+}
+
+} // namespace
+} // namespace zorvek::core::test

@@ -1,0 +1,85 @@
+// The scanning thread on its own against the emulator's bus.
+#include "core/CScanThread.h"
+#include "core/CStopEvent.h"
+#include "core/CThreadSlots.h"
+#include "link/HidBusBackend.h"
+#include "sim/Simulator.h"
+
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+
+namespace zorvek::core::test {
+namespace {
+
+class Reports {
+public:
+    void Add(std::set<int>& to, int index) {
+        std::lock_guard lock(m_mutex);
+        to.insert(index);
+        m_cv.notify_all();
+    }
+    bool WaitFor(const std::function<bool()>& done) {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(15), done);
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::set<int> arrived;
+    std::set<int> removed;
+    int firstPasses = 0;
+};
+
+TEST(ScanThread, ClaimsArrivalsReleasesRemovalsAndStops) {
+    sim::Simulator sim;
+    ASSERT_TRUE(sim.Start());
+    link::LiveList live = link::DeviceCatalog::MakeLiveList();
+    std::mutex liveLock;
+    Reports r;
+    ScanReports reports;
+    reports.arrived = [&](int i) { r.Add(r.arrived, i); };
+    reports.removed = [&](int i) { r.Add(r.removed, i); };
+    reports.firstPass = [&] {
+        std::lock_guard lock(r.m_mutex);
+        ++r.firstPasses;
+        r.m_cv.notify_all();
+    };
+    CScanThread scanner(live, liveLock, reports,
+                        std::make_shared<link::HidBusBackend>(sim.Address()));
+    CThreadSlots slots;
+    ASSERT_TRUE(slots.Start(0, [&](CStopEvent& stop) { scanner.Run(stop); }));
+    EXPECT_FALSE(slots.Start(0, [](CStopEvent&) {}));
+    ASSERT_TRUE(r.WaitFor([&] { return r.firstPasses == 1; }));
+
+    ASSERT_TRUE(sim.Plug(sim::SimAttachment::Mouse));
+    ASSERT_TRUE(r.WaitFor([&] { return r.arrived == std::set<int>{4, 5}; }));
+    {
+        std::lock_guard lock(liveLock);
+        EXPECT_TRUE(live[4].connected);
+        EXPECT_FALSE(live[4].path.empty());
+    }
+    ASSERT_TRUE(sim.Unplug(sim::SimAttachment::Mouse));
+    ASSERT_TRUE(r.WaitFor([&] { return r.removed == std::set<int>{4, 5}; }));
+    {
+        std::lock_guard lock(liveLock);
+        EXPECT_FALSE(live[4].connected);
+        EXPECT_TRUE(live[4].path.empty());
+    }
+    EXPECT_EQ(slots.StopAll(), 0);
+    EXPECT_FALSE(slots.IsStarted(0));
+    EXPECT_EQ(r.firstPasses, 1);
+}
+
+TEST(StopEvent, StaysSetUntilReset) {
+    CStopEvent event;
+    EXPECT_FALSE(event.Wait(0));
+    event.Set();
+    EXPECT_TRUE(event.Wait(0));
+    EXPECT_TRUE(event.Wait(-1));
+    event.Reset();
+    EXPECT_FALSE(event.IsSet());
+}
+
+} // namespace
+} // namespace zorvek::core::test
