@@ -3,8 +3,12 @@
 #include "MainWndFixture.h"
 #include "core/EventRoutes.h"
 #include "core/MainMessages.h"
+#include "devices/CVanterUSBDevice.h"
 #include "ui/CControlUI.h"
+#include "ui/CHeadlessBackend.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CUiBackend.h"
+#include "ui/ITrayIcon.h"
 
 #include <string>
 
@@ -89,6 +93,64 @@ TEST_F(RoutingTest, CloseButtonWithoutATrayEndsTheProgram) {
     Send("closebtn", "click");
     EXPECT_FALSE(m_wnd->IsWindow());
     EXPECT_FALSE(m_wnd->Threads().IsStarted(CMainWnd::kScanSlot));
+}
+
+TEST_F(RoutingTest, TrayLeftClickTogglesTheWindowAndItsMenuExits) {
+    ASSERT_TRUE(m_wnd->IsWindowVisible());
+    m_wnd->HandleMessage(msg::kTrayCallback, 0, DuiLib::WM_LBUTTONUP);
+    EXPECT_FALSE(m_wnd->IsWindowVisible());
+    m_wnd->HandleMessage(msg::kTrayCallback, 0, DuiLib::WM_LBUTTONUP);
+    EXPECT_TRUE(m_wnd->IsWindowVisible());
+
+    DuiLib::CUiBackend::Headless().QueueMenuChoice("exit");
+    m_wnd->HandleMessage(msg::kTrayCallback, 0, DuiLib::WM_RBUTTONUP);
+    ASSERT_TRUE(RunUntil([&] { return !m_wnd->IsWindow(); }));
+    const auto& menu = DuiLib::CUiBackend::Headless().LastMenu();
+    std::vector<std::string> names;
+    for (const auto& item : menu)
+        if (!item.separator)
+            names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"setwnd_menu", "about_menu", "exit"}));
+    EXPECT_FALSE(m_wnd->Threads().IsStarted(CMainWnd::kScanSlot));
+}
+
+TEST_F(RoutingTest, ActivationAndHoverSetThePreviewFlags) {
+    m_sim.PlugCableDevices();
+    ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CountPresentTabs().second == 4; }));
+    auto flags = [&] {
+        std::vector<bool> on;
+        m_wnd->Devices().ForEachDevice(
+            [&](CVanterUSBDevice& d, DeviceClass) { on.push_back(d.IsPreviewVisible()); });
+        return on;
+    };
+    m_wnd->HandleMessage(msg::kActivate, 0, 0);
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, false, true})); // not the headset
+    m_wnd->HandleMessage(msg::kMouseHover, 1, 0);
+    EXPECT_EQ(flags(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(RoutingTest, GameEventsSetTheModeByteOfTheCurrentDevice) {
+    Plug(sim::SimAttachment::Mouse);
+    ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CurrentDevice() != nullptr; }));
+    CVanterUSBDevice& mouse = *m_wnd->Devices().CurrentDevice();
+    auto mode = [&] {
+        uint32_t w0, w1, w2, w3;
+        mouse.LightStateWords(w0, w1, w2, w3);
+        return w0 & 0xFF;
+    };
+    mouse.SetSyncLighting(true);
+    struct Step {
+        int w;
+        int v;
+        uint32_t mode;
+    };
+    // w 1 or 2 sets the mode to v; w 0 keeps it unless it is 0 or above 20.
+    const Step steps[] = {{1, 7, 7}, {0, 3, 7}, {2, 25, 25}, {0, 0, 1}, {2, 0, 0}, {0, 9, 1}};
+    for (const Step& s : steps) {
+        m_wnd->OnGameEvent("Game_Kill", s.w, s.v);
+        EXPECT_EQ(mode(), s.mode) << s.w << " " << s.v;
+    }
+    EXPECT_FALSE(mouse.IsSyncLighting());
 }
 
 TEST(MainWndScale, WorkAreaPicksTheScale) {
