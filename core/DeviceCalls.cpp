@@ -1,5 +1,6 @@
 #include "core/DeviceCalls.h"
 
+#include "devices/CVanterMouseDevice.h"
 #include "devices/CVanterUSBDevice.h"
 #include "ui/CDeviceOptionUI.h"
 
@@ -20,6 +21,8 @@ void Setup(CVanterUSBDevice& device, const DeviceSetup& setup) {
     device.SetLedCount(setup.ledCount);
     device.SetCatalogIndex(setup.catalogIndex);
     device.SetPowerCapable(setup.powerCapable);
+    if (auto* mouse = dynamic_cast<CVanterMouseDevice*>(&device); mouse && setup.isMouse)
+        mouse->SetLogoLedIndex(setup.mousePreset);
     device.SetProfileId(setup.profileId);
     device.SetFolderName(setup.folderName);
     device.SetPowerPanel(setup.powerPanel);
