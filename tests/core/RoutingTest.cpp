@@ -10,6 +10,7 @@
 #include "ui/CUiBackend.h"
 #include "ui/ITrayIcon.h"
 
+#include <memory>
 #include <string>
 
 namespace zorvek::core::test {
@@ -151,6 +152,25 @@ TEST_F(RoutingTest, GameEventsSetTheModeByteOfTheCurrentDevice) {
         EXPECT_EQ(mode(), s.mode) << s.w << " " << s.v;
     }
     EXPECT_FALSE(mouse.IsSyncLighting());
+}
+
+class Popup : public DuiLib::WindowImplBase {
+public:
+    DuiLib::CDuiString GetSkinFile() override { return "msg.xml"; }
+    DuiLib::CDuiString GetWindowClassName() const override { return "Popup"; }
+};
+
+TEST_F(RoutingTest, PopupsAreTrackedUpToFourAndClosedWhenTheWindowHides) {
+    std::vector<std::unique_ptr<Popup>> popups;
+    for (int i = 0; i < 5; ++i) {
+        popups.push_back(std::make_unique<Popup>());
+        ASSERT_TRUE(popups.back()->Create(m_wnd, "popup", DuiLib::UI_WNDSTYLE_VISIBLE, 0));
+        EXPECT_EQ(m_wnd->TrackPopup(popups.back().get()), i < CMainWnd::kMaxPopups);
+    }
+    m_wnd->HandleMessage(msg::kTrayCallback, 0, DuiLib::WM_LBUTTONUP); // hide
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(popups[i]->IsWindow(), i >= CMainWnd::kMaxPopups) << i;
+    DuiLib::CUiBackend::Headless().Loop().ProcessPending();
 }
 
 TEST(MainWndScale, WorkAreaPicksTheScale) {
