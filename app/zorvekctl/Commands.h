@@ -21,5 +21,7 @@ struct CommandGroup {
 extern const CommandGroup kLinkCommands;
 // Data folder commands: profile ..., macro ...
 extern const CommandGroup kDataCommands;
+// Session-bus messages to the running program: send ...
+extern const CommandGroup kBusCommands;
 
 } // namespace zorvek::cli

@@ -36,7 +36,7 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& valu
 
 namespace {
 
-const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands};
+const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"
