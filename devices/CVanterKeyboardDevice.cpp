@@ -4,6 +4,7 @@ namespace zorvek {
 
 CVanterKeyboardDevice::CVanterKeyboardDevice() {
     KindTraits traits;
+    traits.reachedByReceiver = true;
     traits.intervals = {8, 5, 3, 1, 0};
     traits.ownMode = 2;
     traits.ownModeIntervals = {12, 8, 5, 0, 0};

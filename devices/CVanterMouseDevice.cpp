@@ -4,6 +4,7 @@ namespace zorvek {
 
 CVanterMouseDevice::CVanterMouseDevice() {
     KindTraits traits;
+    traits.reachedByReceiver = true;
     traits.ownMode = 5;
     traits.ownModeIntervals = {16, 12, 8, 4, 2};
     SetKind(2, kXmlTag, traits);

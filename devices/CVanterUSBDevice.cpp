@@ -345,7 +345,9 @@ void CVanterUSBDevice::OnTask1004() {}
 void CVanterUSBDevice::QueryPower() {}
 
 bool CVanterUSBDevice::IsReachable() {
-    return true;
+    if (!m_traits.reachedByReceiver)
+        return true;
+    return m_link.IsOpen() && m_link.IsReceiverMode() && m_link.QueryWireless();
 }
 
 int CVanterUSBDevice::LoadProfile() {

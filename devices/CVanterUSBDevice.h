@@ -256,6 +256,9 @@ protected:
         int fixedFirst = -1;
         int fixedLast = -1;
         int fixedInterval = 0;
+        // Reachable only through an open receiver link whose wireless
+        // device answers (keyboard and mouse); otherwise always reachable.
+        bool reachedByReceiver = false;
         bool reReadOn402 = true;
         int syncDelayMs = 50;
         int eventStopBoundMs = 500;

@@ -214,7 +214,7 @@ TEST(DeviceWithoutPage, EveryOperationSkipsTheMissingControls) {
     dev.SelectKey(3);
     EXPECT_EQ(dev.GetSelectedKey(), 3);
     EXPECT_EQ(dev.GetKeyButton(0), nullptr);
-    EXPECT_TRUE(dev.IsReachable());
+    EXPECT_FALSE(dev.IsReachable()); // no open receiver link
     EXPECT_EQ(dev.LoadProfile(), 0);
     EXPECT_EQ(dev.WriteParams(0, 0), 0);
     EXPECT_TRUE(dev.GetUsedMacros().empty());

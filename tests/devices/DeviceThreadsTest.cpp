@@ -244,6 +244,35 @@ TEST_F(DeviceThreadsTest, DestroyingADeviceStopsEveryThreadItRuns) {
     EXPECT_EQ(TraceLog::Count(kTimedOut), 0);
 }
 
+template <typename Device>
+void CheckReachability(sim::Simulator& sim, const link::LiveList& live, int wiredRow,
+                       int receiverRow, sim::SimDevice which) {
+    Device cable;
+    EXPECT_FALSE(cable.IsReachable()); // link closed
+    ASSERT_TRUE(cable.Link().WiredChannel().Open(live[wiredRow].path, true, true));
+    cable.Link().SetOpen(true);
+    cable.Link().SetMode(link::kModeWired);
+    EXPECT_FALSE(cable.IsReachable()) << cable.GetClass(); // by cable: never asked
+
+    Device wireless;
+    ASSERT_TRUE(wireless.Link().ReceiverChannel().Open(live[receiverRow].path, true, true));
+    wireless.Link().SetOpen(true);
+    wireless.Link().SetMode(link::kModeReceiver);
+    EXPECT_TRUE(wireless.IsReachable()) << wireless.GetClass();
+    sim.SetWireless(which, false);
+    EXPECT_FALSE(wireless.IsReachable()) << wireless.GetClass();
+    sim.SetWireless(which, true);
+}
+
+TEST_F(DeviceThreadsTest, KeyboardAndMouseAreReachableOnlyThroughAnAnsweringReceiver) {
+    CheckReachability<CVanterMouseDevice>(sim, live, kMouseCommand, kMouseCommand + 2,
+                                          sim::SimDevice::Mouse);
+    CheckReachability<CVanterKeyboardDevice>(sim, live, kKeyboardCommand, kKeyboardCommand + 2,
+                                             sim::SimDevice::Keyboard);
+    CVanterMousePadDevice pad;
+    EXPECT_TRUE(pad.IsReachable());
+}
+
 // ------------------------------------------------------ device tab timers
 
 TEST(DeviceTabTimers, WiredConnectStartsRenderAndPowerTimers) {
