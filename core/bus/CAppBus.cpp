@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 
 namespace zorvek::bus {
 
@@ -31,36 +32,7 @@ void AskToComeForward(const QDBusConnection& bus) {
                   qPrintable(reply.errorMessage()));
 }
 
-} // namespace
-
-class CAppBusPrivate {
-public:
-    explicit CAppBusPrivate(CAppBus& owner) : service(owner) {}
-
-    CBusService service;
-    QString connectionName; // set while the interface is served
-    CInstanceLock lock;
-    std::unique_ptr<CSleepWatcher> sleep;
-    bool claimed = false;
-};
-
-CAppBus::CAppBus() : d(std::make_unique<CAppBusPrivate>(*this)) {}
-
-CAppBus::~CAppBus() {
-    d->sleep.reset();
-    if (!d->connectionName.isEmpty()) {
-        QDBusConnection bus(d->connectionName);
-        bus.unregisterObject(QLatin1String(kObjectPath));
-        bus.unregisterService(QLatin1String(kServiceName));
-        QDBusConnection::disconnectFromBus(d->connectionName);
-    }
-}
-
-bool CAppBus::IsOnSessionBus() const {
-    return !d->connectionName.isEmpty();
-}
-
-static Claim ClaimOnBus(QDBusConnection& bus, CBusService& service) {
+Claim ClaimOnBus(QDBusConnection& bus, CBusService& service) {
     const auto options =
         QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals;
     if (!bus.registerObject(QLatin1String(kObjectPath), &service, options))
@@ -83,27 +55,73 @@ static Claim ClaimOnBus(QDBusConnection& bus, CBusService& service) {
     return Claim::Second;
 }
 
+// Serves the interface on the session bus when there is one. Returns false
+// only when another instance owns the name (it has been asked forward).
+bool ClaimSessionBus(CBusService& service, QString& connectionName) {
+    const std::string address = SessionBusAddress();
+    if (address.empty())
+        return true;
+    const QString name = UniqueConnectionName("zorvek-session");
+    QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address), name);
+    const Claim claim = bus.isConnected() ? ClaimOnBus(bus, service) : Claim::Failed;
+    if (claim == Claim::First) {
+        connectionName = name;
+        return true;
+    }
+    QDBusConnection::disconnectFromBus(name);
+    if (claim == Claim::Second) {
+        ZLOG_INFO("bus", "another instance runs; it was asked to come forward");
+        return false;
+    }
+    ZLOG_INFO("bus", "no session bus at %s; the instance lock file decides", address.c_str());
+    return true;
+}
+
+void ReleaseSessionBus(QString& connectionName) {
+    if (connectionName.isEmpty())
+        return;
+    QDBusConnection bus(connectionName);
+    bus.unregisterObject(QLatin1String(kObjectPath));
+    bus.unregisterService(QLatin1String(kServiceName));
+    QDBusConnection::disconnectFromBus(connectionName);
+    connectionName.clear();
+}
+
+} // namespace
+
+class CAppBusPrivate {
+public:
+    explicit CAppBusPrivate(CAppBus& owner) : service(owner) {}
+
+    CBusService service;
+    QString connectionName; // set while the interface is served
+    CInstanceLock lock;
+    std::unique_ptr<CSleepWatcher> sleep;
+    bool claimed = false;
+};
+
+CAppBus::CAppBus() : d(std::make_unique<CAppBusPrivate>(*this)) {}
+
+CAppBus::~CAppBus() {
+    d->sleep.reset();
+    ReleaseSessionBus(d->connectionName);
+}
+
+bool CAppBus::IsOnSessionBus() const {
+    return !d->connectionName.isEmpty();
+}
+
 bool CAppBus::ClaimSingleInstance() {
     if (d->claimed)
         return true;
-    const std::string address = SessionBusAddress();
-    if (!address.empty()) {
-        const QString name = UniqueConnectionName("zorvek-session");
-        QDBusConnection bus = QDBusConnection::connectToBus(QString::fromStdString(address), name);
-        const Claim claim = bus.isConnected() ? ClaimOnBus(bus, d->service) : Claim::Failed;
-        if (claim == Claim::First) {
-            d->connectionName = name;
-        } else {
-            QDBusConnection::disconnectFromBus(name);
-            if (claim == Claim::Second) {
-                ZLOG_INFO("bus", "another instance runs; it was asked to come forward");
-                return false;
-            }
-            ZLOG_INFO("bus", "no session bus at %s; using the instance lock file", address.c_str());
-        }
-    }
-    if (d->connectionName.isEmpty() && !d->lock.Acquire(CInstanceLock::DefaultPath())) {
-        ZLOG_INFO("bus", "another instance holds %s", CInstanceLock::DefaultPath().c_str());
+    if (!ClaimSessionBus(d->service, d->connectionName))
+        return false;
+    // The lock file is taken on the bus too, so that an instance started
+    // without the session bus and one started with it still exclude each other.
+    const std::string lockPath = CInstanceLock::DefaultPath();
+    if (!d->lock.Acquire(lockPath)) {
+        ZLOG_INFO("bus", "another instance holds %s", lockPath.c_str());
+        ReleaseSessionBus(d->connectionName);
         return false;
     }
     d->claimed = true;

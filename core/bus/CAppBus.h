@@ -44,12 +44,13 @@ public:
     CAppBus& operator=(const CAppBus&) = delete;
 
     // Claims the single instance. Returns true when this process is the first
-    // instance: it then owns kServiceName (or, without a session bus, the lock
-    // file "zorvek-z8pro.lock" in $XDG_RUNTIME_DIR, else in the configuration
-    // folder) and serves the interface until destroyed. Returns false when
-    // another instance runs: on the session bus that instance has been asked
-    // to come forward (its OnActivate runs); the caller should exit with 0.
-    // Calling it again after a success returns true without doing anything.
+    // instance: it then holds the lock file "zorvek-z8pro.lock" (in
+    // $XDG_RUNTIME_DIR, else in the configuration folder) and, when there is a
+    // session bus, owns kServiceName and serves the interface until destroyed.
+    // Returns false when another instance runs: when that one is on the
+    // session bus it has been asked to come forward (its OnActivate runs);
+    // the caller should exit with 0. Without a session bus the lock file
+    // alone decides. Calling it again after a success returns true.
     bool ClaimSingleInstance();
 
     // True when the interface is served on the session bus (false with the

@@ -215,6 +215,24 @@ TEST_F(AppBusTest, LockFileStandsInWithoutSessionBus) {
     }
 }
 
+// An instance without the bus and one with it exclude each other; the one
+// that loses gives the bus name back.
+TEST_F(AppBusTest, LockFileAlsoGuardsInstancesOnTheBus) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+    auto withoutBus = std::make_unique<CAppBus>();
+    ASSERT_TRUE(withoutBus->ClaimSingleInstance());
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", m_bus.Address().c_str(), 1);
+    EXPECT_FALSE(CAppBus().ClaimSingleInstance());
+    withoutBus.reset();
+    CAppBus onBus;
+    ASSERT_TRUE(onBus.ClaimSingleInstance());
+    EXPECT_TRUE(onBus.IsOnSessionBus());
+
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);
+    EXPECT_FALSE(CAppBus().ClaimSingleInstance());
+}
+
 // The interface as the program registers it, compared with the file that
 // documents it: methods and signals with their arguments' names, types and
 // directions (a method's result may go unnamed).
