@@ -29,8 +29,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +225,32 @@ private:
     bool m_painted = false;
 };
 
+// SIGTERM and SIGINT close the main window the way its close button does,
+// so the threads stop and the devices are released (a self-pipe wakes the
+// event loop).
+int g_signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    char byte = 1;
+    ssize_t written = write(g_signalPipe[1], &byte, 1);
+    (void)written;
+}
+
+std::unique_ptr<QSocketNotifier> CloseOnSignals(DuiLib::WindowImplBase& window) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [&window] {
+        char byte;
+        ssize_t got = read(g_signalPipe[0], &byte, 1);
+        (void)got;
+        window.HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+    });
+    std::signal(SIGTERM, &OnSignal);
+    std::signal(SIGINT, &OnSignal);
+    return notifier;
+}
+
 #ifdef ZORVEK_HAVE_BUS
 void ConnectBus(zorvek::bus::CAppBus& bus, zorvek::core::CMainWnd& wnd) {
     bus.OnActivate = [&wnd] { wnd.Activate(); };
@@ -289,6 +319,7 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
         watcher = std::make_unique<WindowWatcher>(*wnd, start);
         peer->Widget()->installEventFilter(watcher.get());
     }
+    std::unique_ptr<QSocketNotifier> signalWatch = CloseOnSignals(*wnd);
     int status = 0;
     if (!options.screenshot.empty()) {
         size_t expected = options.demo ? 4 : 0;
@@ -301,6 +332,9 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
             status);
     }
     int code = DuiLib::CPaintManagerUI::MessageLoop();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    signalWatch.reset();
     if (auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(wnd->GetPeer()); peer && watcher)
         peer->Widget()->removeEventFilter(watcher.get());
     delete wnd;
