@@ -689,7 +689,7 @@ def logos():
         svg(f"common/app_icon_{n}", n, n, f'<g transform="scale({n / 64})">{logo_mark(zoom=1.3 if n <= 32 else 1.0)}</g>',
             f"application and tray icon, {n} px", scales="1", defs=LOGO_DEFS)
     svg("common/base1", 40, 40, rrect(0, 0, 40, 40, 6, fill="url(#rb)"),
-        "multicolour preview picture of 'color_show_btn' (Part 5.3)", scales="1 2",
+        "multicolour preview picture of the colour palette's 'color_show_btn'", scales="1 2",
         defs=lin("rb", [(0, "#ff3b5c", 1), (0.2, "#ffb020", 1), (0.4, "#f4ff3a", 1), (0.6, "#2ef08a", 1),
                        (0.8, "#22d3ee", 1), (1, "#8b5cf6", 1)], x2=1, y2=1))
     # no-device illustration: a USB plug and its socket, pulled apart
