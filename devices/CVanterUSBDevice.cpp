@@ -307,6 +307,8 @@ void CVanterUSBDevice::RenderLights() {
         std::copy(m_ledColours.begin(), m_ledColours.end(), m_renderScratch.begin());
     }
     size_t count = std::min(m_lightButtons.size(), m_renderScratch.size());
+    if (m_lightsChanged.size() != count)
+        m_lightsChanged.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         CDeviceKeyButtonUI* button = m_lightButtons[i];
         if (!button || !button->IsVisible())
@@ -314,7 +316,22 @@ void CVanterUSBDevice::RenderLights() {
         const LedColour& led = m_renderScratch[i];
         uint32_t word = static_cast<uint32_t>(led.red) | static_cast<uint32_t>(led.blue) << 8 |
                         static_cast<uint32_t>(led.green) << 16;
-        button->SetLightPaint(word, led.brightness, true);
+        if (button->SetLightPaint(word, led.brightness, true))
+            m_lightsChanged[i] = 1;
+    }
+}
+
+// Repaints only the light buttons whose colour changed since the last
+// repaint: invalidating the whole page on every 10 ms tick redrew the
+// device picture even when nothing moved.
+void CVanterUSBDevice::TabRepaint() {
+    size_t count = std::min(m_lightButtons.size(), m_lightsChanged.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (m_lightsChanged[i] == 0)
+            continue;
+        m_lightsChanged[i] = 0;
+        if (m_lightButtons[i])
+            m_lightButtons[i]->Invalidate();
     }
 }
 

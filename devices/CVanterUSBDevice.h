@@ -232,7 +232,7 @@ public:
     bool TabIsReachable() override { return IsReachable(); }
     void TabConnect() override { OnConnect(); }
     void TabRenderLights() override { RenderLights(); }
-    void TabRepaint() override { Invalidate(); }
+    void TabRepaint() override;
     void TabSyncFromDevice() override { SyncFromDevice(); }
     void TabTask1003() override { OnTask1003(); }
     void TabTask1004() override { OnTask1004(); }
@@ -343,6 +343,7 @@ private:
     mutable std::mutex m_colourLock; // guards m_customColours
     std::vector<profiles::LedColor> m_customColours;
     std::vector<LedColour> m_renderScratch; // RenderLights' copy of the frame
+    std::vector<uint8_t> m_lightsChanged;   // light buttons to repaint (UI thread)
     CEffectListPlayer m_player;
     std::atomic<bool> m_lightControl{true};
     std::atomic<bool> m_previewVisible{true};

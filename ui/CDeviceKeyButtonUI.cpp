@@ -12,10 +12,13 @@ void* CDeviceKeyButtonUI::GetInterface(const CDuiString& name) {
     return CButtonUI::GetInterface(name);
 }
 
-void CDeviceKeyButtonUI::SetLightPaint(uint32_t colour, int alpha, bool on) {
+bool CDeviceKeyButtonUI::SetLightPaint(uint32_t colour, int alpha, bool on) {
+    int clamped = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    bool changed = m_dwLightColour != colour || m_nLightAlpha != clamped || m_bLightOn != on;
     m_dwLightColour = colour;
-    m_nLightAlpha = alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha);
+    m_nLightAlpha = clamped;
     m_bLightOn = on;
+    return changed;
 }
 
 uint32_t CDeviceKeyButtonUI::LightColourToArgb(uint32_t colour) {

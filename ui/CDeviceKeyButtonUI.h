@@ -17,7 +17,8 @@ public:
     // Stores the light's colour word, alpha and on flag; the lighting engine
     // repaints. The colour word carries red in bits 0-7, blue in bits 8-15
     // and green in bits 16-23.
-    void SetLightPaint(uint32_t colour, int alpha, bool on);
+    // Returns true when the light changed (the caller then repaints the button).
+    bool SetLightPaint(uint32_t colour, int alpha, bool on);
     uint32_t GetLightColour() const { return m_dwLightColour; }
     int GetLightAlpha() const { return m_nLightAlpha; }
     bool IsLightOn() const { return m_bLightOn; }
