@@ -84,6 +84,10 @@ std::string UserConfigDir() {
     return Join(base, "zorvek");
 }
 
+std::string UserRuntimeDir() {
+    return Env("XDG_RUNTIME_DIR");
+}
+
 void SetResourceDir(const std::string& dir) {
     std::lock_guard lock(g_mutex);
     g_resourceDir = dir;

@@ -22,6 +22,9 @@ std::string UserDataDir();
 // kept in the registry: $XDG_CONFIG_HOME (default ~/.config)/zorvek.
 std::string UserConfigDir();
 
+// The user's runtime folder ($XDG_RUNTIME_DIR); empty when it is not set.
+std::string UserRuntimeDir();
+
 // Overrides (empty restores the default lookup).
 void SetResourceDir(const std::string& dir);
 void SetUserDataDir(const std::string& dir);

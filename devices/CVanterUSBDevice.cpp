@@ -314,8 +314,7 @@ void CVanterUSBDevice::RenderLights() {
         if (!button || !button->IsVisible())
             continue;
         const LedColour& led = m_renderScratch[i];
-        uint32_t word = static_cast<uint32_t>(led.red) | static_cast<uint32_t>(led.blue) << 8 |
-                        static_cast<uint32_t>(led.green) << 16;
+        uint32_t word = CDeviceKeyButtonUI::MakeLightWord(led.red, led.green, led.blue);
         if (button->SetLightPaint(word, led.brightness, true))
             m_lightsChanged[i] = 1;
     }

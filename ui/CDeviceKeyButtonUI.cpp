@@ -21,6 +21,10 @@ bool CDeviceKeyButtonUI::SetLightPaint(uint32_t colour, int alpha, bool on) {
     return changed;
 }
 
+uint32_t CDeviceKeyButtonUI::MakeLightWord(uint8_t red, uint8_t green, uint8_t blue) {
+    return uint32_t{red} | uint32_t{blue} << 8 | uint32_t{green} << 16;
+}
+
 uint32_t CDeviceKeyButtonUI::LightColourToArgb(uint32_t colour) {
     uint32_t red = colour & 0xFF;
     uint32_t blue = (colour >> 8) & 0xFF;

@@ -24,6 +24,9 @@ public:
     bool IsLightOn() const { return m_bLightOn; }
     // The colour word as an opaque ARGB colour.
     static uint32_t LightColourToArgb(uint32_t colour);
+    // The light word a lit key is painted with: red in bits 0-7, blue in
+    // bits 8-15, green in bits 16-23.
+    static uint32_t MakeLightWord(uint8_t red, uint8_t green, uint8_t blue);
 
     void SetKeySetMarkHidden(int hidden);
     int GetKeySetMarkHidden() const { return m_nKeySetHidden; }

@@ -1,5 +1,7 @@
 #include "core/bus/BusAddress.h"
 
+#include "common/Paths.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -24,7 +26,7 @@ std::string SessionBusAddress() {
     std::string address = FromEnvironment("DBUS_SESSION_BUS_ADDRESS");
     if (!address.empty())
         return address;
-    const std::string runtime = FromEnvironment("XDG_RUNTIME_DIR");
+    const std::string runtime = paths::UserRuntimeDir();
     if (!runtime.empty() && IsSocket(runtime + "/bus"))
         return "unix:path=" + runtime + "/bus";
     return {};

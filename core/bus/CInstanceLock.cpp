@@ -23,8 +23,8 @@ CInstanceLock::~CInstanceLock() {
 }
 
 std::string CInstanceLock::DefaultPath() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] != '\0')
+    const std::string runtime = paths::UserRuntimeDir();
+    if (!runtime.empty())
         return paths::Join(runtime, kLockName);
     return paths::Join(paths::UserConfigDir(), kLockName);
 }

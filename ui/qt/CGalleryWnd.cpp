@@ -18,15 +18,6 @@ namespace zorvek {
 
 using namespace DuiLib;
 
-namespace {
-
-// A colour word as the lighting engine hands it to a key button.
-uint32_t LightWord(uint8_t r, uint8_t g, uint8_t b) {
-    return uint32_t(r) | (uint32_t(b) << 8) | (uint32_t(g) << 16);
-}
-
-} // namespace
-
 void CGalleryWnd::InitWindow() {
     if (m_layout != "gallery.xml")
         return;
@@ -78,14 +69,16 @@ void CGalleryWnd::FillKeys() {
         auto* led =
             dynamic_cast<CDeviceKeyButtonUI*>(m_pm.FindControl("light_" + std::to_string(i)));
         if (led)
-            led->SetLightPaint(LightWord(colours[i][0], colours[i][1], colours[i][2]), 255, true);
+            led->SetLightPaint(
+                CDeviceKeyButtonUI::MakeLightWord(colours[i][0], colours[i][1], colours[i][2]), 255,
+                true);
     }
     for (int i = 0; i < 6; ++i) {
         auto* key = dynamic_cast<CDeviceKeyButtonUI*>(m_pm.FindControl("key_" + std::to_string(i)));
         if (!key)
             continue;
         const uint8_t* c = colours[(i * 2) % 7];
-        key->SetLightPaint(LightWord(c[0], c[1], c[2]), 150, i != 3);
+        key->SetLightPaint(CDeviceKeyButtonUI::MakeLightWord(c[0], c[1], c[2]), 150, i != 3);
         key->SetKeySetMarkHidden(i == 1 || i == 4 ? 0 : 1);
         key->SetKeyUnsetMarkHidden(i == 5 ? 0 : 1);
     }
