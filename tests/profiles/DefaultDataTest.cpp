@@ -8,6 +8,7 @@
 #include "profiles/DeviceFolders.h"
 #include "profiles/EventImage.h"
 #include "profiles/JsonFile.h"
+#include "profiles/LightModeList.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,24 @@ void LoadDefault(Data& data, const char* device, TempFolder& dir) {
 } // namespace
 
 TEST(DefaultData, LightModeListsHaveTheModeCountsOfEachClass) {
-    Json::Value lights = LoadJsonFile(DefaultData("default_light.json"));
-    const Json::Value& lists = lights["DefaultLightName"];
-    ASSERT_TRUE(lists.isArray());
-    const unsigned counts[] = {31, 12, 9, 9}; // by default-data index
-    ASSERT_EQ(lists.size(), 4u);
-    for (unsigned c = 0; c < 4; ++c) {
-        ASSERT_EQ(lists[c].size(), counts[c]) << "class " << c;
-        for (unsigned i = 0; i < counts[c]; ++i) {
-            const Json::Value& mode = lists[c][i];
-            EXPECT_TRUE(mode["LightName"].isString());
-            EXPECT_TRUE(mode["visible"].isBool());
-            EXPECT_EQ(mode["value"].asInt(), static_cast<int>(i));
+    const std::string path = DefaultData("default_light.json");
+    const int counts[] = {31, 12, 9, 9}; // by default-data index
+    for (int c = 0; c < 4; ++c) {
+        LightModeList modes;
+        ASSERT_TRUE(modes.Load(path, c)) << "class " << c;
+        ASSERT_EQ(modes.Count(), counts[c]) << "class " << c;
+        for (int i = 0; i < counts[c]; ++i) {
+            EXPECT_FALSE(modes.Names()[i].empty());
+            EXPECT_EQ(modes.CodeOf(i), i);
+            EXPECT_EQ(modes.ModeOfCode(i), i);
         }
+        EXPECT_EQ(modes.CodeOf(counts[c]), -1);
+        EXPECT_EQ(modes.ModeOfCode(200), -1);
     }
-    EXPECT_EQ(lights["AreaLightName"].size(), 4u);
+    LightModeList none;
+    EXPECT_FALSE(none.Load(path, 4));
+    EXPECT_FALSE(none.Load(path, -1));
+    EXPECT_EQ(none.Count(), 0);
 }
 
 TEST(DefaultData, DefaultProfilesHaveTheSectionsOfTheirDevices) {
