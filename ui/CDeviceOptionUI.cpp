@@ -309,9 +309,16 @@ void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
         return;
     }
     device.TabRenderLights();
-    if (IsSelected() && device.TabPreviewVisible())
+    const bool seen = IsSelected() && device.TabPreviewVisible();
+    if (seen)
         device.TabRepaint();
-    KeepPeriod(kTimerRender, device.TabReceiverMode() ? 50 : 10);
+    // A picture nobody sees is refreshed ten times a second only, so that
+    // four devices do not wake the interface 400 times a second for nothing;
+    // it is back at the full rate one tick after it comes on screen.
+    int period = device.TabReceiverMode() ? 50 : 10;
+    if (!seen && !device.TabRendersUnseen())
+        period = kUnseenRenderMs;
+    KeepPeriod(kTimerRender, period);
 }
 
 void CDeviceOptionUI::OnPowerTimer(IDeviceTabTarget& device) {

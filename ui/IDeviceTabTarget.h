@@ -17,6 +17,9 @@ public:
     virtual bool TabReceiverMode() const = 0;
     virtual bool TabPowerCapable() const = 0;
     virtual bool TabPreviewVisible() const = 0;
+    // True for a device the host feeds frame by frame from its rendering:
+    // it needs the full render rate even while its picture is not on screen.
+    virtual bool TabRendersUnseen() const { return false; }
 
     // The device operations the timers run.
     virtual bool TabIsReachable() = 0;    // timers 1001 and 1007
