@@ -1,0 +1,38 @@
+#include "devices/ProfileApply.h"
+
+#include "common/Log.h"
+#include "devices/CVanterUSBDevice.h"
+
+#include <vector>
+
+namespace zorvek {
+
+namespace {
+
+constexpr const char* kMacrosFailed = "message_text_7";
+constexpr const char* kMacrosTooLong = "message_text_16";
+
+} // namespace
+
+ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
+    ApplyOutcome outcome;
+    device.LoadProfile();
+    device.PruneMacroKeys();
+    device.RefreshPage();
+    outcome.paramsResult = device.WriteParams(0, 0);
+    std::vector<int> macros = device.GetUsedMacros();
+    outcome.macroResult = device.WriteMacros(macros);
+    if (outcome.macroResult != 0 && outcome.macroResult != -1) {
+        outcome.messageKey = kMacrosTooLong;
+        outcome.messageValue = outcome.macroResult;
+        ZLOG_INFO("profiles", "macros over the device's memory by %d", outcome.macroResult);
+        return outcome;
+    }
+    if (outcome.macroResult == -1)
+        outcome.messageKey = kMacrosFailed;
+    outcome.keysResult = device.WriteProfileKeys(0);
+    outcome.keysWritten = true;
+    return outcome;
+}
+
+} // namespace zorvek

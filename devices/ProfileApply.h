@@ -1,0 +1,28 @@
+#pragma once
+
+namespace zorvek {
+
+class CVanterUSBDevice;
+
+// What applying the selected profile to a device came to, for the window's
+// messages and the command line.
+struct ApplyOutcome {
+    int paramsResult = 0; // WriteParams(0, 0)
+    // WriteMacros: 0 written (or nothing to write), -1 failed, > 0 the
+    // number of events the macros are over the device's memory.
+    int macroResult = 0;
+    bool keysWritten = false; // WriteProfileKeys(0) ran
+    int keysResult = 0;
+    // The message the user sees: empty, "message_text_7" (macros not
+    // written, keys written anyway) or "message_text_16" (formatted with
+    // messageValue; nothing after the macros was written).
+    const char* messageKey = "";
+    int messageValue = 0;
+};
+
+// Applies the profile named by the device's current profile id: loads it,
+// drops key assignments to missing macros, refreshes the page, writes the
+// settings, the macros the keys use and the key table, in that order.
+ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
+
+} // namespace zorvek
