@@ -1,0 +1,363 @@
+#include "core/ProfileCommands.h"
+
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "core/MainMessages.h"
+#include "devices/CDeviceProfileUI.h"
+#include "devices/CVanterUSBDevice.h"
+#include "profiles/JsonFile.h"
+#include "ui/CMsgWnd.h"
+#include "ui/CResourceManager.h"
+#include "ui/CUiBackend.h"
+#include "ui/WindowImplBase.h"
+
+namespace zorvek::core {
+
+using profiles::ListResult;
+
+namespace {
+
+constexpr const char* kLog = "profiles";
+constexpr const char* kPanelName = "DeviceProfileItem";
+constexpr const char* kCombo = "device_profile_combo";
+constexpr const char* kLimitKey = "message_text_30";
+constexpr const char* kNameInUseKey = "message_text_5";
+constexpr const char* kBlankNameKey = "message_text_25";
+constexpr const char* kMacrosTooLongKey = "message_text_16";
+
+// A file name for the export dialog from a profile name: no folder parts.
+std::string ExportFileName(const std::string& name) {
+    std::string file = name.empty() ? std::string("profile") : name;
+    for (char& c : file)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return file + ".json";
+}
+
+constexpr const char* kButtons[] = {
+    "device_add_btn",
+    "device_sub_btn",
+    "device_copy_btn",
+    "device_import_btn",
+    "device_export_btn",
+    "device_reset_btn",
+    "device_profile_edit_save_btn",
+    "profile_fun_spread_btn",
+};
+
+bool IsProfileButton(const std::string& name) {
+    for (const char* button : kButtons)
+        if (name == button)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CProfileCommands::CProfileCommands(DuiLib::WindowImplBase* owner) : m_owner(owner) {
+    SetDefaultHooks();
+}
+
+void CProfileCommands::SetDefaultHooks() {
+    m_hooks.confirm = [this](const std::string& key) {
+        return CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 1) == 1;
+    };
+    m_hooks.showKey = [this](const std::string& key) {
+        CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 0);
+    };
+    m_hooks.showText = [this](const std::string& text) {
+        CMsgWnd::ShowMessage(m_owner, "", text, m_scale, false, 0);
+    };
+    m_hooks.openFile = [this](const std::string& filter) {
+        return DuiLib::CUiBackend::Get().OpenFileDialog(m_owner, "", filter);
+    };
+    m_hooks.saveFile = [this](const std::string& filter, const std::string& fileName) {
+        return DuiLib::CUiBackend::Get().SaveFileDialog(m_owner, "", filter, fileName);
+    };
+    m_hooks.startApplyTimer = [this](int ms) {
+        if (m_owner)
+            m_owner->GetPaintManager().SetTimer(m_owner->GetPaintManager().GetRoot(),
+                                                msg::kTimerProfile, ms);
+    };
+    m_hooks.stopApplyTimer = [this] {
+        if (m_owner)
+            m_owner->GetPaintManager().KillTimer(m_owner->GetPaintManager().GetRoot(),
+                                                 msg::kTimerProfile);
+    };
+}
+
+void CProfileCommands::SetHooks(Hooks hooks) {
+    if (hooks.confirm)
+        m_hooks.confirm = std::move(hooks.confirm);
+    if (hooks.showKey)
+        m_hooks.showKey = std::move(hooks.showKey);
+    if (hooks.showText)
+        m_hooks.showText = std::move(hooks.showText);
+    if (hooks.openFile)
+        m_hooks.openFile = std::move(hooks.openFile);
+    if (hooks.saveFile)
+        m_hooks.saveFile = std::move(hooks.saveFile);
+    if (hooks.startApplyTimer)
+        m_hooks.startApplyTimer = std::move(hooks.startApplyTimer);
+    if (hooks.stopApplyTimer)
+        m_hooks.stopApplyTimer = std::move(hooks.stopApplyTimer);
+}
+
+// ------------------------------------------------------------- helpers
+
+CDeviceProfileUI* CProfileCommands::PanelOf(CVanterUSBDevice& device) {
+    return dynamic_cast<CDeviceProfileUI*>(device.FindControl(kPanelName));
+}
+
+std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
+    std::string out;
+    bool replaced = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            char next = text[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (next == 'd' && !replaced) {
+                out += std::to_string(value);
+                replaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::string CProfileCommands::DialogFilter() {
+    // The pattern is a ';'-separated list; the toolkit separates by spaces.
+    std::string patterns;
+    std::string piece;
+    for (const char* p = kFilterPattern;; ++p) {
+        if (*p == ';' || *p == '\0') {
+            if (!piece.empty())
+                patterns += (patterns.empty() ? "" : " ") + piece;
+            piece.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            piece += *p;
+        }
+    }
+    return std::string(kFilterText) + "|" + patterns + "|";
+}
+
+void CProfileCommands::ShowListRefusal(ListResult result) {
+    if (result == ListResult::kLimit)
+        m_hooks.showKey(kLimitKey);
+    else if (result != ListResult::kDone)
+        ZLOG_WARN(kLog, "profile operation: %s", profiles::ListResultText(result));
+}
+
+void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome) {
+    std::string key = outcome.messageKey;
+    if (key.empty())
+        return;
+    if (key == kMacrosTooLongKey) {
+        std::string text = DuiLib::CResourceManager::GetInstance().GetText(key);
+        m_hooks.showText(FormatNumber(text, outcome.messageValue));
+        return;
+    }
+    m_hooks.showKey(key);
+}
+
+// ------------------------------------------------------------- dispatch
+
+bool CProfileCommands::HandleNotify(const DuiLib::TNotifyUI& msg, CVanterUSBDevice* device) {
+    if (!msg.pSender)
+        return false;
+    const std::string& name = msg.pSender->GetName();
+    if (msg.sType == DuiLib::notify::kItemSelect) {
+        if (name != kCombo)
+            return false;
+        if (device)
+            OnComboChanged(*device);
+        return true;
+    }
+    if (msg.sType != DuiLib::notify::kClick)
+        return false;
+    if (!device)
+        return IsProfileButton(name);
+    return OnClick(name, *device);
+}
+
+bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device) {
+    struct Action {
+        const char* name;
+        void (CProfileCommands::*run)(CDeviceProfileUI&);
+    };
+    static const Action kActions[] = {
+        {"device_add_btn", &CProfileCommands::Add},
+        {"device_copy_btn", &CProfileCommands::Copy},
+        {"device_import_btn", &CProfileCommands::Import},
+        {"device_export_btn", &CProfileCommands::Export},
+        {"device_profile_edit_save_btn", &CProfileCommands::SaveName},
+    };
+    if (!IsProfileButton(name))
+        return false;
+    const Action* action = nullptr;
+    for (const Action& a : kActions)
+        if (name == a.name)
+            action = &a;
+    CDeviceProfileUI* panel = PanelOf(device);
+    if (!panel)
+        return true;
+    if (name == "profile_fun_spread_btn") {
+        panel->SetProfileMenuVisible(!panel->IsProfileMenuVisible());
+        return true;
+    }
+    // A selection still waiting for its timer is the one the user sees:
+    // apply it first, so the command acts on the profile the device holds.
+    FlushApply();
+    if (action)
+        (this->*action->run)(*panel);
+    else if (name == "device_sub_btn")
+        Delete(*panel, device);
+    else
+        Reset(*panel, device);
+    return true;
+}
+
+// ------------------------------------------------------------- commands
+
+void CProfileCommands::Add(CDeviceProfileUI& panel) {
+    if (m_hooks.confirm("message_text_27"))
+        ShowListRefusal(panel.AddProfile());
+}
+
+void CProfileCommands::Copy(CDeviceProfileUI& panel) {
+    if (m_hooks.confirm("message_text_26"))
+        ShowListRefusal(panel.CopyProfile());
+}
+
+void CProfileCommands::Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
+    if (!m_hooks.confirm("message_text_29"))
+        return;
+    ListResult result = panel.DeleteProfile();
+    if (result == ListResult::kDone) {
+        // The device leaves the deleted profile for the one now selected.
+        ApplySelection(device);
+    } else if (result != ListResult::kLastEntry && result != ListResult::kNoSelection) {
+        ShowListRefusal(result);
+    }
+}
+
+void CProfileCommands::Import(CDeviceProfileUI& panel) {
+    if (panel.GetSelectedIndex() < 0)
+        return;
+    std::string path = m_hooks.openFile(DialogFilter());
+    if (path.empty())
+        return;
+    ListResult result = panel.ImportProfile(path);
+    if (result == ListResult::kBadFile) {
+        // A file without a profile's name and identifier is ignored.
+        ZLOG_INFO(kLog, "not a profile file: %s", path.c_str());
+        return;
+    }
+    ShowListRefusal(result);
+}
+
+void CProfileCommands::Export(CDeviceProfileUI& panel) {
+    int index = panel.GetSelectedIndex();
+    if (index < 0)
+        return;
+    const auto& entries = panel.List().Entries();
+    std::string name =
+        index < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(index)].name : "";
+    std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(name));
+    if (path.empty())
+        return;
+    ShowListRefusal(panel.ExportProfile(path));
+}
+
+void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
+    if (!m_hooks.confirm("message_text_22"))
+        return;
+    ListResult result = panel.ResetProfile();
+    if (result != ListResult::kDone) {
+        // Without a default profile nothing is replaced, and nothing else goes.
+        ShowListRefusal(result);
+        return;
+    }
+    std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
+    profiles::RemoveFile(paths::Join(folder, kFavouritesFile));
+    device.SetProfileId(panel.GetCurrentProfileId());
+    ShowOutcome(ApplyProfile(device));
+}
+
+void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
+    std::string name = panel.GetNameEditText();
+    if (name.empty())
+        return;
+    int result = panel.RenameProfile(name);
+    if (result == CDeviceProfileUI::kRenameInUse)
+        m_hooks.showKey(kNameInUseKey);
+    else if (result == CDeviceProfileUI::kRenameBlank)
+        m_hooks.showKey(kBlankNameKey);
+    else if (result == CDeviceProfileUI::kRenameFailed)
+        ZLOG_WARN(kLog, "renaming the profile failed");
+}
+
+// ------------------------------------------------------------- applying
+
+void CProfileCommands::OnComboChanged(CVanterUSBDevice& device) {
+    if (m_pending && m_pending != &device)
+        FlushApply();
+    m_pending = &device;
+    m_hooks.startApplyTimer(kApplyDelayMs);
+}
+
+void CProfileCommands::OnApplyTimer() {
+    m_hooks.stopApplyTimer();
+    CVanterUSBDevice* device = m_pending;
+    m_pending = nullptr;
+    if (device)
+        ApplySelection(*device);
+}
+
+void CProfileCommands::FlushApply() {
+    if (m_pending)
+        OnApplyTimer();
+}
+
+void CProfileCommands::CancelApply(const CVanterUSBDevice* device) {
+    if (!m_pending || (device && device != m_pending))
+        return;
+    m_hooks.stopApplyTimer();
+    m_pending = nullptr;
+}
+
+ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
+    CDeviceProfileUI* panel = PanelOf(device);
+    if (!panel)
+        return {};
+    int index = panel->GetSelectedIndex();
+    if (index < 0)
+        return {};
+    ListResult result = panel->SelectProfile(index, false);
+    if (result != ListResult::kDone) {
+        ZLOG_WARN(kLog, "selecting profile %d: %s", index, profiles::ListResultText(result));
+        return {};
+    }
+    device.SetProfileId(panel->GetCurrentProfileId());
+    ApplyOutcome outcome = ApplyProfile(device);
+    ShowOutcome(outcome);
+    return outcome;
+}
+
+ListResult CProfileCommands::ChangeLanguage(CVanterUSBDevice& device, int from, int to) {
+    CDeviceProfileUI* panel = PanelOf(device);
+    if (!panel)
+        return ListResult::kNoSelection;
+    return panel->ChangeLanguage(from, to);
+}
+
+} // namespace zorvek::core

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "devices/ProfileApply.h"
+#include "profiles/ProfileResult.h"
+
+#include <functional>
+#include <string>
+
+namespace DuiLib {
+class WindowImplBase;
+struct TNotifyUI;
+} // namespace DuiLib
+
+namespace zorvek {
+class CDeviceProfileUI;
+class CVanterUSBDevice;
+} // namespace zorvek
+
+namespace zorvek::core {
+
+// What the main window does for the profile controls of a device page: the
+// confirmations, the import and export dialogs, renaming, reset, the profile
+// menu, and applying a newly selected profile once the combo has been still
+// for 400 ms (a one-shot timer that every further change restarts).
+// User-interface thread only.
+class CProfileCommands {
+public:
+    static constexpr int kApplyDelayMs = 400;
+    static constexpr const char* kFilterText = "Profile Files(*.json)";
+    static constexpr const char* kFilterPattern = "*.json;";
+    static constexpr const char* kFavouritesFile = "color_option_info.config";
+
+    // The world outside: message window, file dialogs, the window's timer.
+    // Members left empty keep their defaults.
+    struct Hooks {
+        // Asks the user to confirm a language key; true when confirmed.
+        // Default: the message window with two buttons.
+        std::function<bool(const std::string& key)> confirm;
+        // Shows a language key, or a finished text.
+        std::function<void(const std::string& key)> showKey;
+        std::function<void(const std::string& text)> showText;
+        // Open and save dialogs; the chosen path, empty when cancelled.
+        // Default: the toolkit backend's dialogs.
+        std::function<std::string(const std::string& filter)> openFile;
+        std::function<std::string(const std::string& filter, const std::string& fileName)> saveFile;
+        // (Re)starts the one-shot apply timer, and stops it. Default: the
+        // owner window's timer kTimerProfile on its root control; the
+        // window calls OnApplyTimer when it fires.
+        std::function<void(int ms)> startApplyTimer;
+        std::function<void()> stopApplyTimer;
+    };
+
+    explicit CProfileCommands(DuiLib::WindowImplBase* owner = nullptr);
+    void SetHooks(Hooks hooks);
+    // Scale of the message windows (dots per inch).
+    void SetScale(int dpi) { m_scale = dpi; }
+    // Folder of the colour favourites file (default: the user data folder).
+    void SetUserDataFolder(const std::string& folder) { m_userData = folder; }
+
+    // A notification of the profile controls ("click" of the buttons,
+    // "itemselect" of "device_profile_combo") for the current device. True
+    // when the notification is one of them (handled or, without a device or
+    // panel, dropped).
+    bool HandleNotify(const DuiLib::TNotifyUI& msg, CVanterUSBDevice* device);
+    // A click of a profile control by name; false for other names.
+    bool OnClick(const std::string& name, CVanterUSBDevice& device);
+
+    // The combo of device's panel changed its selection: (re)start the timer.
+    void OnComboChanged(CVanterUSBDevice& device);
+    // The apply timer fired: stop it and apply the last selection.
+    void OnApplyTimer();
+    bool IsApplyPending() const { return m_pending != nullptr; }
+    // Drops a pending apply (of device, or of any device when null): the
+    // device goes away.
+    void CancelApply(const CVanterUSBDevice* device = nullptr);
+    // Selects the panel's selected profile for the device and applies it,
+    // showing the outcome's message.
+    ApplyOutcome ApplySelection(CVanterUSBDevice& device);
+
+    // Language change for one device: default profile names of language
+    // from become those of language to, in its files and on its panel.
+    static profiles::ListResult ChangeLanguage(CVanterUSBDevice& device, int from, int to);
+
+    // The profile panel of a device page; null when the page has none.
+    static CDeviceProfileUI* PanelOf(CVanterUSBDevice& device);
+    // text with its first "%d" replaced by value and "%%" by "%"; any other
+    // '%' stays as it is (language texts are data, not format strings).
+    static std::string FormatNumber(const std::string& text, int value);
+    // The dialogs' filter in the toolkit's "Name|pattern|" form.
+    static std::string DialogFilter();
+
+private:
+    void Add(CDeviceProfileUI& panel);
+    void Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device);
+    void Copy(CDeviceProfileUI& panel);
+    void Import(CDeviceProfileUI& panel);
+    void Export(CDeviceProfileUI& panel);
+    void Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device);
+    void SaveName(CDeviceProfileUI& panel);
+    void ShowOutcome(const ApplyOutcome& outcome);
+    void ShowListRefusal(profiles::ListResult result);
+    // Applies a pending selection at once (before another profile command).
+    void FlushApply();
+    void SetDefaultHooks();
+
+    DuiLib::WindowImplBase* m_owner = nullptr;
+    Hooks m_hooks;
+    int m_scale = 96;
+    std::string m_userData;
+    CVanterUSBDevice* m_pending = nullptr; // device whose selection waits
+};
+
+} // namespace zorvek::core
