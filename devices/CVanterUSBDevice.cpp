@@ -3,6 +3,13 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "devices/ButtonNames.h"
+#include "devices/CDeviceProfileUI.h"
+#include "devices/ILightPanel.h"
+#include "profiles/CBasicProfiledata.h"
+#include "profiles/CMacroList.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/JsonFile.h"
+#include "profiles/LightModeList.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CTabLayoutUI.h"
@@ -98,6 +105,11 @@ void CVanterUSBDevice::SetCatalogEntry(const link::InterfaceEntry& entry) {
         m_deviceType = entry.kind;
         break;
     }
+}
+
+void CVanterUSBDevice::SetScreenSize(int width, int height) {
+    m_screenWidth = std::clamp(width, 0, 0xFFFF);
+    m_screenHeight = std::clamp(height, 0, 0xFFFF);
 }
 
 void CVanterUSBDevice::SetDeviceTab(CDeviceOptionUI* tab) {
@@ -209,12 +221,36 @@ void CVanterUSBDevice::BindButtons(CContainerUI& panel) {
     }
 }
 
+// The profile panel lists the device's profiles and names the current one;
+// the lighting panel gets the kind's lighting modes.
 void CVanterUSBDevice::InitPage() {
     if (m_pageLayout.empty())
         return;
     m_profilePanel = FindPageControl("DeviceProfileItem");
     m_lightPanel = FindPageControl("LightControlItem");
+    if (auto* profiles = dynamic_cast<CDeviceProfileUI*>(m_profilePanel)) {
+        profiles->SetDeviceKind(m_deviceType);
+        profiles->SetProfileFolders(DataFolder(), DefaultProfilePath());
+        profiles->InitProfileList();
+        std::string current = profiles->GetCurrentProfileId();
+        if (!current.empty())
+            m_profileId = current;
+    }
     LoadNameLists();
+    if (ILightPanel* panel = LightPanel()) {
+        panel->SetDeviceKind(m_deviceType);
+        panel->FillModeList(m_defaultLightNames, m_defaultLightVisible, 4, 4);
+    }
+}
+
+ILightPanel* CVanterUSBDevice::LightPanel() {
+    if (!m_lightPanel)
+        return nullptr;
+    return static_cast<ILightPanel*>(m_lightPanel->GetInterface(kLightPanelInterface));
+}
+
+bool CVanterUSBDevice::LinkReachable() {
+    return m_link.IsOpen() && m_link.QueryWireless();
 }
 
 void CVanterUSBDevice::GetLightState(uint32_t& w0, uint32_t& w1, uint32_t& w2, uint32_t& w3) {
@@ -253,8 +289,37 @@ EffectInput CVanterUSBDevice::MakeEffectInput() const {
     return in;
 }
 
+// Takes the profile's lighting into the lighting state; a new mode starts
+// its reactive effects afresh. The custom effect list and the per-LED
+// colours follow the profile.
 int CVanterUSBDevice::ApplyLightInfo() {
-    return 0;
+    profiles::CBasicProfiledata* data = ProfileData();
+    if (!data)
+        return 0;
+    LightRecord record = data->GetLightInfo();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        if (record.selectItem != m_lightState.selectItem) {
+            m_reactive.Clear();
+            m_reactive.ring[0] = 1;
+        }
+        m_lightState = record;
+    }
+    m_player.SetSteps(data->GetCustomEffectSteps(), NowMs());
+    std::vector<profiles::LightListEntry> areas = data->GetLightList();
+    {
+        std::lock_guard<std::mutex> lock(m_colourLock);
+        for (size_t i = 0; i < m_customColours.size(); ++i) {
+            profiles::LedColor colour;
+            if (i < areas.size() && areas[i].present) {
+                colour = {areas[i].red, areas[i].green, areas[i].blue,
+                          lighting::BrightnessOf(areas[i].brightness)};
+            }
+            m_customColours[i] = colour;
+        }
+    }
+    m_lightThread.Wake();
+    return 1;
 }
 
 void CVanterUSBDevice::StepBreathing() {
@@ -384,7 +449,8 @@ std::vector<int> CVanterUSBDevice::GetUsedMacros() {
     return {};
 }
 
-int CVanterUSBDevice::WriteKeyTable(int bank, const std::vector<uint8_t>& assignments) {
+int CVanterUSBDevice::WriteKeyTable(int bank,
+                                    const std::vector<profiles::KeyAssignment>& assignments) {
     (void)bank;
     (void)assignments;
     return 0;
@@ -400,7 +466,8 @@ int CVanterUSBDevice::WriteProfileKeys2(int bank) {
     return 0;
 }
 
-int CVanterUSBDevice::WriteKeyTable2(int bank, const std::vector<uint8_t>& assignments) {
+int CVanterUSBDevice::WriteKeyTable2(int bank,
+                                     const std::vector<profiles::KeyAssignment>& assignments) {
     (void)bank;
     (void)assignments;
     return 0;
@@ -417,7 +484,25 @@ int CVanterUSBDevice::WriteParams(int profile, int first) {
     return 0;
 }
 
-void CVanterUSBDevice::LoadNameLists() {}
+// Macro names from the device's macro list, the lighting modes (names,
+// visible flags, device codes) and area names of the default data, and the
+// user's lighting effect names from the light configuration.
+void CVanterUSBDevice::LoadNameLists() {
+    std::string folder = DataFolder();
+    m_macroNames = profiles::CMacroList::ReadMacroNames(folder + "macro.config");
+    std::string defaults = DefaultDataFolder() + "default_light.json";
+    profiles::LightModeList modes;
+    modes.Load(defaults, m_defaultsIndex);
+    m_defaultLightNames = modes.Names();
+    m_defaultLightVisible = modes.Visible();
+    m_modeCodes = modes.Codes();
+    m_areaNames = profiles::LoadAreaLightNames(defaults, m_defaultsIndex);
+    if (profiles::CBasicProfiledata* data = ProfileData()) {
+        if (!data->GetLightConfigPath().empty())
+            data->LoadLightConfig(data->GetLightConfigPath());
+        data->GetUserLightNames(m_customLightNames);
+    }
+}
 
 void CVanterUSBDevice::SetKeyLabelMap(const std::map<int, std::string>& map) {
     m_keyLabels = map;
@@ -490,16 +575,35 @@ int CVanterUSBDevice::GetFunctionPage() {
     return m_functionPage;
 }
 
-void CVanterUSBDevice::BindProfileFiles() {}
-
-std::string CVanterUSBDevice::GetProfileName() {
-    return {};
+void CVanterUSBDevice::BindProfileFiles() {
+    profiles::CBasicProfiledata* data = ProfileData();
+    if (!data)
+        return;
+    std::string folder = DataFolder();
+    data->SetDefaultProfilePath(DefaultProfilePath());
+    if (!m_profileId.empty())
+        data->SetProfilePath(folder + m_profileId + ".Json");
+    data->SetLightConfigPath(folder + m_configName + ".config");
 }
 
-void CVanterUSBDevice::SaveProfile() {}
+std::string CVanterUSBDevice::GetProfileName() {
+    profiles::CBasicProfiledata* data = ProfileData();
+    if (!data || data->GetProfilePath().empty())
+        return {};
+    Json::Value root = profiles::LoadJsonFile(data->GetProfilePath());
+    return profiles::json::AsString(profiles::json::Member(root, "profilename"));
+}
+
+void CVanterUSBDevice::SaveProfile() {
+    profiles::CBasicProfiledata* data = ProfileData();
+    if (data && !data->GetProfilePath().empty() && !data->Save())
+        ZLOG_WARN(kCategory, "cannot save %s", data->GetProfilePath().c_str());
+}
 
 void CVanterUSBDevice::SetDefaultsIndex(int index) {
     m_defaultsIndex = index;
+    if (profiles::CBasicProfiledata* data = ProfileData())
+        data->SetDeviceIndex(0);
 }
 
 int CVanterUSBDevice::GetDefaultsIndex() {
@@ -525,6 +629,8 @@ void CVanterUSBDevice::SetLightState(uint32_t w0, uint32_t w1, uint32_t w2, uint
         r.customGroup = static_cast<uint8_t>(w3);
         r.oldLedMode = static_cast<uint8_t>(w3 >> 8);
     }
+    if (profiles::CBasicProfiledata* data = ProfileData())
+        data->SetLightInfo(GetLightRecord());
     // The lighting thread picks up the new mode and speed at once.
     m_lightThread.Wake();
 }
@@ -607,6 +713,14 @@ void CVanterUSBDevice::PostTabTimer(int id, int elapseMs) {
         if (alive.expired() || !m_pTab)
             return;
         m_pTab->ArmTimer(id, elapseMs);
+    });
+}
+
+void CVanterUSBDevice::PostToUi(std::function<void()> task) {
+    std::weak_ptr<int> alive = m_alive;
+    CUiBackend::Loop().Post([alive, task = std::move(task)] {
+        if (!alive.expired())
+            task();
     });
 }
 
@@ -731,7 +845,8 @@ bool CVanterUSBDevice::IsSyncRequest(int code) const {
     return code == 0x401 || (code == 0x402 && m_traits.reReadOn402);
 }
 
-void CVanterUSBDevice::OnEventCode(int code) {
+void CVanterUSBDevice::OnEventCode(int code, bool receiver) {
+    (void)receiver;
     if (!IsSyncRequest(code))
         return;
     ZLOG_TRACE(kCategory, "接收到自动添加设备的同步信息要求");
@@ -775,7 +890,7 @@ void CVanterUSBDevice::EventLoop(CDeviceThread& thread, link::CHidChannel& chann
             continue;
         int code = EventCodeOf(channel);
         if (code > 0)
-            OnEventCode(code);
+            OnEventCode(code, &channel == &m_eventLink.ReceiverChannel());
     }
     ZLOG_TRACE(kCategory, "%s", m_traits.eventExitTrace);
 }

@@ -15,11 +15,16 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+namespace zorvek::profiles {
+class CBasicProfiledata;
+} // namespace zorvek::profiles
 
 namespace DuiLib {
 class CControlUI;
@@ -29,6 +34,7 @@ class WindowImplBase;
 namespace zorvek {
 
 class CDeviceKeyButtonUI;
+class ILightPanel;
 class CDeviceOptionUI;
 class CMpDevicePowerUI;
 
@@ -82,6 +88,11 @@ public:
     // kind (receiver kinds count as their cable kinds).
     void SetCatalogEntry(const link::InterfaceEntry& entry);
     void SetConfigName(const std::string& name) { m_configName = name; }
+    // Screen size in pixels that the settings block carries (the program
+    // sets it from the primary screen; 0 x 0 without a display).
+    void SetScreenSize(int width, int height);
+    int GetScreenWidth() const { return m_screenWidth; }
+    int GetScreenHeight() const { return m_screenHeight; }
     // The device's tab, attached after BindLayout.
     void SetDeviceTab(CDeviceOptionUI* tab);
 
@@ -154,10 +165,10 @@ public:
     virtual void PruneMacroKeys();
     virtual void ReloadProfile();
     virtual std::vector<int> GetUsedMacros();
-    virtual int WriteKeyTable(int bank, const std::vector<uint8_t>& assignments);
+    virtual int WriteKeyTable(int bank, const std::vector<profiles::KeyAssignment>& assignments);
     virtual int WriteProfileKeys(int bank);
     virtual int WriteProfileKeys2(int bank);
-    virtual int WriteKeyTable2(int bank, const std::vector<uint8_t>& assignments);
+    virtual int WriteKeyTable2(int bank, const std::vector<profiles::KeyAssignment>& assignments);
     virtual int WriteMacros(const std::vector<int>& macroIndexes);
     virtual int WriteParams(int profile, int first);
     virtual void LoadNameLists();
@@ -191,6 +202,18 @@ public:
     virtual void StepWave();
     virtual void StepRipple();
     virtual void StepReactive();
+
+    // The profile data object of the kind (null: the kind keeps no profile).
+    // BindProfileFiles, GetProfileName, SaveProfile, SetDefaultsIndex,
+    // SetLightState and ApplyLightInfo work through it.
+    virtual profiles::CBasicProfiledata* ProfileData() { return nullptr; }
+    // The name lists as LoadNameLists filled them.
+    const std::vector<std::string>& MacroNames() const { return m_macroNames; }
+    const std::vector<std::string>& LightModeNames() const { return m_defaultLightNames; }
+    const std::vector<int>& LightModeVisible() const { return m_defaultLightVisible; }
+    const std::vector<int>& ModeCodes() const { return m_modeCodes; }
+    const std::vector<std::string>& AreaLightNames() const { return m_areaNames; }
+    const std::vector<std::string>& CustomLightNames() const { return m_customLightNames; }
 
     // Lighting state as stored (thread-safe copy).
     profiles::LightRecord GetLightRecord() const;
@@ -273,13 +296,22 @@ protected:
     void PlayEffectList();
     // Event handling. Base: the re-read codes arm timer 1002.
     bool IsSyncRequest(int code) const;
-    virtual void OnEventCode(int code);
+    // code from the receiver's event channel (receiver) or the wired one.
+    virtual void OnEventCode(int code, bool receiver);
     // Asks the user-interface thread to arm the tab's timer id (thread-safe).
     void PostTabTimer(int id, int elapseMs);
+    // Runs task on the user-interface thread while this object lives
+    // (thread-safe).
+    void PostToUi(std::function<void()> task);
     // Controls of the page by name; null when the page lacks them.
     DuiLib::CControlUI* FindPageControl(const char* name);
     // Input of the base effects, from the lighting state.
     EffectInput MakeEffectInput() const;
+    // The command link may carry an exchange now: open, and in receiver mode
+    // the wireless device answers (asked every time).
+    bool LinkReachable();
+    // The page's lighting panel (null without one).
+    ILightPanel* LightPanel();
     // Millisecond tick of the lighting engine.
     static uint32_t NowMs();
 
@@ -339,6 +371,8 @@ private:
     int m_functionPage = 1;
     int m_defaultsIndex = 0;
     int m_powerCapable = 0;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
     std::map<int, std::string> m_keyLabels;
     mutable std::mutex m_colourLock; // guards m_customColours
     std::vector<profiles::LedColor> m_customColours;
