@@ -1,0 +1,95 @@
+#include "PaletteTestSupport.h"
+#include "lighting/palette/CColorSelectWnd.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CUiBackend.h"
+#include "ui/CustomControls.h"
+#include "ui/qt/CQtBackend.h"
+#include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace DuiLib;
+using namespace zorvek::lighting;
+
+namespace {
+
+// The palette window with real widgets (Qt offscreen): input reaches the
+// window as notifications and the preview paints the chosen colour.
+struct ColorSelectWndQt : palettetest::PaletteFixture {
+    static inline QApplication* app = nullptr;
+    static inline CQtBackend* backend = nullptr;
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "palette_qt_tests";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+        CQtBackend::ApplyTheme(*app);
+        backend = new CQtBackend;
+        CUiBackend::Set(backend);
+        zorvek::RegisterCustomControls();
+        CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
+        CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+    }
+    static void TearDownTestSuite() {
+        CUiBackend::Set(nullptr);
+        delete backend;
+        delete app;
+    }
+    static QWidget* WidgetOf(CColorSelectWnd& wnd, const char* name) {
+        CControlUI* control = wnd.GetPaintManager().FindControl(name);
+        auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
+        return peer ? peer->Widget() : nullptr;
+    }
+    static void Click(CColorSelectWnd& wnd, const char* name) {
+        QWidget* widget = WidgetOf(wnd, name);
+        ASSERT_NE(widget, nullptr) << name;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+};
+
+} // namespace
+
+TEST_F(ColorSelectWndQt, ClicksAndTypingPickTheColourTheWindowShows) {
+    QSize size;
+    QRgb previewPixel = 0;
+    uint32_t favourite = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CColorSelectWnd* wnd = CColorSelectWnd::GetOpen();
+        if (!wnd || !wnd->IsInitialised())
+            return;
+        poll.stop();
+        auto* top = dynamic_cast<CQtWindowPeer*>(wnd->GetPeer());
+        ASSERT_NE(top, nullptr);
+        size = top->Widget()->size();
+        Click(*wnd, "collect_color_option_0");
+        Click(*wnd, "color_option_2"); // blue
+        auto* red = qobject_cast<QLineEdit*>(WidgetOf(*wnd, "color_edit_r"));
+        ASSERT_NE(red, nullptr);
+        red->clear();
+        QTest::keyClicks(red, "128");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(red, &out);
+        favourite = wnd->GetPaintManager().FindControl("collect_color_option_0")->GetBkColor();
+        QWidget* preview = WidgetOf(*wnd, "color_show_btn");
+        ASSERT_NE(preview, nullptr);
+        previewPixel = preview->grab().toImage().pixel(preview->width() / 2, preview->height() / 2);
+        Click(*wnd, "okbtn");
+    });
+    poll.start(20);
+    uint32_t colour = 0;
+    EXPECT_TRUE(CColorSelectWnd::PickColour(nullptr, 120, 0xFF102030u, colour));
+    poll.stop();
+    EXPECT_EQ(colour, 0xFF8000FFu);
+    EXPECT_EQ(favourite, 0xFF8000FFu);
+    EXPECT_EQ(previewPixel, QRgb(0xFF8000FFu));
+    EXPECT_EQ(size, QSize(1000, 715)); // 800 x 572 at 120 dpi
+}
