@@ -45,6 +45,13 @@ constexpr const char* kButtons[] = {
     "profile_fun_spread_btn",
 };
 
+// A hook the caller gave replaces the default.
+template <typename Function>
+void TakeIfSet(Function& hook, Function& given) {
+    if (given)
+        hook = std::move(given);
+}
+
 bool IsProfileButton(const std::string& name) {
     for (const char* button : kButtons)
         if (name == button)
@@ -87,20 +94,13 @@ void CProfileCommands::SetDefaultHooks() {
 }
 
 void CProfileCommands::SetHooks(Hooks hooks) {
-    if (hooks.confirm)
-        m_hooks.confirm = std::move(hooks.confirm);
-    if (hooks.showKey)
-        m_hooks.showKey = std::move(hooks.showKey);
-    if (hooks.showText)
-        m_hooks.showText = std::move(hooks.showText);
-    if (hooks.openFile)
-        m_hooks.openFile = std::move(hooks.openFile);
-    if (hooks.saveFile)
-        m_hooks.saveFile = std::move(hooks.saveFile);
-    if (hooks.startApplyTimer)
-        m_hooks.startApplyTimer = std::move(hooks.startApplyTimer);
-    if (hooks.stopApplyTimer)
-        m_hooks.stopApplyTimer = std::move(hooks.stopApplyTimer);
+    TakeIfSet(m_hooks.confirm, hooks.confirm);
+    TakeIfSet(m_hooks.showKey, hooks.showKey);
+    TakeIfSet(m_hooks.showText, hooks.showText);
+    TakeIfSet(m_hooks.openFile, hooks.openFile);
+    TakeIfSet(m_hooks.saveFile, hooks.saveFile);
+    TakeIfSet(m_hooks.startApplyTimer, hooks.startApplyTimer);
+    TakeIfSet(m_hooks.stopApplyTimer, hooks.stopApplyTimer);
 }
 
 // ------------------------------------------------------------- helpers
