@@ -246,6 +246,8 @@ mouse::DpiRange CVanterMouseDevice::GetDpiRange() const {
 
 int CVanterMouseDevice::LoadProfile() {
     BindProfileFiles();
+    // The mode codes translate the lighting both ways, also without a page.
+    LoadNameLists();
     const std::string& path =
         m_data.GetProfilePath().empty() ? m_data.GetDefaultProfilePath() : m_data.GetProfilePath();
     m_data.LoadDeviceSection(path);

@@ -1,3 +1,555 @@
-#include <gtest/gtest.h>
+// The mouse: its rules as plain functions, and its operations against the
+// emulated mouse over the in-process bus, by cable and through the receiver,
+// checked on the wire with the emulator's frame log.
 
-TEST(MouseDevice, Builds) {}
+#include "common/Paths.h"
+#include "devices/CVanterMouseDevice.h"
+#include "devices/DeviceControls.h"
+#include "devices/MouseRules.h"
+#include "devices/ProfileApply.h"
+#include "link/CHidChannel.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
+#include "profiles/JsonFile.h"
+#include "sim/Simulator.h"
+#include "ui/CDeviceKeyButtonUI.h"
+#include "ui/CDialogBuilder.h"
+#include "ui/CEditUI.h"
+#include "ui/CHeadlessBackend.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CSliderUI.h"
+#include "ui/CTabLayoutUI.h"
+#include "ui/CUiBackend.h"
+#include "ui/CustomControls.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using DuiLib::CUiBackend;
+using profiles::DpiStage;
+using sim::FirmwareMemory;
+using sim::FrameLog;
+using sim::SimAttachment;
+using sim::SimDevice;
+
+constexpr int kWaitMs = 5000;
+constexpr int kMouseCommand = 4;
+constexpr int kMouseEvents = 5;
+constexpr int kReceiverCommand = 6;
+constexpr int kReceiverEvents = 7;
+constexpr uint8_t kAA = 0xAA;
+
+// ------------------------------------------------------------ plain rules
+
+TEST(MouseSettingsBlock, IsBuiltByteForByte) {
+    mouse::SettingsInput in;
+    in.light.selectItem = 2;
+    in.light.light = 3;
+    in.light.speed = 1;
+    in.light.fx = 1;
+    in.light.multiColor = 1;
+    in.light.red = 0x11;
+    in.light.green = 0x22;
+    in.light.blue = 0x33;
+    in.modeCodes = {0x20, 0x21, 0x22};
+    in.reportRate = 4;
+    in.activeStage = 2;
+    DpiStage a{1, 0, 0x40, 0x06, 0x40, 0x06, 255, 0, 0};
+    DpiStage b{0, 1, 49, 0, 15, 0, 0, 255, 0};
+    DpiStage c{1, 0, 153, 0, 153, 0, 1, 2, 3};
+    in.stages = {a, b, c};
+    in.width = 2560;
+    in.height = 1440;
+    in.correct = {{4, 8, 0, "Low"}, {9, 16, 1, "High"}, {1, 2, 1, "Other"}};
+    const Bytes expected = {
+        0, 0x22, 3,    3,    1,    1,    0x11, 0x22, 0x33, 0, 0, 4,
+        2, 0,    1,    0,    0x40, 0x06, 0x40, 0x06, 255,  0, 0, // stage 0
+        0, 1,    49,   0,    15,   0,    0,    255,  0,          // stage 1
+        1, 0,    153,  0,    153,  0,    1,    2,    3,          // stage 2
+        0, 0,    0,    0,    0,    0,    0,    0,    0,          // stage 3: not in the profile
+        0, 0,    0,    0,    0,    0,    0,    0,    0,          // stage 4
+        1, 0x00, 0x0A, 0xA0, 0x05, 16,   9,    0,    0,    0, 0, 0};
+    mouse::SettingsBlock block = mouse::BuildSettingsBlock(in);
+    EXPECT_EQ(Bytes(block.begin(), block.end()), expected);
+}
+
+TEST(MouseSettingsBlock, ModeCodesAndSpeedStepsBothWays) {
+    const std::vector<int> codes = {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36,
+                                    0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C};
+    struct ModeCase {
+        int mode;
+        uint8_t code;
+    } modes[] = {{0, 0x30}, {11, 0x3B}, {12, 0x30}, {200, 0x30}, {-1, 0x30}};
+    for (const ModeCase& c : modes)
+        EXPECT_EQ(mouse::EffectCodeOf(codes, c.mode), c.code) << c.mode;
+    EXPECT_EQ(mouse::EffectCodeOf({0x30, 0x31}, 5), 0x30); // a mode without a code
+    EXPECT_EQ(mouse::EffectCodeOf({}, 3), 0);
+    EXPECT_EQ(mouse::ModeOfEffectCode(codes, 0x3B), 11);
+    EXPECT_EQ(mouse::ModeOfEffectCode({5, 7, 7}, 7), 1);   // the first mode with the code
+    EXPECT_EQ(mouse::ModeOfEffectCode(codes, 0x99), 0x99); // unknown codes are kept
+
+    struct SpeedCase {
+        uint8_t step, byte;
+    } speeds[] = {{0, 4}, {1, 3}, {2, 2}, {4, 0}, {9, 0}};
+    for (const SpeedCase& c : speeds) {
+        EXPECT_EQ(mouse::SpeedByteOf(c.step), c.byte) << int(c.step);
+        EXPECT_EQ(mouse::SpeedStepOf(c.byte), std::min<uint8_t>(c.step, 4)) << int(c.byte);
+    }
+}
+
+TEST(MouseDpiRules, ShownValuesAndTypedNumbers) {
+    const mouse::DpiRange wide{13093, 100, 153, 100};
+    const mouse::DpiRange plain{3389, 50, 200, 400};
+    struct Shown {
+        const mouse::DpiRange* range;
+        int slider, dpi;
+    } shown[] = {{&wide, 0, 100},     {&wide, 48, 4900},  {&wide, 49, 5100},
+                 {&wide, 153, 25900}, {&plain, 49, 2850}, {&plain, 0, 400}};
+    for (const Shown& c : shown)
+        EXPECT_EQ(mouse::DpiShown(*c.range, c.slider), c.dpi) << c.slider;
+
+    struct Typed {
+        const mouse::DpiRange* range;
+        const char* text;
+        int slider;
+    } typed[] = {
+        {&wide, "", 0},
+        {&plain, "", 0},
+        {&wide, "50", 0},
+        {&plain, "399", 0},
+        {&wide, "4900", 48},
+        {&wide, "5000", 48},
+        {&wide, "5100", 49},
+        {&wide, "5299", 49},
+        {&wide, "1600x", 15},
+        {&wide, "abc", 0},
+        {&wide, "99999999999", 153},
+        {&plain, "2860", 49},
+    };
+    for (const Typed& c : typed)
+        EXPECT_EQ(mouse::DpiSliderValue(*c.range, mouse::ParseDpiText(c.text)), c.slider) << c.text;
+    // Every slider value comes back from the number it shows.
+    for (int b = 0; b <= wide.maxSlider; ++b)
+        EXPECT_EQ(mouse::DpiSliderValue(wide, mouse::DpiShown(wide, b)), b) << b;
+    // A mouse that reports no DPI step does not divide by zero.
+    EXPECT_EQ(mouse::DpiSliderValue({0, 0, 0, 0}, 800), 0);
+}
+
+TEST(MouseKeyPositions, FactoryCodesFindTheirSlots) {
+    Bytes table(512, 0);
+    auto put = [&table](int slot, int key) {
+        const auto& code = mouse::FactoryCodes()[static_cast<size_t>(key)];
+        std::copy(code.begin(), code.end(), table.begin() + slot * 3);
+    };
+    for (int k = 0; k < 11; ++k)
+        put(k, k);
+    put(0, 1); // slot 0 now holds key 1's code too: key 0 has no slot
+    put(7, 3); // key 3 is also found in slot 7: the last match wins
+    std::map<int, uint8_t> map = mouse::BuildKeyPositionMap(table.data(), table.size(), 11);
+    EXPECT_EQ(map.at(0), mouse::kNoSlot);
+    EXPECT_EQ(map.at(1), 1);
+    EXPECT_EQ(map.at(3), 7);
+    EXPECT_EQ(map.at(7), mouse::kNoSlot);
+    EXPECT_EQ(map.at(10), 10);
+    // Slots at or beyond the number of keys are not looked at.
+    std::map<int, uint8_t> four = mouse::BuildKeyPositionMap(table.data(), table.size(), 4);
+    EXPECT_EQ(four.at(3), 3);
+    EXPECT_EQ(four.count(4), 0u);
+}
+
+// -------------------------------------------------------- against the mouse
+
+void WriteJson(const fs::path& path, const Json::Value& value) {
+    ASSERT_EQ(profiles::SaveJsonFile(path.string(), value), 0) << path;
+}
+
+// A macro list of count macros "m0".."m(count-1)"; macro i has events[i]
+// events (10 ms, button 1 down).
+void WriteMacros(const fs::path& folder, const std::vector<int>& events) {
+    Json::Value list;
+    for (size_t i = 0; i < events.size(); ++i) {
+        Json::Value item;
+        item["MacroName"] = "macro_" + std::to_string(i);
+        item["Guid"] = "m" + std::to_string(i);
+        list["MacroInfo"].append(item);
+        Json::Value mac;
+        mac["Guid"] = item["Guid"];
+        mac["Events"] = Json::Value(Json::arrayValue);
+        for (int e = 0; e < events[i]; ++e) {
+            Json::Value event;
+            event["Delay"] = "10";
+            event["Type"] = 1;
+            event["Action"] = "down";
+            event["Button"] = static_cast<int>(i);
+            mac["Events"].append(event);
+        }
+        WriteJson(folder / ("m" + std::to_string(i) + ".mac"), mac);
+    }
+    WriteJson(folder / "macro.config", list);
+}
+
+// One command as the mouse received it; the chunks of one transfer are one
+// step with their payload lengths.
+struct Step {
+    uint8_t command = 0;
+    std::vector<int> lengths;
+    bool operator==(const Step&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Step& s) {
+    os << std::hex << "0x" << int(s.command) << std::dec << "(";
+    for (int l : s.lengths)
+        os << l << " ";
+    return os << ")";
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    auto& loop = CUiBackend::Headless().Loop();
+    int ticker = loop.StartTimer(2, [] {});
+    bool ok = loop.RunUntil(done, kWaitMs);
+    loop.StopTimer(ticker);
+    return ok;
+}
+
+// The mouse by cable (false) or through its receiver (true).
+class MouseWire : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() /
+               ("zorvek-mouse-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+        fs::create_directories(data);
+        paths::SetUserDataDir(data.string());
+        folder = data / "mouse";
+        fs::create_directories(folder);
+        sim.Plug(SimAttachment::Mouse);
+        sim.Plug(SimAttachment::MouseReceiver);
+        ASSERT_TRUE(sim.Start());
+        link::SetHidBusAddress(sim.Address());
+        live = link::DeviceCatalog::MakeLiveList();
+        link::CHidChannel probe;
+        std::vector<int> claimed;
+        ASSERT_TRUE(link::DeviceCatalog::ClaimPass(probe, live, claimed));
+        Setup(dev);
+        Open(dev);
+    }
+    void TearDown() override {
+        link::SetHidBusAddress("");
+        paths::SetUserDataDir("");
+        fs::remove_all(data);
+    }
+
+    bool Receiver() const { return GetParam(); }
+    const char* Node() const { return Receiver() ? "mouse-receiver" : "mouse"; }
+
+    void Setup(CVanterMouseDevice& mouse) {
+        mouse.SetKeyCount(11);
+        mouse.SetLedCount(15);
+        mouse.SetProfileId("p1");
+        mouse.SetFolderName("mouse");
+        mouse.SetDefaultsIndex(1);
+        mouse.SetConfigName("noviq_light");
+        mouse.SetScreenSize(1920, 1080);
+    }
+    void Open(CVanterMouseDevice& mouse) {
+        link::CDeviceLink& l = mouse.Link();
+        int row = Receiver() ? kReceiverCommand : kMouseCommand;
+        link::CHidChannel& channel = Receiver() ? l.ReceiverChannel() : l.WiredChannel();
+        ASSERT_TRUE(channel.Open(live[row].path, true, true));
+        l.SetOpen(true);
+        l.SetMode(Receiver() ? link::kModeReceiver : link::kModeWired);
+    }
+
+    // The profile "p1" from the default profile with key assignments set.
+    void WriteProfile(const std::map<int, int>& assignments) {
+        Json::Value profile =
+            profiles::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
+        ASSERT_FALSE(profile.isNull());
+        for (const auto& [key, value] : assignments)
+            profile["Device"][0]["KeyList"][key]["Assignment"] = value;
+        profile["profileUUID"] = "p1";
+        WriteJson(folder / "p1.Json", profile);
+    }
+    Json::Value Profile() { return profiles::LoadJsonFile((folder / "p1.Json").string()); }
+
+    // The commands the mouse received since the log was cleared.
+    std::vector<Step> Steps() {
+        std::vector<Step> steps;
+        for (const auto& e : sim.Log().Entries(Node())) {
+            if (e.direction != FrameLog::Direction::ToDevice || e.bytes.size() != 64)
+                continue;
+            uint8_t command = e.bytes[3];
+            bool chunk = !steps.empty() && steps.back().command == command && command != kAA &&
+                         command != link::CMD_BEGIN && command != link::CMD_END;
+            if (!chunk)
+                steps.push_back({command, {}});
+            steps.back().lengths.push_back(e.bytes[4]);
+        }
+        return steps;
+    }
+    // The same without the receiver's reachability questions.
+    std::vector<uint8_t> Commands() {
+        std::vector<uint8_t> commands;
+        for (const Step& s : Steps())
+            if (s.command != kAA)
+                commands.push_back(s.command);
+        return commands;
+    }
+    // A step, preceded through the receiver by the reachability question.
+    void Expect(std::vector<Step>& steps, uint8_t command, std::vector<int> lengths,
+                bool asked = true) {
+        if (Receiver() && asked)
+            steps.push_back({kAA, {0}});
+        steps.push_back({command, std::move(lengths)});
+    }
+    std::vector<int> Chunks(int total) {
+        int chunk = Receiver() ? 24 : 56;
+        std::vector<int> lengths;
+        for (; total > 0; total -= chunk)
+            lengths.push_back(std::min(total, chunk));
+        return lengths;
+    }
+    Bytes Settings(size_t offset, size_t length) {
+        Bytes all = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Settings);
+        return Bytes(all.begin() + static_cast<long>(offset),
+                     all.begin() + static_cast<long>(offset + length));
+    }
+    Bytes KeySlot(int slot) {
+        Bytes table = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::KeyTable);
+        return Bytes(table.begin() + slot * 3, table.begin() + slot * 3 + 3);
+    }
+
+    fs::path data;
+    fs::path folder;
+    sim::Simulator sim;
+    link::LiveList live;
+    CVanterMouseDevice dev;
+};
+
+TEST_P(MouseWire, ReadingTheMouseFillsKeysSettingsAndProfile) {
+    // The active on-device profile 2 holds mode code 6, speed byte 0 and stage 3.
+    auto& firmware = sim.Firmware(SimDevice::Mouse);
+    ASSERT_TRUE(firmware.Write(FirmwareMemory::Region::Settings, 0, {2}));
+    ASSERT_TRUE(
+        firmware.Write(FirmwareMemory::Region::Settings, 256 + 1, {6, 3, 0, 1, 1, 9, 8, 7}));
+    ASSERT_TRUE(firmware.Write(FirmwareMemory::Region::Settings, 256 + 9, {0x5A}));
+    ASSERT_TRUE(firmware.Write(FirmwareMemory::Region::Settings, 256 + 12, {3}));
+    sim.Log().Clear();
+
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    std::vector<Step> expected;
+    Expect(expected, link::CMD_BEGIN, {0});
+    Expect(expected, link::CMD_READ_INFO, Chunks(34), false);
+    Expect(expected, link::CMD_READ_KEYMAP, Chunks(33), false);
+    Expect(expected, link::CMD_END, {0}, false);
+    EXPECT_EQ(Steps(), expected);
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(dev.KeyPositions().at(k), k) << k;
+    EXPECT_EQ(dev.GetDpiRange().sensor, 13093);
+    EXPECT_EQ(dev.GetDpiRange().maxSlider, 153);
+
+    EXPECT_EQ(dev.LoadProfile(), 1);
+    EXPECT_TRUE(fs::exists(folder / "p1.Json")); // repaired from the default profile
+    sim.Log().Clear();
+    EXPECT_EQ(dev.ReadSettings(), 1);
+    // One byte at offset 0 (the active profile), then its block at 2 × 128.
+    std::vector<int> lengths = {1};
+    for (int l : Chunks(71))
+        lengths.push_back(l);
+    expected.clear();
+    Expect(expected, link::CMD_READ_PARAMS, lengths);
+    EXPECT_EQ(Steps(), expected);
+    std::vector<int> offsets;
+    for (const auto& e : sim.Log().Entries(Node()))
+        if (e.direction == FrameLog::Direction::ToDevice && e.bytes[3] == link::CMD_READ_PARAMS)
+            offsets.push_back(e.bytes[5] | e.bytes[6] << 8);
+    std::vector<int> wanted = {0};
+    for (int at = 0; at < 71; at += Receiver() ? 24 : 56)
+        wanted.push_back(256 + at);
+    EXPECT_EQ(offsets, wanted);
+    EXPECT_EQ(dev.ActiveDeviceProfile(), 2);
+    mouse::SettingsBlock block = dev.DeviceSettings();
+    EXPECT_EQ(block[1], 6);
+    EXPECT_EQ(block[9], 0);
+    profiles::LightRecord light = dev.GetLightRecord();
+    EXPECT_EQ(light.selectItem, 6);
+    EXPECT_EQ(light.light, 3);
+    EXPECT_EQ(light.speed, 4); // speed byte 0 is speed step 4
+    EXPECT_EQ(light.multiColor, 1);
+    EXPECT_EQ(light.fx, 0); // the direction is not taken over
+    EXPECT_EQ(light.red, 9);
+    EXPECT_EQ(dev.DeviceLighting()[3], 1);
+    Json::Value stored = Profile()["Device"][0];
+    EXPECT_EQ(stored["DPIStages"]["StageActive"].asInt(), 3);
+    EXPECT_EQ(stored["LightInfo"]["SelectItem"].asInt(), 6);
+    EXPECT_EQ(stored["LightInfo"]["Speed"].asInt(), 4);
+}
+
+TEST_P(MouseWire, SettingsWriteIsOneExchangeInChunks) {
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    dev.LoadProfile();
+    sim.Log().Clear();
+    EXPECT_EQ(dev.WriteParams(0, 0), 1);
+    std::vector<Step> expected;
+    Expect(expected, link::CMD_BEGIN, {0});
+    Expect(expected, link::CMD_WRITE_PARAMS, Chunks(71));
+    Expect(expected, link::CMD_END, {0});
+    EXPECT_EQ(Steps(), expected);
+    mouse::SettingsBlock block = dev.BuildSettings(0);
+    EXPECT_EQ(Settings(0, 71), Bytes(block.begin(), block.end()));
+    // From the default profile: mode 1, brightness 4, speed 2, red; report
+    // rate 3; stage 1 active; 5 stages; the first selected correction (Off);
+    // flag 1 and the screen size.
+    const Bytes head = {0, 1, 4, 2, 0, 0, 255, 0, 0, 0, 0, 3, 1, 0};
+    EXPECT_EQ(Settings(0, 14), head);
+    EXPECT_EQ(Settings(14, 9), (Bytes{1, 0, 15, 0, 15, 0, 255, 0, 0}));
+    EXPECT_EQ(Settings(59, 12), (Bytes{1, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_P(MouseWire, ApplyingAProfileWritesSettingsMacrosAndKeysInOrder) {
+    // Keys 2, 3 and 4 use macros 2, 5 and 5: stored as 0, 1, 1 with an image
+    // of macros 2 and 5 in that order.
+    WriteMacros(folder, {1, 1, 1, 1, 1, 2});
+    WriteProfile({{2, 0x700201}, {3, 0x710502}, {4, 0x700500}});
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    sim.Log().Clear();
+
+    ApplyOutcome outcome = ApplyProfile(dev);
+    EXPECT_EQ(outcome.paramsResult, 1);
+    EXPECT_EQ(outcome.macroResult, 0);
+    EXPECT_EQ(outcome.keysResult, 1);
+    std::vector<Step> expected;
+    Expect(expected, link::CMD_BEGIN, {0});
+    Expect(expected, link::CMD_WRITE_PARAMS, Chunks(71));
+    Expect(expected, link::CMD_END, {0});
+    Expect(expected, link::CMD_READ_INFO, Chunks(34));
+    Expect(expected, link::CMD_BEGIN, {0});
+    Expect(expected, link::CMD_WRITE_MACROS, Chunks(16 + 12 + 4 * 3), false);
+    Expect(expected, link::CMD_END, {0});
+    Expect(expected, link::CMD_READ_INFO, Chunks(34));
+    Expect(expected, link::CMD_BEGIN, {0});
+    Expect(expected, link::CMD_WRITE_KEYMAP, Chunks(33), false);
+    Expect(expected, link::CMD_END, {0});
+    EXPECT_EQ(Steps(), expected);
+
+    EXPECT_EQ(KeySlot(2), (Bytes{0x70, 0, 1}));
+    EXPECT_EQ(KeySlot(3), (Bytes{0x71, 1, 2}));
+    EXPECT_EQ(KeySlot(4), (Bytes{0x70, 1, 0}));
+    EXPECT_EQ(KeySlot(0), (Bytes{0x10, 0x01, 0x00})); // untouched keys keep their code
+    Bytes image = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Macros);
+    const Bytes header = {0xAA, 0x55, 40, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 28, 0};
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 20), header);
+    EXPECT_EQ(Bytes(image.begin() + 20, image.begin() + 28), (Bytes{1, 0, 0, 0, 10, 0, 0x81, 2}));
+    EXPECT_EQ(Bytes(image.begin() + 28, image.begin() + 40),
+              (Bytes{2, 0, 0, 0, 10, 0, 0x81, 5, 10, 0, 0x81, 5}));
+    EXPECT_EQ(dev.GetUsedMacros(), (std::vector<int>{2, 5}));
+}
+
+TEST_P(MouseWire, MacrosBeyondTheMemoryAreRefusedAndNothingIsWritten) {
+    // 16 + 6 × 2 + 4 × 100 = 428 bytes against 3 × 128 = 384.
+    ASSERT_TRUE(sim.Firmware(SimDevice::Mouse).Write(FirmwareMemory::Region::Info, 6, {3}));
+    WriteMacros(folder, {50, 50});
+    sim.Log().Clear();
+    EXPECT_EQ(dev.WriteMacros({0, 1}), 12);
+    EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_INFO}));
+    // Nothing to write is success without an exchange.
+    sim.Log().Clear();
+    EXPECT_EQ(dev.WriteMacros({}), 0);
+    EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_INFO}));
+}
+
+TEST_P(MouseWire, KeysOfDeletedMacrosGetTheirDefaultBack) {
+    WriteMacros(folder, {1, 1, 1, 1, 1});
+    WriteProfile({{0, 0x700700}, {1, 0x700300}});
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    dev.LoadProfile();
+    EXPECT_EQ(dev.GetUsedMacros(), (std::vector<int>{3}));
+    EXPECT_EQ(dev.WriteProfileKeys(0), 1);
+    EXPECT_EQ(KeySlot(0), (Bytes{0x10, 0x01, 0x00}));
+    EXPECT_EQ(KeySlot(1), (Bytes{0x70, 0x00, 0x00}));
+    // Pruning puts the default into the profile itself.
+    dev.PruneMacroKeys();
+    EXPECT_EQ(Profile()["Device"][0]["KeyList"][0]["Assignment"].asInt(), 0x100100);
+    EXPECT_EQ(Profile()["Device"][0]["KeyList"][1]["Assignment"].asInt(), 0x700300);
+}
+
+TEST_P(MouseWire, KeyTableIsNotWrittenBeforeItWasRead) {
+    dev.LoadProfile();
+    sim.Log().Clear();
+    EXPECT_EQ(dev.WriteProfileKeys(0), 0);
+    EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_INFO}));
+    EXPECT_EQ(KeySlot(0), (Bytes{0x10, 0x01, 0x00}));
+}
+
+TEST_P(MouseWire, ProfileAndStageEventsAndTheReactiveFlash) {
+    int row = Receiver() ? kReceiverEvents : kMouseEvents;
+    int kind = Receiver() ? link::kKindMouseReceiver : link::kKindMouse;
+    ASSERT_TRUE(dev.OpenEventChannel(live[row].path, kind));
+    auto& emulator = sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse);
+    ASSERT_TRUE(emulator.SendEvent(0x1123));
+    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 3; }));
+    EXPECT_EQ(dev.DeviceSettings()[12], 2);
+    ASSERT_TRUE(emulator.SendEvent(0x1005));
+    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 5; }));
+    EXPECT_EQ(dev.DeviceSettings()[12], 2); // 0x10 leaves the stage
+
+    // 0x403 flashes every LED in mode 6, only from the wired channel.
+    dev.SetLightState(6 | 4 << 8, 0, 0, 0);
+    ASSERT_TRUE(emulator.SendEvent(0x403));
+    ASSERT_TRUE(emulator.SendEvent(0x1001)); // handled after the flash
+    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 1; }));
+    for (int led = 0; led < 15; ++led) {
+        CVanterMouseDevice::ReactiveLed r = dev.GetReactiveLed(led);
+        EXPECT_EQ(r.state, Receiver() ? 0 : 1) << led;
+        EXPECT_LT(r.colour, 192) << led;
+    }
+    dev.CloseEventChannel(kind);
+}
+
+TEST_P(MouseWire, UnreachableMouseStopsAfterTheQuestion) {
+    if (!Receiver())
+        GTEST_SKIP() << "a cable reaches the mouse";
+    WriteMacros(folder, {1});
+    WriteProfile({{0, 0x700000}});
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    dev.LoadProfile();
+    sim.SetWireless(SimDevice::Mouse, false);
+    sim.Log().Clear();
+    EXPECT_EQ(dev.WriteParams(0, 0), 0);
+    EXPECT_EQ(dev.WriteMacros({0}), -1);
+    EXPECT_EQ(dev.WriteProfileKeys(0), 0);
+    EXPECT_EQ(dev.ReadSettings(), 0);
+    EXPECT_FALSE(dev.ReadDeviceKeys());
+    std::vector<Step> expected(5, Step{kAA, {0}});
+    EXPECT_EQ(Steps(), expected);
+}
+
+TEST_P(MouseWire, PowerReportGoesToThePanel) {
+    dev.SetPowerQueryHold(true);
+    sim.Log().Clear();
+    dev.QueryPower();
+    EXPECT_TRUE(Steps().empty());
+    dev.SetPowerQueryHold(false);
+    dev.QueryPower();
+    EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_POWER}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CableAndReceiver, MouseWire, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Receiver" : "Cable";
+                         });
+
+} // namespace
+} // namespace zorvek
