@@ -22,13 +22,15 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     outcome.paramsResult = device.WriteParams(0, 0);
     std::vector<int> macros = device.GetUsedMacros();
     outcome.macroResult = device.WriteMacros(macros);
-    if (outcome.macroResult != 0 && outcome.macroResult != -1) {
+    // A positive result is how far the macros are over the device's memory;
+    // any negative one is a failed write (not a size to report).
+    if (outcome.macroResult > 0) {
         outcome.messageKey = kMacrosTooLong;
         outcome.messageValue = outcome.macroResult;
         ZLOG_INFO("profiles", "macros over the device's memory by %d", outcome.macroResult);
         return outcome;
     }
-    if (outcome.macroResult == -1)
+    if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;

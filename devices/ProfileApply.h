@@ -8,8 +8,8 @@ class CVanterUSBDevice;
 // messages and the command line.
 struct ApplyOutcome {
     int paramsResult = 0; // WriteParams(0, 0)
-    // WriteMacros: 0 written (or nothing to write), -1 failed, > 0 the
-    // number of events the macros are over the device's memory.
+    // WriteMacros: 0 written (or nothing to write), negative failed, > 0
+    // how far the macros are over the device's memory.
     int macroResult = 0;
     bool keysWritten = false; // WriteProfileKeys(0) ran
     int keysResult = 0;

@@ -338,6 +338,8 @@ TEST_F(ProfileCommands, ApplyOutcomesAndTheirMessages) {
     const Case cases[] = {
         {0, true, {}},
         {-1, true, {"key message_text_7"}},
+        // A link failure is not a size: it reads as macros not written.
+        {-102, true, {"key message_text_7"}},
         {12, false, {"text Remove at least 12 action(s); 100% %s"}},
     };
     for (const Case& c : cases) {
