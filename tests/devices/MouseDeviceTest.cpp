@@ -16,6 +16,7 @@
 #include "ui/CDialogBuilder.h"
 #include "ui/CEditUI.h"
 #include "ui/CHeadlessBackend.h"
+#include "ui/CHorizontalLayoutUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CSliderUI.h"
@@ -545,6 +546,216 @@ TEST_P(MouseWire, PowerReportGoesToThePanel) {
     dev.QueryPower();
     EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_POWER}));
 }
+
+// The mouse's page from the skin, connected by cable.
+class MousePage : public MouseWire {
+protected:
+    void SetUp() override {
+        MouseWire::SetUp();
+        RegisterCustomControls();
+        RegisterDeviceControls();
+        // The lighting panel stands in as a plain container.
+        DuiLib::CDialogBuilder::RegisterControl("LightControl", []() -> DuiLib::CControlUI* {
+            return new DuiLib::CHorizontalLayoutUI;
+        });
+        DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
+        root = builder.Create("XML\\DeviceXml\\mousedevice.xml", nullptr, &pm);
+        page = dynamic_cast<CVanterMouseDevice*>(root);
+        ASSERT_NE(page, nullptr) << builder.GetLastError();
+        pm.AttachDialog(root);
+        page->SetPageLayout("XML\\DeviceXml\\mousedevice.xml");
+        Setup(*page);
+        page->BindLayout();
+        Open(*page);
+    }
+    void TearDown() override {
+        delete root;
+        MouseWire::TearDown();
+    }
+    template <typename T>
+    T* Find(const std::string& name) {
+        return dynamic_cast<T*>(pm.FindControl(name));
+    }
+    // Raises what the control raises when the user changes it.
+    bool Notify(const std::string& name, const char* type) {
+        DuiLib::TNotifyUI msg;
+        msg.sType = type;
+        msg.pSender = pm.FindControl(name);
+        EXPECT_NE(msg.pSender, nullptr) << name;
+        return page->HandlePageNotify(msg);
+    }
+    bool Slide(const std::string& name, int value,
+               const char* type = DuiLib::notify::kValueChanged) {
+        Find<DuiLib::CSliderUI>(name)->SetValue(value);
+        return Notify(name, type);
+    }
+    bool Check(const std::string& name, bool on) {
+        Find<DuiLib::COptionUI>(name)->Selected(on, false);
+        return Notify(name, DuiLib::notify::kSelectChanged);
+    }
+    Json::Value Section() { return Profile()["Device"][0]; }
+    Json::Value Stage(int s) { return Section()["DPIStages"]["StageDPIs"][s]; }
+    std::string EditText(const std::string& name) { return Find<DuiLib::CEditUI>(name)->GetText(); }
+    bool Enabled(const std::string& name) { return pm.FindControl(name)->IsEnabled(); }
+    bool Selected(const std::string& name) { return Find<DuiLib::COptionUI>(name)->IsSelected(); }
+
+    DuiLib::CPaintManagerUI pm;
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* root = nullptr;
+    CVanterMouseDevice* page = nullptr;
+};
+
+TEST_P(MousePage, ConnectingShowsTheMouseOnThePage) {
+    for (int k = 0; k < 11; ++k)
+        EXPECT_NE(page->GetKeyButton(k), nullptr) << k;
+    for (int l = 0; l < 15; ++l)
+        EXPECT_NE(page->GetLightButton(l), nullptr) << l;
+    page->OnConnect();
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_2")->GetMaxValue(), 153);
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_2")->GetValue(), 47);
+    EXPECT_EQ(EditText("DPI_edit_2"), "4800");
+    EXPECT_EQ(EditText("DPI_edit_4"), "20700"); // 127 on the wide-step sensor
+    // The active stage (1 on the mouse) has its thumb, its select check and
+    // cannot be switched off.
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_1")->GetThumbImage(),
+              "Control/SliderBar1_Thumb.png");
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_0")->GetThumbImage(),
+              "Control/SliderBar2_Thumb.png");
+    EXPECT_TRUE(Selected("DPI_select_check_1"));
+    EXPECT_FALSE(Selected("DPI_select_check_0"));
+    EXPECT_FALSE(Enabled("DPI_enable_check_1"));
+    EXPECT_TRUE(Enabled("DPI_enable_check_0"));
+    EXPECT_EQ(pm.FindControl("DPI_color_option_0")->GetBkColor(), 0xFFFF0000u);
+    EXPECT_EQ(pm.FindControl("DPI_color_option_3")->GetBkColor(), 0xFFFFFF00u);
+    EXPECT_TRUE(Selected("polling_rate_option_3"));
+    EXPECT_FALSE(Selected("polling_rate_option_0"));
+    EXPECT_EQ(page->GetPointerSpeed(), 10);
+    EXPECT_TRUE(page->GetPointerPrecision());
+    EXPECT_EQ(page->GetScrollSpeed(), 3);
+    EXPECT_EQ(page->GetDoubleClick(), 500);
+    EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 0);
+    page->SetFunctionPage(4);
+    EXPECT_FALSE(pm.FindControl("device_tishi_info")->IsVisible());
+    EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("device_function_switch")->GetCurSel(), 3);
+}
+
+TEST_P(MousePage, DpiControlsShowStoreAndWrite) {
+    page->OnConnect();
+    const size_t stage2 = 14 + 9 * 2;
+    // Dragging shows the number only.
+    EXPECT_TRUE(Slide("DPI_slider_0", 20, DuiLib::notify::kMoveValueChanged));
+    EXPECT_EQ(EditText("DPI_edit_0"), "2100");
+    EXPECT_EQ(Stage(0)["StageDPIX"].asInt(), 15);
+    // Letting go stores the stage and writes the settings.
+    sim.Log().Clear();
+    EXPECT_TRUE(Slide("DPI_slider_2", 49));
+    EXPECT_EQ(EditText("DPI_edit_2"), "5100");
+    EXPECT_EQ(Stage(2)["StageDPIX"].asInt(), 49);
+    EXPECT_EQ(Settings(stage2 + 2, 2), (Bytes{49, 0}));
+    EXPECT_EQ(Commands(),
+              (std::vector<uint8_t>{link::CMD_BEGIN, link::CMD_WRITE_PARAMS, link::CMD_END}));
+    // A typed number: empty text is the smallest DPI, slider value 0.
+    Find<DuiLib::CEditUI>("DPI_edit_3")->SetText("");
+    EXPECT_TRUE(Notify("DPI_edit_3", DuiLib::notify::kKillFocus));
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_3")->GetValue(), 0);
+    EXPECT_EQ(EditText("DPI_edit_3"), "100");
+    EXPECT_EQ(Stage(3)["StageDPIX"].asInt(), 0);
+    Find<DuiLib::CEditUI>("DPI_edit_3")->SetText("5100");
+    EXPECT_TRUE(Notify("DPI_edit_3", DuiLib::notify::kKillFocus));
+    EXPECT_EQ(Stage(3)["StageDPIX"].asInt(), 49);
+    // Selecting a stage makes it active on the page, in the profile and on the mouse.
+    EXPECT_TRUE(Check("DPI_select_check_3", true));
+    EXPECT_EQ(Section()["DPIStages"]["StageActive"].asInt(), 3);
+    EXPECT_EQ(Settings(12, 1), Bytes{3});
+    EXPECT_FALSE(Selected("DPI_select_check_1"));
+    EXPECT_FALSE(Enabled("DPI_enable_check_3"));
+    EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_3")->GetThumbImage(),
+              "Control/SliderBar1_Thumb.png");
+    // The palette's colour for a stage.
+    EXPECT_TRUE(Notify("DPI_color_option_2", DuiLib::notify::kClick));
+    EXPECT_EQ(page->ApplyDpiColour(2, 0xFF102030), 1);
+    EXPECT_EQ(pm.FindControl("DPI_color_option_2")->GetBkColor(), 0xFF102030u);
+    EXPECT_EQ(Settings(stage2 + 6, 3), (Bytes{0x10, 0x20, 0x30}));
+    EXPECT_EQ(Stage(2)["StageColorG"].asInt(), 0x20);
+}
+
+TEST_P(MousePage, TheLastEnabledStageCannotBeSwitchedOff) {
+    page->OnConnect();
+    page->OnDpiSelected(0);
+    for (int s : {1, 2, 3})
+        EXPECT_TRUE(Check("DPI_enable_check_" + std::to_string(s), false));
+    EXPECT_TRUE(Enabled("DPI_enable_check_4"));
+    EXPECT_FALSE(Enabled("DPI_layout_1"));
+    EXPECT_EQ(Stage(1)["StageActive"].asInt(), 0);
+    EXPECT_EQ(Settings(14 + 9, 1), Bytes{0});
+    page->OnDpiEnabled(0, false);
+    EXPECT_FALSE(Enabled("DPI_enable_check_4")); // the only one left on
+    EXPECT_TRUE(Check("DPI_enable_check_2", true));
+    EXPECT_TRUE(Enabled("DPI_enable_check_4"));
+    EXPECT_TRUE(Enabled("DPI_layout_2"));
+    EXPECT_EQ(Stage(2)["StageActive"].asInt(), 1);
+}
+
+TEST_P(MousePage, ReportRatePointerWheelAndDoubleClick) {
+    page->OnConnect();
+    struct Case {
+        std::function<bool()> act;
+        const char* member;
+        const char* key;
+        int value;
+    } cases[] = {
+        {[&] { return Check("polling_rate_option_1", true); }, "ReportStages", "StageActive", 1},
+        {[&] { return Slide("pointer_speed_slider", 15); }, "SystemStages", "MouseSpeed", 15},
+        {[&] { return Check("pointer_precision_check", false); }, "SystemStages",
+         "PointerPrecision", 0},
+        {[&] { return Check("scrolls_page_check", true); }, "SystemStages", "ScorllPage", 1},
+        {[&] { return Slide("scroll_speed_slider", 7); }, "SystemStages", "WheelScorlllinse", 7},
+        {[&] { return Slide("double_click_slider", 300); }, "SystemStages", "DoubleClickTime", 300},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.act()) << c.key;
+        EXPECT_EQ(Section()[c.member][c.key].asInt(), c.value) << c.key;
+    }
+    // Moving the wheel slider takes scrolling by page back.
+    EXPECT_FALSE(Selected("scrolls_page_check"));
+    EXPECT_EQ(Section()["SystemStages"]["ScorllPage"].asInt(), 0);
+    EXPECT_TRUE(Selected("polling_rate_option_1"));
+    EXPECT_FALSE(Selected("polling_rate_option_3"));
+    EXPECT_EQ(Settings(11, 1), Bytes{1});
+    // Out of range report-rate stages show and send the first option.
+    page->OnReportRate(9);
+    EXPECT_TRUE(Selected("polling_rate_option_0"));
+    EXPECT_EQ(Settings(11, 1), Bytes{0});
+}
+
+TEST_P(MousePage, SettingsOptionsSwitchPages) {
+    EXPECT_TRUE(Check("mouse_device_seting_option_1", true));
+    EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 1);
+    EXPECT_FALSE(Selected("mouse_device_seting_option_0"));
+    page->ShowSettingsPage(7); // beyond the pages: the first
+    EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 0);
+    EXPECT_TRUE(Selected("mouse_device_seting_option_0"));
+    EXPECT_FALSE(Selected("mouse_device_seting_option_1"));
+    // Not a mouse control.
+    EXPECT_FALSE(Notify("device_page", DuiLib::notify::kClick));
+}
+
+TEST_P(MousePage, AColourForAStageTheProfileLacksGrowsTheList) {
+    Json::Value profile =
+        profiles::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
+    Json::Value& stages = profile["Device"][0]["DPIStages"]["StageDPIs"];
+    stages.resize(3);
+    WriteJson(folder / "p1.Json", profile);
+    page->OnConnect();
+    EXPECT_EQ(page->WriteParams(0, 0), 1);
+    EXPECT_EQ(Settings(14 + 27, 18), Bytes(18, 0)); // stages 3 and 4 are zeros
+    EXPECT_EQ(page->ApplyDpiColour(4, 0xFFABCDEF), 1);
+    EXPECT_EQ(Section()["DPIStages"]["StageDPIs"].size(), 5u);
+    EXPECT_EQ(Stage(3)["StageDPIX"].asInt(), 0);
+    EXPECT_EQ(Settings(14 + 36, 9), (Bytes{0, 0, 0, 0, 0, 0, 0xAB, 0xCD, 0xEF}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cable, MousePage, ::testing::Values(false));
 
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, MouseWire, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
