@@ -5,6 +5,7 @@
 #include "lighting/LightColours.h"
 #include "profiles/JsonFile.h"
 
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -112,38 +113,39 @@ ColorOptionFile::Contents ColorOptionFile::Load() const {
     return Parse(fallback);
 }
 
-int ColorOptionFile::SavePresets(const std::array<std::optional<uint32_t>, kSlots>& colours,
-                                 int selected) const {
+int ColorOptionFile::Update(const std::function<void(Json::Value& info)>& edit) const {
     if (!profiles::MakeFolders(m_folder))
         return -1;
     Json::Value doc = profiles::LoadJsonObjectForUpdate(m_path);
     Json::Value& info = doc[kRootKey];
     if (!info.isObject())
         info = Json::Value(Json::objectValue);
-    for (int i = 0; i < kSlots; ++i)
-        if (colours[i])
-            Element(info, kPresetsKey, i)["color"] = ColourHex(*colours[i]);
-    info[kPresetSelectKey] = selected;
+    edit(info);
     return profiles::SaveJsonFile(m_path, doc);
+}
+
+int ColorOptionFile::SavePresets(const std::array<std::optional<uint32_t>, kSlots>& colours,
+                                 int selected) const {
+    return Update([&](Json::Value& info) {
+        for (int i = 0; i < kSlots; ++i)
+            if (colours[i])
+                Element(info, kPresetsKey, i)["color"] = ColourHex(*colours[i]);
+        info[kPresetSelectKey] = selected;
+    });
 }
 
 int ColorOptionFile::SaveFavourites(const std::array<std::optional<ColorOptionSlot>, kSlots>& slots,
                                     int selected) const {
-    if (!profiles::MakeFolders(m_folder))
-        return -1;
-    Json::Value doc = profiles::LoadJsonObjectForUpdate(m_path);
-    Json::Value& info = doc[kRootKey];
-    if (!info.isObject())
-        info = Json::Value(Json::objectValue);
-    for (int i = 0; i < kSlots; ++i) {
-        if (!slots[i])
-            continue;
-        Json::Value& element = Element(info, kFavouritesKey, i);
-        element["color"] = ColourHex(slots[i]->colour);
-        element["UserData"] = slots[i]->userData;
-    }
-    info[kFavouriteSelectKey] = selected;
-    return profiles::SaveJsonFile(m_path, doc);
+    return Update([&](Json::Value& info) {
+        for (int i = 0; i < kSlots; ++i) {
+            if (!slots[i])
+                continue;
+            Json::Value& element = Element(info, kFavouritesKey, i);
+            element["color"] = ColourHex(slots[i]->colour);
+            element["UserData"] = slots[i]->userData;
+        }
+        info[kFavouriteSelectKey] = selected;
+    });
 }
 
 } // namespace zorvek::lighting

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <json/json.h>
 #include <optional>
 #include <string>
@@ -72,6 +73,10 @@ public:
     static Contents Parse(const Json::Value& doc);
 
 private:
+    // Loads the user's file as an object with a "coloroptioninfo" object,
+    // lets edit change that object and saves the file. 0 or -1.
+    int Update(const std::function<void(Json::Value& info)>& edit) const;
+
     std::string m_folder;
     std::string m_path;
     std::string m_defaultPath;

@@ -1,10 +1,7 @@
 #include "PaletteTestSupport.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "ui/COptionUI.h"
-#include "ui/CPaintManagerUI.h"
-#include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
-#include "ui/CustomControls.h"
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtControlPeer.h"
 #include "ui/qt/CQtWindowPeer.h"
@@ -15,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace DuiLib;
 using namespace zorvek::lighting;
@@ -24,24 +22,20 @@ namespace {
 // The palette window with real widgets (Qt offscreen): input reaches the
 // window as notifications and the preview paints the chosen colour.
 struct ColorSelectWndQt : palettetest::PaletteFixture {
-    static inline QApplication* app = nullptr;
-    static inline CQtBackend* backend = nullptr;
+    static inline std::unique_ptr<QApplication> app;
+    static inline std::unique_ptr<CQtBackend> backend;
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "palette_qt_tests";
         static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-        CQtBackend::ApplyTheme(*app);
-        backend = new CQtBackend;
-        CUiBackend::Set(backend);
-        zorvek::RegisterCustomControls();
-        CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
-        CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+        app = std::make_unique<QApplication>(argc, argv);
+        backend = std::make_unique<CQtBackend>();
+        CUiBackend::Set(backend.get());
     }
     static void TearDownTestSuite() {
         CUiBackend::Set(nullptr);
-        delete backend;
-        delete app;
+        backend.reset();
+        app.reset();
     }
     static QWidget* WidgetOf(CColorSelectWnd& wnd, const char* name) {
         CControlUI* control = wnd.GetPaintManager().FindControl(name);
