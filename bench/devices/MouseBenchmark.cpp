@@ -1,0 +1,137 @@
+// What the mouse's page costs the program: one DPI slider "valuechanged"
+// (the stage into the profile, the profile file saved, the settings block
+// built and written in one exchange), and its parts, against the emulated
+// mouse by cable and through the receiver. Real time: the exchange waits for
+// the emulator's answers, which is what the user waits for.
+#include "common/Paths.h"
+#include "devices/CVanterMouseDevice.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
+#include "sim/Simulator.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace zorvek;
+namespace fs = std::filesystem;
+
+constexpr int kMouseCommand = 4;
+constexpr int kReceiverCommand = 6;
+
+// One emulated mouse and a connected mouse device object with its profile in
+// a scratch data folder.
+struct Bench {
+    sim::Simulator simulator;
+    CVanterMouseDevice mouse;
+    fs::path data;
+
+    ~Bench() {
+        link::SetHidBusAddress("");
+        paths::SetUserDataDir("");
+        if (!data.empty())
+            fs::remove_all(data);
+    }
+
+    bool Start(bool receiver) {
+        data = fs::temp_directory_path() / ("zorvek-mouse-bench-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        paths::SetUserDataDir(data.string());
+        if (!simulator.Start() || !simulator.Plug(sim::SimAttachment::Mouse) ||
+            !simulator.Plug(sim::SimAttachment::MouseReceiver))
+            return false;
+        link::SetHidBusAddress(simulator.Address());
+        link::CHidChannel probe;
+        link::LiveList live = link::DeviceCatalog::MakeLiveList();
+        std::vector<int> claimed;
+        int row = receiver ? kReceiverCommand : kMouseCommand;
+        if (!link::DeviceCatalog::ClaimPass(probe, live, claimed) || !live[row].connected)
+            return false;
+        link::CDeviceLink& l = mouse.Link();
+        link::CHidChannel& channel = receiver ? l.ReceiverChannel() : l.WiredChannel();
+        if (!channel.Open(live[row].path, true, true))
+            return false;
+        l.SetOpen(true);
+        l.SetMode(receiver ? link::kModeReceiver : link::kModeWired);
+        mouse.SetKeyCount(11);
+        mouse.SetLedCount(15);
+        mouse.SetProfileId("bench");
+        mouse.SetFolderName("mouse");
+        mouse.SetDefaultsIndex(1);
+        mouse.SetConfigName("noviq_light");
+        mouse.SetScreenSize(1920, 1080);
+        return mouse.ReadDeviceKeys() && mouse.LoadProfile() == 1;
+    }
+};
+
+void Rate(benchmark::State& state, const char* name) {
+    state.counters[name] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The whole reaction to a released DPI slider.
+void BM_DpiSliderValueChanged(benchmark::State& state) {
+    Bench bench;
+    if (!bench.Start(state.range(0) != 0)) {
+        state.SkipWithError("emulator not available");
+        return;
+    }
+    int value = 0;
+    for (auto _ : state) {
+        if (bench.mouse.OnDpiValueChanged(2, 20 + (value++ & 15)) != 1) {
+            state.SkipWithError("settings write failed");
+            break;
+        }
+    }
+    Rate(state, "changes/s");
+}
+BENCHMARK(BM_DpiSliderValueChanged)->Arg(0)->Arg(1)->ArgName("receiver")->UseRealTime();
+
+// The settings write alone: CMD_BEGIN, the 71-byte block in chunks, CMD_END.
+void BM_SettingsWrite(benchmark::State& state) {
+    Bench bench;
+    if (!bench.Start(state.range(0) != 0)) {
+        state.SkipWithError("emulator not available");
+        return;
+    }
+    for (auto _ : state) {
+        if (bench.mouse.WriteParams(0, 0) != 1) {
+            state.SkipWithError("settings write failed");
+            break;
+        }
+    }
+    Rate(state, "writes/s");
+}
+BENCHMARK(BM_SettingsWrite)->Arg(0)->Arg(1)->ArgName("receiver")->UseRealTime();
+
+// The profile save alone (the file is read, the section replaced, written).
+void BM_ProfileSave(benchmark::State& state) {
+    Bench bench;
+    if (!bench.Start(false)) {
+        state.SkipWithError("emulator not available");
+        return;
+    }
+    for (auto _ : state)
+        bench.mouse.SaveProfile();
+    Rate(state, "saves/s");
+}
+BENCHMARK(BM_ProfileSave)->UseRealTime();
+
+// Building the block from the profile, without I/O.
+void BM_BuildSettingsBlock(benchmark::State& state) {
+    Bench bench;
+    if (!bench.Start(false)) {
+        state.SkipWithError("emulator not available");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.mouse.BuildSettings(0));
+}
+BENCHMARK(BM_BuildSettingsBlock);
+
+} // namespace
+
+BENCHMARK_MAIN();
