@@ -272,6 +272,13 @@ void CColorSelectWnd::OnOk() {
     Close(kResultOk);
 }
 
+void CColorSelectWnd::OnMaximizeChanged(bool maximized) {
+    if (CControlUI* max = m_pm.FindControl("maxbtn"))
+        max->SetVisible(!maximized);
+    if (CControlUI* restore = m_pm.FindControl("restorebtn"))
+        restore->SetVisible(maximized);
+}
+
 void CColorSelectWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == notify::kWindowInit) {
         OnWindowInit();

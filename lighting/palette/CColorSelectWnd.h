@@ -48,6 +48,8 @@ public:
     DuiLib::CDuiString GetWindowClassName() const override { return "ColorSelectWnd"; }
     void Notify(DuiLib::TNotifyUI& msg) override;
     void OnFinalMessage() override { delete this; }
+    // Shows "restorebtn" instead of "maxbtn" while the window is maximised.
+    void OnMaximizeChanged(bool maximized) override;
 
     // The window's scale (dots per inch): 48..192 in steps of 24; any other
     // value writes the trace line kScaleError and gives 96. Returns the scale used.

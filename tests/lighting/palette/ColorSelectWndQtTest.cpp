@@ -55,12 +55,9 @@ TEST_F(ColorSelectWndQt, ClicksAndTypingPickTheColourTheWindowShows) {
     QSize size;
     QRgb previewPixel = 0;
     uint32_t favourite = 0;
+    std::pair<bool, bool> maximisedButtons, restoredButtons;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        CColorSelectWnd* wnd = CColorSelectWnd::GetOpen();
-        if (!wnd || !wnd->IsInitialised())
-            return;
-        poll.stop();
+    auto script = [&](CColorSelectWnd* wnd) {
         auto* top = dynamic_cast<CQtWindowPeer*>(wnd->GetPeer());
         ASSERT_NE(top, nullptr);
         size = top->Widget()->size();
@@ -76,7 +73,27 @@ TEST_F(ColorSelectWndQt, ClicksAndTypingPickTheColourTheWindowShows) {
         QWidget* preview = WidgetOf(*wnd, "color_show_btn");
         ASSERT_NE(preview, nullptr);
         previewPixel = preview->grab().toImage().pixel(preview->width() / 2, preview->height() / 2);
+        // Maximised, the title bar offers restore instead of maximise.
+        Click(*wnd, "maxbtn");
+        QWidget* restore = WidgetOf(*wnd, "restorebtn");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return restore->isVisible() && restore->width() > 0; }, 5000));
+        maximisedButtons = {WidgetOf(*wnd, "maxbtn")->isVisible(),
+                            WidgetOf(*wnd, "restorebtn")->isVisible()};
+        Click(*wnd, "restorebtn");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetOf(*wnd, "maxbtn")->isVisible(); }, 5000));
+        restoredButtons = {WidgetOf(*wnd, "maxbtn")->isVisible(),
+                           WidgetOf(*wnd, "restorebtn")->isVisible()};
         Click(*wnd, "okbtn");
+    };
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CColorSelectWnd* wnd = CColorSelectWnd::GetOpen();
+        if (!wnd || !wnd->IsInitialised())
+            return;
+        poll.stop();
+        script(wnd);
+        if (wnd->IsWindow()) // a failed step leaves it open
+            wnd->Close(CColorSelectWnd::kResultCancel);
     });
     poll.start(20);
     uint32_t colour = 0;
@@ -86,4 +103,6 @@ TEST_F(ColorSelectWndQt, ClicksAndTypingPickTheColourTheWindowShows) {
     EXPECT_EQ(favourite, 0xFF8000FFu);
     EXPECT_EQ(previewPixel, QRgb(0xFF8000FFu));
     EXPECT_EQ(size, QSize(1000, 715)); // 800 x 572 at 120 dpi
+    EXPECT_EQ(maximisedButtons, std::pair(false, true));
+    EXPECT_EQ(restoredButtons, std::pair(true, false));
 }
