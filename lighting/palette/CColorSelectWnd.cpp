@@ -28,10 +28,11 @@ constexpr uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 CColorSelectWnd* g_open = nullptr;
 
-// The index of a control named prefix + 0..19, or -1.
+// The index of a control named prefix + 0..19 (decimal, no leading zero), or -1.
 int SlotIndex(const CDuiString& name, std::string_view prefix) {
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 ||
-        name.compare(0, prefix.size(), prefix) != 0)
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        (name.size() == prefix.size() + 2 && name[prefix.size()] == '0'))
         return -1;
     int index = 0;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
