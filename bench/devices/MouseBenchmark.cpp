@@ -67,6 +67,14 @@ struct Bench {
     }
 };
 
+// Starts bench, or marks the benchmark skipped.
+bool Started(Bench& bench, benchmark::State& state, bool receiver) {
+    if (bench.Start(receiver))
+        return true;
+    state.SkipWithError("emulator not available");
+    return false;
+}
+
 void Rate(benchmark::State& state, const char* name) {
     state.counters[name] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -75,10 +83,8 @@ void Rate(benchmark::State& state, const char* name) {
 // The whole reaction to a released DPI slider.
 void BM_DpiSliderValueChanged(benchmark::State& state) {
     Bench bench;
-    if (!bench.Start(state.range(0) != 0)) {
-        state.SkipWithError("emulator not available");
+    if (!Started(bench, state, state.range(0) != 0))
         return;
-    }
     int value = 0;
     for (auto _ : state) {
         if (bench.mouse.OnDpiValueChanged(2, 20 + (value++ & 15)) != 1) {
@@ -93,10 +99,8 @@ BENCHMARK(BM_DpiSliderValueChanged)->Arg(0)->Arg(1)->ArgName("receiver")->UseRea
 // The settings write alone: CMD_BEGIN, the 71-byte block in chunks, CMD_END.
 void BM_SettingsWrite(benchmark::State& state) {
     Bench bench;
-    if (!bench.Start(state.range(0) != 0)) {
-        state.SkipWithError("emulator not available");
+    if (!Started(bench, state, state.range(0) != 0))
         return;
-    }
     for (auto _ : state) {
         if (bench.mouse.WriteParams(0, 0) != 1) {
             state.SkipWithError("settings write failed");
@@ -110,10 +114,8 @@ BENCHMARK(BM_SettingsWrite)->Arg(0)->Arg(1)->ArgName("receiver")->UseRealTime();
 // The profile save alone (the file is read, the section replaced, written).
 void BM_ProfileSave(benchmark::State& state) {
     Bench bench;
-    if (!bench.Start(false)) {
-        state.SkipWithError("emulator not available");
+    if (!Started(bench, state, false))
         return;
-    }
     for (auto _ : state)
         bench.mouse.SaveProfile();
     Rate(state, "saves/s");
@@ -123,10 +125,8 @@ BENCHMARK(BM_ProfileSave)->UseRealTime();
 // Building the block from the profile, without I/O.
 void BM_BuildSettingsBlock(benchmark::State& state) {
     Bench bench;
-    if (!bench.Start(false)) {
-        state.SkipWithError("emulator not available");
+    if (!Started(bench, state, false))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(bench.mouse.BuildSettings(0));
 }

@@ -1,6 +1,7 @@
 // The device object's threads and the device tab's timers, against the
 // emulated devices on the virtual HID bus and the headless event loop.
 
+#include "DeviceTestSupport.h"
 #include "common/Log.h"
 #include "devices/CVanterKeyboardDevice.h"
 #include "devices/CVanterMouseDevice.h"
@@ -33,12 +34,7 @@ using DuiLib::CUiBackend;
 using link::DeviceCatalog;
 using sim::SimAttachment;
 
-constexpr int kWaitMs = 5000;
-// Catalog rows of the interfaces used here.
-constexpr int kKeyboardCommand = 0;
-constexpr int kMouseCommand = 4;
-constexpr int kMouseEvents = 5;
-constexpr int kPadEvents = 9;
+using namespace zorvek::devtest;
 
 constexpr const char* kEnded = "线程退出：：对象处于激发状态\n";
 constexpr const char* kTimedOut = "线程退出：：对象处于非激发状态，超时\n";
@@ -94,16 +90,6 @@ public:
     std::atomic<int> renders{0};
     std::atomic<bool> reachable{true};
 };
-
-// Runs the user-interface loop until done; a short ticker makes the loop
-// look again at conditions that other threads change.
-bool WaitFor(const std::function<bool()>& done) {
-    auto& loop = CUiBackend::Headless().Loop();
-    int ticker = loop.StartTimer(2, [] {});
-    bool ok = loop.RunUntil(done, kWaitMs);
-    loop.StopTimer(ticker);
-    return ok;
-}
 
 // A device tab inside a window's control tree, driving device.
 struct TabFixture {

@@ -2,6 +2,7 @@
 // emulated mouse over the in-process bus, by cable and through the receiver,
 // checked on the wire with the emulator's frame log.
 
+#include "DeviceTestSupport.h"
 #include "common/Paths.h"
 #include "devices/CVanterMouseDevice.h"
 #include "devices/DeviceControls.h"
@@ -37,18 +38,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-using DuiLib::CUiBackend;
 using profiles::DpiStage;
 using sim::FirmwareMemory;
 using sim::FrameLog;
 using sim::SimAttachment;
 using sim::SimDevice;
 
-constexpr int kWaitMs = 5000;
-constexpr int kMouseCommand = 4;
-constexpr int kMouseEvents = 5;
-constexpr int kReceiverCommand = 6;
-constexpr int kReceiverEvents = 7;
+using namespace zorvek::devtest;
+constexpr int kReceiverCommand = kMouseReceiverCommand;
+constexpr int kReceiverEvents = kMouseReceiverEvents;
 constexpr uint8_t kAA = 0xAA;
 
 // ------------------------------------------------------------ plain rules
@@ -213,14 +211,6 @@ std::ostream& operator<<(std::ostream& os, const Step& s) {
     for (int l : s.lengths)
         os << l << " ";
     return os << ")";
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-    auto& loop = CUiBackend::Headless().Loop();
-    int ticker = loop.StartTimer(2, [] {});
-    bool ok = loop.RunUntil(done, kWaitMs);
-    loop.StopTimer(ticker);
-    return ok;
 }
 
 // The mouse by cable (false) or through its receiver (true).
@@ -519,9 +509,10 @@ TEST_P(MouseWire, ProfileAndStageEventsAndTheReactiveFlash) {
     dev.CloseEventChannel(kind);
 }
 
-TEST_P(MouseWire, UnreachableMouseStopsAfterTheQuestion) {
-    if (!Receiver())
-        GTEST_SKIP() << "a cable reaches the mouse";
+// Only the receiver can lose the mouse.
+class MouseReceiver : public MouseWire {};
+
+TEST_P(MouseReceiver, UnreachableMouseStopsAfterTheQuestion) {
     WriteMacros(folder, {1});
     WriteProfile({{0, 0x700000}});
     ASSERT_TRUE(dev.ReadDeviceKeys());
@@ -756,6 +747,7 @@ TEST_P(MousePage, AColourForAStageTheProfileLacksGrowsTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cable, MousePage, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Receiver, MouseReceiver, ::testing::Values(true));
 
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, MouseWire, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
