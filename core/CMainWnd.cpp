@@ -46,7 +46,12 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
       m_alive(std::make_shared<int>(0)) {
     CDeviceManager::Hooks hooks;
     hooks.closePopups = [this] { ClosePopups(); };
-    hooks.bringForward = [this] { BringForward(); };
+    // Arrivals bring the window forward, except the ones the first scan
+    // finds while the window waits in the tray (a start with the session).
+    hooks.bringForward = [this] {
+        if (!(m_hiddenToTray && !m_firstScanDone))
+            BringForward();
+    };
     hooks.closeSettings = [] {};
     hooks.stopMacroRecording = [] {};
     hooks.currentProfileId = [] { return std::string(); };
@@ -86,7 +91,8 @@ void CMainWnd::OnCreate() {
         m_hooks.announceLightControl(true);
     ApplyLightControl(m_lightControl);
     m_devices->ResetLiveList();
-    ShowWindow(true);
+    if (!m_hiddenToTray)
+        ShowWindow(true);
     StartThreads();
     if (CControlUI* root = m_pm.GetRoot())
         m_pm.SetTimer(root, msg::kTimerScaling, kScalingDelayMs);
@@ -489,8 +495,11 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         m_devices->OnReachability(static_cast<int>(wParam), lParam != 0);
         return 0;
     case msg::kProductName:
+        // After the first scan pass the window comes forward, unless it
+        // waits in the tray (a start with the session).
+        if (!m_hiddenToTray)
+            BringForward();
         m_firstScanDone = true;
-        BringForward();
         return 0;
     case msg::kTrayCallback:
         OnTrayClick(lParam);

@@ -71,6 +71,9 @@ public:
     void OnMusicSpectrum(const std::vector<int32_t>& values);
     void OnMusicLevels(const std::vector<int32_t>& values);
     void OnSleep(bool suspending);
+    // Hides the window into the tray (the tray icon's toggle, or a start
+    // with the session); the tray icon or another start brings it back.
+    void HideToTray();
 
     // Pop-up windows closed when the window hides, when the selected device
     // goes away and on exit (at most kMaxPopups are tracked).
@@ -101,7 +104,6 @@ private:
     void ShowTrayMenu();
     void OnMenuCommand(const DuiLib::CDuiString& name);
     void BringForward();
-    void HideToTray();
     void Restore();
     void SetPreviewVisible(bool on);
     void Shutdown();

@@ -309,15 +309,18 @@ void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
         return;
     }
     device.TabRenderLights();
-    const bool seen = IsSelected() && device.TabPreviewVisible();
+    WindowImplBase* window = m_pManager ? m_pManager->GetWindow() : nullptr;
+    const bool shown = !window || window->IsWindowVisible();
+    const bool seen = shown && IsSelected() && device.TabPreviewVisible();
     if (seen)
         device.TabRepaint();
-    // A picture nobody sees is refreshed ten times a second only, so that
-    // four devices do not wake the interface 400 times a second for nothing;
-    // it is back at the full rate one tick after it comes on screen.
+    // A picture nobody sees is refreshed ten times a second only (twice
+    // while the window is hidden), so that four devices do not wake the
+    // interface 400 times a second for nothing; it is back at the full rate
+    // one tick after it comes on screen.
     int period = device.TabReceiverMode() ? 50 : 10;
     if (!seen && !device.TabRendersUnseen())
-        period = kUnseenRenderMs;
+        period = shown ? kUnseenRenderMs : kHiddenRenderMs;
     KeepPeriod(kTimerRender, period);
 }
 

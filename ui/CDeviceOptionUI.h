@@ -23,8 +23,10 @@ public:
 
     // The timers that drive the tab's device.
     static constexpr int kTimerRender = 1000;
-    // Render period while the device's picture is not on screen.
+    // Render periods while the device's picture is not on screen, and
+    // while the whole window is hidden.
     static constexpr int kUnseenRenderMs = 100;
+    static constexpr int kHiddenRenderMs = 500;
     static constexpr int kTimerConnect = 1001;
     static constexpr int kTimerSync = 1002;
     static constexpr int kTimerTask1003 = 1003;

@@ -4,7 +4,8 @@
 // every control instead ("--layout FILE" any layout of the skin).
 // "--screenshot FILE" saves a picture of the window and exits;
 // "--print-udev-rules" prints the udev rule that opens the devices to the
-// user at the seat.
+// user at the seat; "--tray" starts in the tray (for a start with the
+// session).
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "core/CMainWnd.h"
@@ -50,6 +51,7 @@ struct Options {
     bool demo = false;
     bool verbose = false;
     bool printUdevRules = false;
+    bool tray = false;
     std::string screenshot;
     std::string language = "lang/en.json";
     std::string layout = "gallery.xml";
@@ -64,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.demo = true;
         else if (!std::strcmp(argv[i], "--print-udev-rules"))
             o.printUdevRules = true;
+        else if (!std::strcmp(argv[i], "--tray"))
+            o.tray = true;
         else if (!std::strcmp(argv[i], "--verbose"))
             o.verbose = true;
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
@@ -81,11 +85,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: zorvek [--demo] [--language en|ru|zh_TW|zh_CN] [--screenshot FILE] "
-                 "[--verbose]\n"
-                 "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
-                 "       zorvek --print-udev-rules\n");
+    std::fprintf(
+        stderr,
+        "usage: zorvek [--demo] [--tray] [--language en|ru|zh_TW|zh_CN] [--screenshot FILE] "
+        "[--verbose]\n"
+        "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
+        "       zorvek --print-udev-rules\n");
 }
 
 std::string UdevRulesPath() {
@@ -311,6 +316,9 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
         return 1;
     }
     wnd->CenterWindow();
+    // Started with the session (autostart): wait in the tray until asked.
+    if (options.tray)
+        wnd->HideToTray();
 #ifdef ZORVEK_HAVE_BUS
     ConnectBus(bus, *wnd);
 #endif
