@@ -214,28 +214,36 @@ void CLightControlUI::SetSpeed(int value) {
         slider->SetValue(value);
 }
 
-uint32_t CLightControlUI::GetColour() {
-    auto* palette = ChildAs<CColorPaletteUI>(kPalette);
+uint32_t CLightControlUI::PaletteColour(Slot which) {
+    auto* palette = ChildAs<CColorPaletteUI>(which);
     return palette ? palette->GetSelectColor() : kNoPalette;
 }
 
+uint32_t CLightControlUI::ButtonColour(const std::string& name) {
+    CControlUI* button = Named(name.c_str());
+    return button ? button->GetBkColor() : 0;
+}
+
+CControlUI* CLightControlUI::Edit(Slot red, int channel) {
+    return channel >= 0 && channel <= 2 ? Child(static_cast<Slot>(red + channel)) : nullptr;
+}
+
+uint32_t CLightControlUI::GetColour() {
+    return PaletteColour(kPalette);
+}
+
 std::string CLightControlUI::GetEditText(int channel) {
-    if (channel < 0 || channel > 2)
-        return {};
-    CControlUI* edit = Child(static_cast<Slot>(kEditR + channel));
+    CControlUI* edit = Edit(kEditR, channel);
     return edit ? edit->GetText() : std::string();
 }
 
 void CLightControlUI::SetEditText(int channel, const std::string& text) {
-    if (channel < 0 || channel > 2)
-        return;
-    if (CControlUI* edit = Child(static_cast<Slot>(kEditR + channel)))
+    if (CControlUI* edit = Edit(kEditR, channel))
         edit->SetText(text);
 }
 
 uint32_t CLightControlUI::GetPresetColour(int n) {
-    CControlUI* button = Named(("color_option_" + std::to_string(n)).c_str());
-    return button ? button->GetBkColor() : 0;
+    return ButtonColour("color_option_" + std::to_string(n));
 }
 
 bool CLightControlUI::GetMulticolour() {
@@ -344,19 +352,17 @@ bool CLightControlUI::GetAudioLightRecord(bool takeColour, profiles::AudioLightR
 }
 
 uint32_t CLightControlUI::GetAudioPresetColour(int n) {
-    CControlUI* button = Named(("audiocolor_option_" + std::to_string(n)).c_str());
-    return button ? button->GetBkColor() : 0;
+    return ButtonColour("audiocolor_option_" + std::to_string(n));
 }
 
 uint32_t CLightControlUI::GetAudioPaletteColour() {
-    auto* palette = ChildAs<CColorPaletteUI>(kAudioPalette);
-    return palette ? palette->GetSelectColor() : kNoPalette;
+    return PaletteColour(kAudioPalette);
 }
 
 std::string CLightControlUI::GetAudioEditText(int channel) {
     if (channel < 0 || channel > 2)
         return {};
-    CControlUI* edit = Child(static_cast<Slot>(kAudioEditR + channel));
+    CControlUI* edit = Edit(kAudioEditR, channel);
     if (!edit) {
         ZLOG_ERROR(kCategory, "%s", kAudioEditMissing);
         return {};

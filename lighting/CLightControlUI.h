@@ -121,6 +121,11 @@ private:
         return dynamic_cast<T*>(Child(which));
     }
     DuiLib::CControlUI* Named(const char* name);
+    // Palette colour (0xFF000000 when missing), a button's background (0 when missing).
+    uint32_t PaletteColour(Slot which);
+    uint32_t ButtonColour(const std::string& name);
+    // The edit of channel 0..2 after the red edit red; null otherwise.
+    DuiLib::CControlUI* Edit(Slot red, int channel);
     void ApplyPlan(int mode);
     void SelectCombo(DuiLib::CComboUI* combo, int index);
     void SelectOption(Slot which, bool on);

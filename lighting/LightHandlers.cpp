@@ -81,6 +81,17 @@ void ChangeAndCommit(CVanterUSBDevice& device, Change change) {
     CommitLight(device, record);
 }
 
+// Brightness or speed: a step 0..4 shown on its slider and stored in its byte.
+bool SetSliderStep(CVanterUSBDevice& device, int value, uint8_t LightRecord::*field,
+                   void (CLightControlUI::*show)(int)) {
+    if (value < 0 || value > kMaxStep)
+        return false;
+    if (CLightControlUI* panel = PanelOf(device))
+        (panel->*show)(value);
+    ChangeAndCommit(device, [value, field](LightRecord& r) { r.*field = Byte(value); });
+    return true;
+}
+
 // ---- audio
 
 bool ReadAudio(CVanterUSBDevice& device, bool takeColour, AudioLightRecord& record) {
@@ -271,21 +282,11 @@ bool SetLightMode(CVanterUSBDevice& device, int mode) {
 }
 
 bool SetBrightness(CVanterUSBDevice& device, int value) {
-    if (value < 0 || value > kMaxStep)
-        return false;
-    if (CLightControlUI* panel = PanelOf(device))
-        panel->SetBrightness(value);
-    ChangeAndCommit(device, [value](LightRecord& r) { r.light = Byte(value); });
-    return true;
+    return SetSliderStep(device, value, &LightRecord::light, &CLightControlUI::SetBrightness);
 }
 
 bool SetSpeed(CVanterUSBDevice& device, int value) {
-    if (value < 0 || value > kMaxStep)
-        return false;
-    if (CLightControlUI* panel = PanelOf(device))
-        panel->SetSpeed(value);
-    ChangeAndCommit(device, [value](LightRecord& r) { r.speed = Byte(value); });
-    return true;
+    return SetSliderStep(device, value, &LightRecord::speed, &CLightControlUI::SetSpeed);
 }
 
 bool SetDirection(CVanterUSBDevice& device, int flag) {
