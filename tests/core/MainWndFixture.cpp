@@ -13,6 +13,8 @@ namespace zorvek::core::test {
 
 void MainWndFixture::SetUp() {
     ASSERT_TRUE(m_sim.Start());
+    for (sim::SimAttachment attachment : m_plugFirst)
+        ASSERT_TRUE(m_sim.Plug(attachment));
     link::SetHidBusAddress(m_sim.Address());
     DuiLib::CUiBackend::Headless().Loop().AdoptCurrentThread();
     DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
@@ -30,6 +32,8 @@ void MainWndFixture::SetUp() {
     hooks.showMessage = [this](const std::string& text) { m_messages.push_back(text); };
     m_wnd->SetHooks(std::move(hooks));
     ASSERT_TRUE(m_wnd->Create(nullptr, CMainWnd::kTitle, DuiLib::UI_WNDSTYLE_VISIBLE, 0));
+    if (m_startInTray)
+        m_wnd->HideToTray();
     ASSERT_TRUE(RunUntil([this] { return m_wnd->FirstScanDone(); }));
 }
 

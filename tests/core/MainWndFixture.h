@@ -37,6 +37,10 @@ protected:
     std::vector<int> m_settingsOpened;
     std::vector<std::string> m_messages;
     bool m_settingsAvailable = true;
+    // Set before SetUp: attachments plugged before the window starts, and a
+    // start that waits in the tray.
+    std::vector<sim::SimAttachment> m_plugFirst;
+    bool m_startInTray = false;
 };
 
 } // namespace zorvek::core::test

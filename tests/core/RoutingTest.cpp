@@ -115,6 +115,26 @@ TEST_F(RoutingTest, TrayLeftClickTogglesTheWindowAndItsMenuExits) {
     EXPECT_FALSE(m_wnd->Threads().IsStarted(CMainWnd::kScanSlot));
 }
 
+// A start with the session waits in the tray: the devices the first scan
+// finds do not bring the window forward; a device plugged later does.
+class TrayStartTest : public MainWndFixture {
+protected:
+    void SetUp() override {
+        m_plugFirst = {sim::SimAttachment::Mouse, sim::SimAttachment::Pad};
+        m_startInTray = true;
+        MainWndFixture::SetUp();
+    }
+};
+
+TEST_F(TrayStartTest, FirstScanLeavesTheWindowInTheTrayALaterPlugBringsItForward) {
+    ASSERT_TRUE(
+        RunUntil([&] { return Present(DeviceClass::Mouse) && Present(DeviceClass::MousePad); }));
+    EXPECT_FALSE(m_wnd->IsWindowVisible());
+    Plug(sim::SimAttachment::Headset);
+    ASSERT_TRUE(RunUntil([&] { return Present(DeviceClass::Headset); }));
+    EXPECT_TRUE(m_wnd->IsWindowVisible());
+}
+
 TEST_F(RoutingTest, ActivationAndHoverSetThePreviewFlags) {
     m_sim.PlugCableDevices();
     ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CountPresentTabs().second == 4; }));
