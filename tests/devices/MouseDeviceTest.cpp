@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "devices/CVanterMouseDevice.h"
 #include "devices/DeviceControls.h"
+#include "devices/LightingEngine.h"
 #include "devices/MouseRules.h"
 #include "devices/ProfileApply.h"
 #include "link/CHidChannel.h"
@@ -165,6 +166,117 @@ TEST(MouseKeyPositions, FactoryCodesFindTheirSlots) {
     std::map<int, uint8_t> four = mouse::BuildKeyPositionMap(table.data(), table.size(), 4);
     EXPECT_EQ(four.at(3), 3);
     EXPECT_EQ(four.count(4), 0u);
+}
+
+// -------------------------------------------------------- effects, picture
+
+uint32_t Rgba(Rgb c, uint8_t brightness) {
+    return c.red | c.green << 8 | c.blue << 16 | static_cast<uint32_t>(brightness) << 24;
+}
+
+// The lighting state words: mode, brightness step, speed step, direction;
+// multicolour and colour.
+void SetLighting(CVanterMouseDevice& dev, int mode, bool forward, bool multicolour) {
+    dev.SetLightState(static_cast<uint32_t>(mode) | 4u << 8 | 2u << 16 | (forward ? 1u : 0u) << 24,
+                      (multicolour ? 1u : 0u) | 0xFFu << 8, 0, 0);
+}
+
+TEST(MouseEffects, WaveRunsOverTheSevenColumns) {
+    CVanterMouseDevice dev;
+    dev.SetLedCount(15);
+    const auto& wheel = lighting::ColourWheel();
+    SetLighting(dev, 0, true, true);
+    dev.StepWave(); // position 1: column c shows wheel entry 2 + 7c
+    for (int c = 0; c < mouse::kColumns; ++c) {
+        for (int led : mouse::ColumnLeds(c)) {
+            if (led >= 0)
+                EXPECT_EQ(dev.GetLedColour(led), Rgba(wheel[2 + 7 * c], 255)) << c << " " << led;
+        }
+    }
+    SetLighting(dev, 0, true, false);
+    dev.StepWave(); // position 2: the red colour with the wave curve, index 3 + 7c
+    const auto& wave = lighting::WaveCurve();
+    for (int c = 0; c < mouse::kColumns; ++c)
+        EXPECT_EQ(dev.GetLedColour(mouse::ColumnLeds(c)[0]),
+                  Rgba({255, 0, 0}, static_cast<uint8_t>(255 * wave[3 + 7 * c] / 256)))
+            << c;
+    EXPECT_EQ(dev.GetLedColour(7), dev.GetLedColour(14)); // column 6 holds 6, 14 and 7
+}
+
+TEST(MouseEffects, RippleStartsAtTheFirstColumnAfterAModeChange) {
+    CVanterMouseDevice dev;
+    dev.SetLedCount(15);
+    profiles::LightRecord record;
+    record.selectItem = 5;
+    record.light = 4;
+    record.fx = 1;
+    record.red = 0x20;
+    dev.Data().SetLightInfo(record);
+    EXPECT_EQ(dev.ApplyLightInfo(), 1);
+    dev.StepRipple();
+    // Column 0 is triggered (255) and decays once by 40; the others stay dark.
+    EXPECT_EQ(dev.GetLedColour(0), Rgba({0x20, 0, 0}, 255 * 215 / 256));
+    EXPECT_EQ(dev.GetLedColour(13), dev.GetLedColour(0));
+    EXPECT_EQ(dev.GetLedColour(1) >> 24, 0u);
+}
+
+TEST(MouseEffects, ReactiveFlashRisesThenFades) {
+    CVanterMouseDevice dev;
+    dev.SetLedCount(15);
+    SetLighting(dev, 6, true, false);
+    dev.StepReactive();
+    EXPECT_EQ(dev.GetLedColour(3) >> 24, 0u); // idle
+    dev.OnEventCode(0x403, true);             // the receiver's channel does not flash
+    EXPECT_EQ(dev.GetReactiveLed(3).state, 0);
+    dev.OnEventCode(0x403, false);
+    EXPECT_EQ(dev.GetReactiveLed(3).state, 1);
+    dev.StepReactive();
+    EXPECT_EQ(dev.GetLedColour(3), Rgba({255, 0, 0}, 254));
+    EXPECT_EQ(dev.GetReactiveLed(3).state, 2);
+    dev.StepReactive();
+    EXPECT_EQ(dev.GetLedColour(3) >> 24, 255u * 240 / 256);
+    // Only in the reactive mode.
+    CVanterMouseDevice other;
+    SetLighting(other, 2, true, false);
+    other.OnEventCode(0x403, false);
+    EXPECT_EQ(other.GetReactiveLed(0).state, 0);
+}
+
+TEST(MousePicture, ExtraLightsAndTheLogoFollowTheirLeds) {
+    fs::path data =
+        fs::temp_directory_path() / ("zorvek-mouse-picture-" + std::to_string(::getpid()));
+    paths::SetUserDataDir(data.string());
+    RegisterCustomControls();
+    RegisterDeviceControls();
+    DuiLib::CPaintManagerUI pm;
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* root = builder.CreateFromText(
+        "<Window><VanterMouseDevice><SelectPanel name=\"SelectPanel\">"
+        "<DeviceKeyButton name=\"light_2\"/><DeviceKeyButton name=\"light_0_2\"/>"
+        "<DeviceKeyButton name=\"logo_button\" userdata=\"logo\"/>"
+        "</SelectPanel></VanterMouseDevice></Window>",
+        nullptr, &pm);
+    auto* dev = dynamic_cast<CVanterMouseDevice*>(root);
+    ASSERT_NE(dev, nullptr);
+    pm.AttachDialog(root);
+    dev->SetPageLayout("mouse.xml");
+    dev->SetLedCount(15);
+    dev->SetLogoLedIndex(4);
+    dev->BindLayout();
+    dev->SetLedColour(2, 0x80302010);
+    dev->SetLedColour(4, 0xFF0000FF);
+    dev->RenderLights();
+    auto light = [&pm](const char* name) {
+        return dynamic_cast<CDeviceKeyButtonUI*>(pm.FindControl(name));
+    };
+    EXPECT_EQ(light("light_2")->GetLightColour(), 0x203010u);
+    EXPECT_EQ(light("light_0_2")->GetLightColour(), 0x203010u);
+    EXPECT_EQ(light("light_0_2")->GetLightAlpha(), 0x80);
+    EXPECT_EQ(light("logo_button")->GetLightColour(), 0xFFu);
+    EXPECT_EQ(light("logo_button")->GetLightAlpha(), 0xFF);
+    delete root;
+    paths::SetUserDataDir("");
+    fs::remove_all(data);
 }
 
 // -------------------------------------------------------- against the mouse
