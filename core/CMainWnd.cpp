@@ -546,6 +546,10 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
     case msg::kDisplayChange:
         ZLOG_TRACE("main", "显示器分辨率发生变化");
         m_displayChanged = true;
+        // The window is not resized by a change of the desktop here, so the
+        // scale rule also runs once the desktop has settled.
+        if (CControlUI* root = m_pm.GetRoot())
+            m_pm.SetTimer(root, msg::kTimerScaling, kScalingDelayMs);
         return 0;
     case DuiLib::WM_CLOSE:
         Shutdown();

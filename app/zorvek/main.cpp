@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -256,6 +258,28 @@ std::unique_ptr<QSocketNotifier> CloseOnSignals(DuiLib::WindowImplBase& window) 
     return notifier;
 }
 
+// A screen added, removed or resized (a new monitor, a changed resolution or
+// panel) reaches the main window as a display change, for as long as the
+// returned object lives.
+std::unique_ptr<QObject> WatchScreens(zorvek::core::CMainWnd& wnd) {
+    auto context = std::make_unique<QObject>();
+    QObject* ctx = context.get();
+    auto changed = [&wnd] { wnd.HandleMessage(zorvek::core::msg::kDisplayChange, 0, 0); };
+    auto watch = [ctx, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, ctx, changed);
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, ctx, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, ctx, [watch, changed](QScreen* screen) {
+        watch(screen);
+        changed();
+    });
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, ctx, changed);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, ctx, changed);
+    return context;
+}
+
 #ifdef ZORVEK_HAVE_BUS
 void ConnectBus(zorvek::bus::CAppBus& bus, zorvek::core::CMainWnd& wnd) {
     bus.OnActivate = [&wnd] { wnd.Activate(); };
@@ -327,6 +351,7 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
         watcher = std::make_unique<WindowWatcher>(*wnd, start);
         peer->Widget()->installEventFilter(watcher.get());
     }
+    std::unique_ptr<QObject> screenWatch = WatchScreens(*wnd);
     std::unique_ptr<QSocketNotifier> signalWatch = CloseOnSignals(*wnd);
     int status = 0;
     if (!options.screenshot.empty()) {
@@ -343,6 +368,7 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
     signalWatch.reset();
+    screenWatch.reset();
     if (auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(wnd->GetPeer()); peer && watcher)
         peer->Widget()->removeEventFilter(watcher.get());
     delete wnd;
