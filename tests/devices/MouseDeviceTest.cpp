@@ -189,8 +189,9 @@ TEST(MouseEffects, WaveRunsOverTheSevenColumns) {
     dev.StepWave(); // position 1: column c shows wheel entry 2 + 7c
     for (int c = 0; c < mouse::kColumns; ++c) {
         for (int led : mouse::ColumnLeds(c)) {
-            if (led >= 0)
-                EXPECT_EQ(dev.GetLedColour(led), Rgba(wheel[2 + 7 * c], 255)) << c << " " << led;
+            if (led < 0)
+                continue;
+            EXPECT_EQ(dev.GetLedColour(led), Rgba(wheel[2 + 7 * c], 255)) << c << " " << led;
         }
     }
     SetLighting(dev, 0, true, false);
