@@ -236,6 +236,7 @@ void CVanterUSBDevice::InitPage() {
         if (!current.empty())
             m_profileId = current;
     }
+    BindProfileFiles();
     LoadNameLists();
     if (ILightPanel* panel = LightPanel()) {
         panel->SetDeviceKind(m_deviceType);
