@@ -5,6 +5,7 @@
 #include "profiles/CAppSettings.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/DefaultNames.h"
+#include "ui/CButtonUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/CListLabelElementUI.h"
@@ -21,6 +22,7 @@ constexpr const char* kLog = "profiles";
 constexpr const char* kCombo = "device_profile_combo";
 constexpr const char* kNameEdit = "device_profile_name_edit";
 constexpr const char* kMenu = "profile_menu_layout";
+constexpr const char* kSpread = "profile_fun_spread_btn";
 
 // Function tabs hidden and shown per device kind; kinds without a row leave
 // the tabs as the layout has them.
@@ -309,6 +311,20 @@ void CDeviceProfileUI::RelabelDefaultNames(int from, int to) {
 void CDeviceProfileUI::SetProfileMenuVisible(bool on) {
     if (CControlUI* menu = Find(kMenu))
         menu->SetVisible(on);
+    ShowSpreadButton(on);
+}
+
+void CDeviceProfileUI::ShowSpreadButton(bool open) {
+    auto* button = dynamic_cast<DuiLib::CButtonUI*>(Find(kSpread));
+    if (!button || button->GetAttribute("openforeimage").empty())
+        return;
+    if (button->GetAttribute("closedforeimage").empty()) {
+        button->SetAttribute("closedforeimage", button->GetForeImage());
+        button->SetAttribute("closedhotforeimage", button->GetHotForeImage());
+    }
+    std::string state = open ? "open" : "closed";
+    button->SetAttribute("foreimage", button->GetAttribute(state + "foreimage"));
+    button->SetAttribute("hotforeimage", button->GetAttribute(state + "hotforeimage"));
 }
 
 bool CDeviceProfileUI::IsProfileMenuVisible() const {

@@ -101,7 +101,9 @@ public:
     // the name edit shows the selected row's text.
     void RelabelDefaultNames(int from, int to);
 
-    // "profile_menu_layout", folded out by "profile_fun_spread_btn".
+    // "profile_menu_layout", folded out by "profile_fun_spread_btn". While
+    // the menu is out the button shows the layout's "openforeimage" and
+    // "openhotforeimage" (when it names them).
     void SetProfileMenuVisible(bool on);
     bool IsProfileMenuVisible() const;
 
@@ -120,6 +122,7 @@ private:
     void SetItemText(int index, const std::string& name);
     // The combo row and name edit of the list's current selection.
     void ShowSelection();
+    void ShowSpreadButton(bool open);
     profiles::ListResult Appended(profiles::ListResult result);
 
     int m_kind = 0;

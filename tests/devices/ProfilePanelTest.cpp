@@ -388,12 +388,15 @@ TEST_F(ProfilePanel, FunctionTabsFollowTheDeviceKind) {
 
 TEST_F(ProfilePanel, ProfileMenuFoldsOutAndIn) {
     Init();
+    CControlUI* spread = pm.FindControl("profile_fun_spread_btn");
     panel->SetProfileMenuVisible(true);
     EXPECT_TRUE(panel->IsProfileMenuVisible());
     EXPECT_TRUE(pm.FindControl("device_add_btn")->IsVisible());
+    EXPECT_NE(spread->GetForeImage().find("arrow_left_normal"), std::string::npos);
     panel->SetProfileMenuVisible(false);
     EXPECT_FALSE(panel->IsProfileMenuVisible());
     EXPECT_FALSE(pm.FindControl("device_reset_btn")->IsVisible());
+    EXPECT_NE(spread->GetForeImage().find("arrow_right_normal"), std::string::npos);
 }
 
 TEST_F(ProfilePanel, SelectWritesTheSelectionAndNotifiesOnlyWhenAsked) {
