@@ -280,6 +280,42 @@ TEST(MousePicture, ExtraLightsAndTheLogoFollowTheirLeds) {
     fs::remove_all(data);
 }
 
+TEST(MousePicture, FreeStandingDpiSliderAndEditMirrorEachOther) {
+    RegisterCustomControls();
+    RegisterDeviceControls();
+    DuiLib::CPaintManagerUI pm;
+    DuiLib::CDialogBuilder builder;
+    DuiLib::CControlUI* root = builder.CreateFromText(
+        "<Window><VanterMouseDevice><Slider name=\"noviq_DPI_slider_0\" min=\"200\" "
+        "max=\"6500\"/><Edit name=\"noviq_DPI_edit_0\"/></VanterMouseDevice></Window>",
+        nullptr, &pm);
+    auto* dev = dynamic_cast<CVanterMouseDevice*>(root);
+    ASSERT_NE(dev, nullptr);
+    pm.AttachDialog(root);
+    auto* slider = dynamic_cast<DuiLib::CSliderUI*>(pm.FindControl("noviq_DPI_slider_0"));
+    auto* edit = dynamic_cast<DuiLib::CEditUI*>(pm.FindControl("noviq_DPI_edit_0"));
+    DuiLib::TNotifyUI msg;
+    msg.pSender = slider;
+    msg.sType = DuiLib::notify::kMoveValueChanged;
+    slider->SetValue(1200);
+    EXPECT_TRUE(dev->HandlePageNotify(msg));
+    EXPECT_EQ(edit->GetText(), "1200");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int value;
+    } cases[] = {{"99999", "6500", 6500}, {"", "200", 200}, {"3200", "3200", 3200}};
+    msg.pSender = edit;
+    msg.sType = DuiLib::notify::kKillFocus;
+    for (const Case& c : cases) {
+        edit->SetText(c.typed);
+        EXPECT_TRUE(dev->HandlePageNotify(msg));
+        EXPECT_EQ(edit->GetText(), c.shown) << c.typed;
+        EXPECT_EQ(slider->GetValue(), c.value) << c.typed;
+    }
+    delete root;
+}
+
 // -------------------------------------------------------- against the mouse
 
 void WriteJson(const fs::path& path, const Json::Value& value) {
