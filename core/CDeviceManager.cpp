@@ -9,6 +9,7 @@
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CTabLayoutUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/WindowImplBase.h"
 
 #include <chrono>
@@ -236,6 +237,9 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     setup.entry = Row(key >= 0 ? key : commandRow);
     setup.defaultsIndex = page.defaultDataIndex;
     setup.configName = layout.lightingResource;
+    const DuiLib::DuiSize screen = DuiLib::CUiBackend::Get().ScreenSize();
+    setup.screenWidth = screen.cx;
+    setup.screenHeight = screen.cy;
     dev::Setup(*device, setup);
 
     pages->Add(pageRoot);
@@ -472,6 +476,8 @@ void CDeviceManager::ShowDeviceTab(int index, bool visible, bool select) {
                 other.tab->SetSync(false);
         }
     }
+    if (m_hooks.tabsChanged)
+        m_hooks.tabsChanged();
 }
 
 void CDeviceManager::HideDeviceTab(int index) {

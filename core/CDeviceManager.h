@@ -56,6 +56,8 @@ public:
         std::function<void()> bringForward;
         std::function<void()> closeSettings;
         std::function<std::string()> currentProfileId;
+        // A tab was shown or hidden (the device list the user sees changed).
+        std::function<void()> tabsChanged;
     };
 
     CDeviceManager(DuiLib::WindowImplBase& window, DuiLib::IDialogBuilderCallback& builder);

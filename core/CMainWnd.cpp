@@ -6,7 +6,10 @@
 #include "core/DeviceCalls.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
+#include "devices/CVanterMouseDevice.h"
+#include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/CAppSettings.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
@@ -55,11 +58,13 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     hooks.closeSettings = [] {};
     hooks.stopMacroRecording = [] {};
     hooks.currentProfileId = [] { return std::string(); };
+    hooks.tabsChanged = [this] { OnTabsChanged(); };
     m_devices->SetHooks(std::move(hooks));
 }
 
 CMainWnd::~CMainWnd() {
     m_threads.StopAll();
+    m_profiles.CancelApply();
     m_devices->DestroyAllDevices();
     m_alive.reset();
 }
@@ -91,6 +96,9 @@ void CMainWnd::OnCreate() {
         m_hooks.announceLightControl(true);
     ApplyLightControl(m_lightControl);
     m_devices->ResetLiveList();
+    profiles::CAppSettings settings;
+    settings.Load();
+    m_language = settings.GetLanguageId(1);
     if (!m_hiddenToTray)
         ShowWindow(true);
     StartThreads();
@@ -116,8 +124,9 @@ void CMainWnd::StartThreads() {
         m_scanStop.store(&stop);
         scanner->Run(stop);
     });
-    // Slot kSyncLightingSlot belongs to the synchronised lighting, which
-    // starts its thread itself once it exists.
+    m_threads.Start(kSyncLightingSlot, [this](CStopEvent& stop) {
+        m_sync.Run([&stop](int ms) { return stop.Wait(ms); });
+    });
 }
 
 void CMainWnd::SendFromWorker(uint32_t message, int index) {
@@ -203,13 +212,79 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
     case MainAction::ColourSlider:
         ShowColourValue(msg);
         break;
+    case MainAction::Delegate:
+        Delegate(msg, route);
+        break;
     case MainAction::OpenSkin:
     case MainAction::OpenSettings:
-    case MainAction::Delegate:
-        // The owner acts on the current device; the base device object has
-        // nothing to do for these until its page's panels exist.
+        // The skin and settings windows come with their own features.
         break;
     }
+}
+
+// The owners that act on the current device. Owners whose panels are not
+// built yet have nothing to do.
+void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
+    CVanterUSBDevice* device = m_devices->CurrentDevice();
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    switch (route.owner) {
+    case RouteOwner::Lighting:
+    case RouteOwner::AudioLighting:
+        if (const IndexedName split = SplitIndexedName(name);
+            split.prefix == "DPI_color_option_" && msg.sType == DuiLib::notify::kClick) {
+            PickDpiColour(split.index);
+            break;
+        }
+        lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
+        break;
+    case RouteOwner::MouseSettings:
+        if (auto* mouse = dynamic_cast<CVanterMouseDevice*>(device))
+            mouse->HandlePageNotify(msg);
+        break;
+    case RouteOwner::Profiles:
+        m_profiles.HandleNotify(msg, device);
+        break;
+    default:
+        break;
+    }
+}
+
+// "DPI_color_option_" + n: the colour palette for DPI stage n of the current
+// mouse (one palette at a time; without a mouse nothing happens).
+void CMainWnd::PickDpiColour(int stage) {
+    auto* mouse = dynamic_cast<CVanterMouseDevice*>(m_devices->CurrentDevice());
+    if (!mouse || stage < 0)
+        return;
+    uint32_t colour = 0;
+    if (lighting::CColorSelectWnd::PickColour(this, m_scale, mouse->GetDpiColour(stage), colour))
+        mouse->ApplyDpiColour(stage, colour);
+}
+
+lighting::LightingDevices CMainWnd::LightingLists() const {
+    lighting::LightingDevices lists;
+    lists.keyboards = m_devices->Devices(DeviceClass::Keyboard);
+    lists.mice = m_devices->Devices(DeviceClass::Mouse);
+    lists.pads = m_devices->Devices(DeviceClass::MousePad);
+    lists.headsets = m_devices->Devices(DeviceClass::Headset);
+    return lists;
+}
+
+// A tab was shown or hidden: the synchronised lighting learns the device
+// lists and the panels whether same-mode is allowed.
+void CMainWnd::OnTabsChanged() {
+    const lighting::LightingDevices lists = LightingLists();
+    m_sync.SetDevices(lists);
+    lighting::ApplySameModeAllowed(lists, m_devices->CountPresentTabs().second);
+}
+
+void CMainWnd::OnLanguageChanged(int language) {
+    const int old = m_language;
+    m_language = language;
+    if (old < 0 || old == language)
+        return;
+    m_devices->ForEachDevice([old, language](CVanterUSBDevice& device, DeviceClass) {
+        CProfileCommands::ChangeLanguage(device, old, language);
+    });
 }
 
 void CMainWnd::ToggleLightControl() {
@@ -287,36 +362,9 @@ void CMainWnd::SelectTabOf(CControlUI* sender) {
 
 void CMainWnd::OnGameEvent(const std::string& name, int32_t w, int32_t v) {
     ZLOG_TRACE("main", "%s %d %d", name.c_str(), w, v);
-    if (CVanterUSBDevice* device = m_devices->CurrentDevice()) {
-        dev::SetSyncLighting(*device, false);
-        std::array<uint32_t, 4> state = dev::GetLightState(*device);
-        if (!m_gameDevice) {
-            m_gameDevice = device;
-            m_gameSaved = state;
-        }
-        uint32_t mode = state[0] & 0xFF;
-        if (w == 0 && (mode == 0 || mode > 20))
-            mode = 1;
-        else if (w == 1 || w == 2)
-            mode = static_cast<uint32_t>(v) & 0xFF;
-        state[0] = (state[0] & ~0xFFu) | mode;
-        dev::SetLightState(*device, state);
-    }
+    lighting::OnGameLightEvent(m_devices->CurrentDevice(), w, v);
     if (CControlUI* root = m_pm.GetRoot())
         m_pm.SetTimer(root, msg::kTimerGameEvent, kGameRestoreMs);
-}
-
-void CMainWnd::RestoreAfterGame() {
-    CVanterUSBDevice* device = m_gameDevice;
-    m_gameDevice = nullptr;
-    bool exists = false;
-    m_devices->ForEachDevice(
-        [&](CVanterUSBDevice& d, DeviceClass) { exists = exists || &d == device; });
-    if (!exists)
-        return;
-    dev::SetLightState(*device, m_gameSaved);
-    dev::SaveProfile(*device);
-    dev::SetLightState(*device, m_gameSaved);
 }
 
 void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {
@@ -352,7 +400,10 @@ void CMainWnd::OnTimer(int id) {
         break;
     case msg::kTimerGameEvent:
         m_pm.KillTimer(root, id);
-        RestoreAfterGame();
+        lighting::RestoreAfterGame(m_devices->CurrentDevice());
+        break;
+    case msg::kTimerProfile:
+        m_profiles.OnApplyTimer();
         break;
     default:
         break;
@@ -522,6 +573,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kLanguageChanged:
         DuiLib::CPaintManagerUI::ReloadAllTexts();
+        OnLanguageChanged(static_cast<int>(wParam));
         return 0;
     case msg::kOpenSettings:
     case msg::kNothing:

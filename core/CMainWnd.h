@@ -3,6 +3,9 @@
 #include "core/CDeviceManager.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
+#include "core/ProfileCommands.h"
+#include "lighting/CSyncLightingThread.h"
+#include "lighting/LightHandlers.h"
 #include "ui/ITrayIcon.h"
 #include "ui/WindowImplBase.h"
 
@@ -83,6 +86,10 @@ public:
 
     // State for tests and diagnostics.
     CDeviceManager& Devices() { return *m_devices; }
+    CProfileCommands& ProfileCommands() { return m_profiles; }
+    lighting::CSyncLightingThread& SyncLighting() { return m_sync; }
+    // The four device lists, as the lighting handlers take them.
+    lighting::LightingDevices LightingLists() const;
     CThreadSlots& Threads() { return m_threads; }
     bool LightControl() const { return m_lightControl; }
     bool HooksEnabled() const { return !m_suspended; }
@@ -115,7 +122,10 @@ private:
     void ShowColourValue(DuiLib::TNotifyUI& msg);
     void StepStrip(bool forward);
     void SelectTabOf(DuiLib::CControlUI* sender);
-    void RestoreAfterGame();
+    void Delegate(DuiLib::TNotifyUI& msg, const RouteEntry& route);
+    void PickDpiColour(int stage);
+    void OnTabsChanged();
+    void OnLanguageChanged(int language);
     void StartThreads();
     // The scanning thread's synchronous message: returns once the
     // user-interface thread handled it, or when the scan is told to stop.
@@ -141,9 +151,10 @@ private:
     std::vector<int32_t> m_levels;
     bool m_displayChanged = false;
     bool m_hiddenToTray = false;
-    // The device and lighting state a game event replaced (timer 1066).
-    CVanterUSBDevice* m_gameDevice = nullptr;
-    std::array<uint32_t, 4> m_gameSaved{};
+    CProfileCommands m_profiles{this};
+    lighting::CSyncLightingThread m_sync;
+    lighting::LightingHooks m_lightingHooks;
+    int m_language = -1; // interface language index, -1: not known yet
     std::atomic<CStopEvent*> m_scanStop{nullptr};
     // Tasks posted by worker threads check it before touching the window.
     std::shared_ptr<int> m_alive;

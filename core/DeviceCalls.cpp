@@ -2,6 +2,8 @@
 
 #include "devices/CVanterMouseDevice.h"
 #include "devices/CVanterUSBDevice.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightHandlers.h"
 #include "ui/CDeviceOptionUI.h"
 
 namespace zorvek::core::dev {
@@ -29,6 +31,7 @@ void Setup(CVanterUSBDevice& device, const DeviceSetup& setup) {
     device.SetCatalogEntry(setup.entry);
     device.SetDefaultsIndex(setup.defaultsIndex);
     device.SetConfigName(setup.configName);
+    device.SetScreenSize(setup.screenWidth, setup.screenHeight);
     device.BindLayout();
 }
 
@@ -89,10 +92,8 @@ void SetSyncLighting(CVanterUSBDevice& device, bool on) {
 }
 
 void SetMultiDevice(CVanterUSBDevice& device, bool many) {
-    // The lighting panel that shows the same-mode choice comes with the
-    // lighting page; until then there is nothing to tell.
-    (void)device;
-    (void)many;
+    if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
+        panel->SetSameModeAllowed(many);
 }
 
 std::array<uint32_t, 4> GetLightState(CVanterUSBDevice& device) {

@@ -41,6 +41,9 @@ struct DeviceSetup {
     link::InterfaceEntry entry;
     int defaultsIndex = 0;
     std::string configName;
+    // Screen size the settings block carries (the primary screen's).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 CVanterUSBDevice* AsDevice(DuiLib::CControlUI* control);

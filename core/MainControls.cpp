@@ -1,10 +1,12 @@
 #include "core/MainControls.h"
 
 #include "common/Log.h"
+#include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterHS6533Device.h"
 #include "devices/CVanterKeyboardDevice.h"
 #include "devices/CVanterMouseDevice.h"
 #include "devices/CVanterMousePadDevice.h"
+#include "lighting/LightingControls.h"
 #include "ui/CAudioRecordUI.h"
 #include "ui/CCircleProgressUI.h"
 #include "ui/CComboEditContainerElementUI.h"
@@ -43,6 +45,8 @@ constexpr ControlTag kControls[] = {
     {"VanterHS6533Device", &Make<CVanterHS6533Device>},
     {"VanterMouseDevice", &Make<CVanterMouseDevice>},
     {"VanterKeyboardDevice", &Make<CVanterKeyboardDevice>},
+    // Panels of the device pages.
+    {"DeviceProfile", &Make<CDeviceProfileUI>},
 };
 
 struct SubLayout {
@@ -78,8 +82,10 @@ DuiLib::CControlUI* CreateMainControl(const DuiLib::CDuiString& tag,
         if (tag == c.tag)
             return c.make();
     }
-    // The panels of the pages ("DeviceProfile", "LightControl", ...) come
-    // with their own features; their sub-layouts load when present.
+    if (DuiLib::CControlUI* panel = lighting::CreateLightingControl(tag))
+        return panel;
+    // Sub-layouts of the panels load when present (the panels of features
+    // not built yet are absent from the pages).
     if (const char* file = SubLayoutOf(tag)) {
         DuiLib::CDialogBuilder builder;
         DuiLib::CControlUI* root = builder.Create(file, callback, manager);

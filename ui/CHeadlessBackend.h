@@ -25,6 +25,7 @@ public:
     CDuiString SaveFileDialog(WindowImplBase*, const CDuiString&, const CDuiString&,
                               const CDuiString&) override;
     DuiRect WorkArea() override { return m_workArea; }
+    DuiSize ScreenSize() override { return m_screenSize; }
     DuiPoint CursorPos() override { return {m_workArea.Width() / 2, m_workArea.Height() / 2}; }
     std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase&, uint32_t) override {
         return nullptr;
@@ -35,6 +36,7 @@ public:
     void QueueMenuChoice(const CDuiString& itemName) { m_menuChoices.push_back(itemName); }
     void QueueFileName(const CDuiString& path) { m_fileNames.push_back(path); }
     void SetWorkArea(const DuiRect& rc) { m_workArea = rc; }
+    void SetScreenSize(const DuiSize& size) { m_screenSize = size; }
     const std::vector<MenuItemInfo>& LastMenu() const { return m_lastMenu; }
 
 private:
@@ -43,6 +45,7 @@ private:
     std::deque<CDuiString> m_fileNames;
     std::vector<MenuItemInfo> m_lastMenu;
     DuiRect m_workArea{0, 0, 1366, 728};
+    DuiSize m_screenSize{1366, 768};
 };
 
 } // namespace DuiLib

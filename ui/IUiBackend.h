@@ -47,6 +47,8 @@ public:
                                       const CDuiString& filter, const CDuiString& fileName) = 0;
     // Screen work area of the primary screen (for the scaling choice).
     virtual DuiRect WorkArea() = 0;
+    // Size of the primary screen in device pixels; 0 x 0 without a display.
+    virtual DuiSize ScreenSize() = 0;
     // The mouse pointer on the screen (where pop-up menus open).
     virtual DuiPoint CursorPos() = 0;
     // A tray icon reporting to owner with callbackMessage; null when the

@@ -150,28 +150,31 @@ TEST_F(RoutingTest, ActivationAndHoverSetThePreviewFlags) {
     EXPECT_EQ(flags(), (std::vector<bool>{true, true, true, true}));
 }
 
-TEST_F(RoutingTest, GameEventsSetTheModeByteOfTheCurrentDevice) {
+TEST_F(RoutingTest, GameEventsShowAModeOnTheCurrentDeviceAndTheTimerRestoresIt) {
     Plug(sim::SimAttachment::Mouse);
     ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CurrentDevice() != nullptr; }));
     CVanterUSBDevice& mouse = *m_wnd->Devices().CurrentDevice();
-    auto mode = [&] {
-        uint32_t w0, w1, w2, w3;
-        mouse.LightStateWords(w0, w1, w2, w3);
-        return w0 & 0xFF;
+    auto state = [&] {
+        uint32_t w[4];
+        mouse.LightStateWords(w[0], w[1], w[2], w[3]);
+        return std::pair<uint32_t, uint32_t>{w[0] & 0xFF, (w[3] >> 8) & 0xFF};
     };
+    uint32_t w[4];
+    mouse.LightStateWords(w[0], w[1], w[2], w[3]);
+    mouse.SetLightState((w[0] & ~0xFFu) | 3, w[1], w[2], w[3]);
     mouse.SetSyncLighting(true);
-    struct Step {
-        int w;
-        int v;
-        uint32_t mode;
-    };
-    // w 1 or 2 sets the mode to v; w 0 keeps it unless it is 0 or above 20.
-    const Step steps[] = {{1, 7, 7}, {0, 3, 7}, {2, 25, 25}, {0, 0, 1}, {2, 0, 0}, {0, 9, 1}};
-    for (const Step& s : steps) {
-        m_wnd->OnGameEvent("Game_Kill", s.w, s.v);
-        EXPECT_EQ(mode(), s.mode) << s.w << " " << s.v;
-    }
+
+    // Kind 0 keeps the current mode for the restore and shows the event's.
+    m_wnd->OnGameEvent("Game_Start", 0, 5);
+    EXPECT_EQ(state(), std::make_pair(5u, 3u));
     EXPECT_FALSE(mouse.IsSyncLighting());
+    // Kind 2 shows its mode and keeps the kept one; other kinds change nothing.
+    m_wnd->OnGameEvent("Game_Kill", 2, 7);
+    EXPECT_EQ(state(), std::make_pair(7u, 3u));
+    m_wnd->OnGameEvent("Game_Death", 3, 9);
+    EXPECT_EQ(state(), std::make_pair(7u, 3u));
+    // 5000 ms after the last event the kept mode comes back.
+    ASSERT_TRUE(RunUntil([&] { return state().first == 3u; }));
 }
 
 class Popup : public DuiLib::WindowImplBase {

@@ -159,6 +159,14 @@ DuiRect CQtBackend::WorkArea() {
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+DuiSize CQtBackend::ScreenSize() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0};
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return {size.width(), size.height()};
+}
+
 DuiPoint CQtBackend::CursorPos() {
     QPoint p = QCursor::pos();
     return {p.x(), p.y()};

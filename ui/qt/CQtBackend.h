@@ -24,6 +24,7 @@ public:
     CDuiString SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
                               const CDuiString& filter, const CDuiString& fileName) override;
     DuiRect WorkArea() override;
+    DuiSize ScreenSize() override;
     DuiPoint CursorPos() override;
     std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase& owner,
                                               uint32_t callbackMessage) override;
