@@ -107,8 +107,12 @@ Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
     Json::Value section = Element(Member(document, "Device"), index);
     if (!section.isNull())
         return section;
-    // The profile lacks its section: repair it from the default profile.
+    // The profile lacks its section: repair it from the default profile. The
+    // default profile itself is never written (it is part of the installed
+    // program), nor is a profile repaired with nothing.
     section = Element(Member(LoadJsonFile(m_defaultProfilePath), "Device"), index);
+    if (section.isNull() || path == m_defaultProfilePath)
+        return section;
     document = LoadJsonObjectForUpdate(path);
     json::SlotAt(json::Slot(document, "Device"), index) = section;
     if (SaveJsonFile(path, document) != 0)

@@ -51,7 +51,21 @@ TEST_F(ProfileFixture, WithoutDefaultTheSectionStaysNullAndGettersGiveDefaults) 
     EXPECT_TRUE(data.GetKeyList().empty());
     EXPECT_EQ(data.GetKeyboardSystem().repeat, 0);
     EXPECT_EQ(data.GetCustomLightColors(2, 4).size(), 4u);
-    EXPECT_EQ(Saved()["profilename"].asString(), "A");
+    // Nothing to repair with: the profile is left as it was and no default
+    // profile is made up.
+    EXPECT_EQ(dir.Read("p.Json"), R"({"profilename": "A", "profileUUID": "a"})");
+    EXPECT_FALSE(dir.Exists("default.Json"));
+}
+
+TEST_F(ProfileFixture, TheDefaultProfileIsNeverRepaired) {
+    // A device without a profile of its own reads the default profile; one
+    // that lacks the device's section must stay as installed.
+    dir.Write("default.Json", R"({"Device": []})");
+    CMouseProfiledata data;
+    data.SetDefaultProfilePath(dir.File("default.Json"));
+    data.LoadDeviceSection(dir.File("default.Json"));
+    EXPECT_TRUE(data.GetDeviceSection().isNull());
+    EXPECT_EQ(dir.Read("default.Json"), R"({"Device": []})");
 }
 
 TEST_F(ProfileFixture, LightInfoReadsBytesFlagsAndZeroForMissingMembers) {
