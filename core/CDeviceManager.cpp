@@ -40,30 +40,6 @@ int RowCount() {
     return static_cast<int>(DeviceCatalog::InterfaceTable().size());
 }
 
-// The row's partner when the two rows name each other.
-int MutualPartner(int row) {
-    const InterfaceEntry& e = Row(row);
-    if (!e.hasPartner || e.partnerRow >= RowCount())
-        return -1;
-    return Row(e.partnerRow).partnerRow == row ? e.partnerRow : -1;
-}
-
-// Catalog row of the command interface a device object of row is keyed by.
-int KeyRow(int row) {
-    const InterfaceEntry& e = Row(row);
-    int command = row;
-    if (e.role != link::kRoleCommand)
-        command = DeviceCatalog::FindInterface(e.vendorId, e.productId, e.kind, link::kRoleCommand);
-    if (command < 0)
-        return -1;
-    if (IsReceiverKind(Row(command).kind)) {
-        int partner = MutualPartner(command);
-        if (partner >= 0)
-            return partner;
-    }
-    return command;
-}
-
 DuiLib::COptionUI* SelectOption(CDeviceOptionUI* tab) {
     return tab ? dynamic_cast<DuiLib::COptionUI*>(tab->FindControl("device_select")) : nullptr;
 }
@@ -85,7 +61,7 @@ DeviceClass ClassOfKind(uint16_t kind) {
 }
 
 bool IsReceiverKind(uint16_t kind) {
-    return kind == link::kKindMouseReceiver || kind == link::kKindKeyboardReceiver;
+    return DeviceCatalog::IsReceiverKind(kind);
 }
 
 bool IsCableKind(uint16_t kind) {
@@ -142,7 +118,7 @@ CVanterUSBDevice* CDeviceManager::FindDevice(const InterfaceEntry& key, DeviceCl
 
 bool CDeviceManager::PartnerAttached(const InterfaceEntry& entry) const {
     int row = DeviceCatalog::FindInterface(entry.vendorId, entry.productId, entry.kind, entry.role);
-    int partner = row < 0 ? -1 : MutualPartner(row);
+    int partner = row < 0 ? -1 : DeviceCatalog::MutualPartner(row);
     if (partner < 0)
         return false;
     InterfaceEntry other = LiveEntry(partner);
@@ -157,7 +133,7 @@ void CDeviceManager::OnInterfaceArrived(int liveIndex) {
         return; // gone again before we got here
     int row = DeviceCatalog::FindInterface(entry.vendorId, entry.productId, entry.kind,
                                            link::kRoleCommand);
-    int key = KeyRow(liveIndex);
+    int key = DeviceCatalog::KeyRow(liveIndex);
     DeviceClass cls = ClassOfKind(entry.kind);
     if (row >= 0 && key >= 0 && !FindDevice(Row(key))) {
         if (cls == DeviceClass::Keyboard)
@@ -183,7 +159,7 @@ void CDeviceManager::OnInterfaceArrived(int liveIndex) {
 bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     const InterfaceEntry& row = Row(commandRow);
     uint16_t vendor = row.vendorId, product = row.productId, kind = row.kind;
-    int key = KeyRow(commandRow);
+    int key = DeviceCatalog::KeyRow(commandRow);
     if (IsReceiverKind(kind) && key != commandRow) {
         // A receiver shows the device of its cable attachment.
         vendor = Row(key).vendorId;
@@ -275,7 +251,7 @@ void CDeviceManager::CommandArrival(int liveIndex, const InterfaceEntry& entry) 
             SwitchAttachment(entry);
         return;
     }
-    int key = KeyRow(liveIndex);
+    int key = DeviceCatalog::KeyRow(liveIndex);
     CVanterUSBDevice* device = key >= 0 ? FindDevice(Row(key)) : nullptr;
     if (!device)
         return;
@@ -304,7 +280,7 @@ void CDeviceManager::CommandArrival(int liveIndex, const InterfaceEntry& entry) 
 
 void CDeviceManager::EventArrival(const InterfaceEntry& entry, bool arrived) {
     int row = DeviceCatalog::FindInterface(entry.vendorId, entry.productId, entry.kind, entry.role);
-    int key = row < 0 ? -1 : KeyRow(row);
+    int key = row < 0 ? -1 : DeviceCatalog::KeyRow(row);
     if (key < 0)
         return;
     const InterfaceEntry& k = Row(key);
@@ -342,7 +318,7 @@ void CDeviceManager::CommandRemoval(const InterfaceEntry& entry) {
         return;
     }
     int row = DeviceCatalog::FindInterface(entry.vendorId, entry.productId, entry.kind, entry.role);
-    int key = row < 0 ? -1 : KeyRow(row);
+    int key = row < 0 ? -1 : DeviceCatalog::KeyRow(row);
     CVanterUSBDevice* device = key >= 0 ? FindDevice(Row(key)) : nullptr;
     if (!device)
         return;
@@ -360,7 +336,7 @@ void CDeviceManager::CommandRemoval(const InterfaceEntry& entry) {
 
 void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
     int row = DeviceCatalog::FindInterface(entry.vendorId, entry.productId, entry.kind, entry.role);
-    int partner = row < 0 ? -1 : MutualPartner(row);
+    int partner = row < 0 ? -1 : DeviceCatalog::MutualPartner(row);
     if (partner < 0)
         return;
     CVanterUSBDevice* device = nullptr;

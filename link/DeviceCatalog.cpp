@@ -170,6 +170,38 @@ int DeviceCatalog::FindInterface(uint16_t vendorId, uint16_t productId, uint16_t
     return -1;
 }
 
+bool DeviceCatalog::IsReceiverKind(uint16_t kind) {
+    return kind == kKindMouseReceiver || kind == kKindKeyboardReceiver;
+}
+
+int DeviceCatalog::MutualPartner(int row) {
+    const auto table = InterfaceTable();
+    if (row < 0 || row >= static_cast<int>(table.size()))
+        return -1;
+    const InterfaceEntry& e = table[static_cast<size_t>(row)];
+    if (!e.hasPartner || e.partnerRow >= table.size())
+        return -1;
+    return table[e.partnerRow].partnerRow == row ? e.partnerRow : -1;
+}
+
+int DeviceCatalog::KeyRow(int row) {
+    const auto table = InterfaceTable();
+    if (row < 0 || row >= static_cast<int>(table.size()))
+        return -1;
+    const InterfaceEntry& e = table[static_cast<size_t>(row)];
+    int command = row;
+    if (e.role != kRoleCommand)
+        command = FindInterface(e.vendorId, e.productId, e.kind, kRoleCommand);
+    if (command < 0)
+        return -1;
+    if (IsReceiverKind(table[static_cast<size_t>(command)].kind)) {
+        int partner = MutualPartner(command);
+        if (partner >= 0)
+            return partner;
+    }
+    return command;
+}
+
 int DeviceCatalog::FindDevicePage(uint16_t vendorId, uint16_t productId, uint16_t kind,
                                   uint16_t role) {
     for (size_t i = 0; i < std::size(kDevicePages); ++i) {
