@@ -9,7 +9,7 @@
 #include "devices/CVanterMouseDevice.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
-#include "profiles/CAppSettings.h"
+#include "profiles/CLanguageList.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
@@ -96,9 +96,7 @@ void CMainWnd::OnCreate() {
         m_hooks.announceLightControl(true);
     ApplyLightControl(m_lightControl);
     m_devices->ResetLiveList();
-    profiles::CAppSettings settings;
-    settings.Load();
-    m_language = settings.GetLanguageId(1);
+    m_language = profiles::CLanguageList::StoredIndex();
     if (!m_hiddenToTray)
         ShowWindow(true);
     StartThreads();
@@ -573,7 +571,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kLanguageChanged:
         DuiLib::CPaintManagerUI::ReloadAllTexts();
-        OnLanguageChanged(static_cast<int>(wParam));
+        OnLanguageChanged(profiles::CLanguageList::IndexOfIdOrEnglish(static_cast<int>(wParam)));
         return 0;
     case msg::kOpenSettings:
     case msg::kNothing:

@@ -154,7 +154,7 @@ private:
     CProfileCommands m_profiles{this};
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
-    int m_language = -1; // interface language index, -1: not known yet
+    int m_language = -1; // index in the language list, -1: not known yet
     std::atomic<CStopEvent*> m_scanStop{nullptr};
     // Tasks posted by worker threads check it before touching the window.
     std::shared_ptr<int> m_alive;

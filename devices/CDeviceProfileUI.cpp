@@ -1,8 +1,6 @@
 #include "devices/CDeviceProfileUI.h"
 
 #include "common/Log.h"
-#include "common/Paths.h"
-#include "profiles/CAppSettings.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/DefaultNames.h"
 #include "ui/CButtonUI.h"
@@ -42,17 +40,6 @@ constexpr KindTabs kKindTabs[] = {
      {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"},
      {"6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"}},
 };
-
-// The interface language the user chose last (English when none is stored).
-int StoredLanguageIndex() {
-    profiles::CAppSettings settings;
-    settings.Load();
-    profiles::CLanguageList languages;
-    languages.Load(
-        paths::Join(paths::Join(paths::ResourceDir(), "DefaultData"), "Language.config"));
-    int index = languages.IndexOfId(settings.GetLanguageId(-1));
-    return index >= 0 ? index : profiles::CLanguageList::kEnglishIndex;
-}
 
 DuiLib::CControlUI* MakePanel() {
     return new CDeviceProfileUI;
@@ -154,7 +141,7 @@ void CDeviceProfileUI::ShowSelection() {
 
 void CDeviceProfileUI::InitProfileList() {
     if (m_language < 0)
-        m_list.SetLanguage(StoredLanguageIndex());
+        m_list.SetLanguage(profiles::CLanguageList::StoredIndex());
     ListResult result = m_list.InitProfileList();
     if (result != ListResult::kDone)
         ZLOG_WARN(kLog, "profile list: %s", profiles::ListResultText(result));

@@ -1,5 +1,7 @@
 #include "profiles/CLanguageList.h"
 
+#include "common/Paths.h"
+#include "profiles/CAppSettings.h"
 #include "profiles/JsonAccess.h"
 #include "profiles/JsonFile.h"
 
@@ -27,6 +29,24 @@ int CLanguageList::IndexOfId(int id) const {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+CLanguageList CLanguageList::Installed() {
+    CLanguageList languages;
+    languages.Load(
+        paths::Join(paths::Join(paths::ResourceDir(), "DefaultData"), "Language.config"));
+    return languages;
+}
+
+int CLanguageList::IndexOfIdOrEnglish(int id) {
+    int index = Installed().IndexOfId(id);
+    return index >= 0 ? index : kEnglishIndex;
+}
+
+int CLanguageList::StoredIndex() {
+    CAppSettings settings;
+    settings.Load();
+    return IndexOfIdOrEnglish(settings.GetLanguageId(-1));
 }
 
 int CLanguageList::IdAt(int index) const {

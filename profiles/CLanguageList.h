@@ -29,6 +29,13 @@ public:
     // The id of entry index; -1 for an index out of range.
     int IdAt(int index) const;
 
+    // The program's list ("Language.config" of the resource folder's
+    // "DefaultData"). The index of a language id (English when unknown),
+    // and the index of the stored language (English when none is stored).
+    static CLanguageList Installed();
+    static int IndexOfIdOrEnglish(int id);
+    static int StoredIndex();
+
 private:
     std::vector<LanguageEntry> m_entries;
 };

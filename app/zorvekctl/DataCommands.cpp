@@ -3,7 +3,6 @@
 // macro panels; the confirmations the window asks for are taken as given.
 #include "app/zorvekctl/Commands.h"
 #include "common/Paths.h"
-#include "profiles/CAppSettings.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/CMacroList.h"
@@ -33,17 +32,6 @@ struct DataContext {
 
 std::string DefaultDataFolder() {
     return paths::Join(paths::ResourceDir(), "DefaultData");
-}
-
-// The stored interface language as an index of "Language.config"; English
-// when none is stored or the id is unknown.
-int StoredLanguage(const std::string& defaultData) {
-    CAppSettings settings;
-    settings.Load();
-    CLanguageList languages;
-    languages.Load(paths::Join(defaultData, "Language.config"));
-    int index = languages.IndexOfId(settings.GetLanguageId(-1));
-    return index >= 0 ? index : CLanguageList::kEnglishIndex;
 }
 
 int Failed(ListResult result) {
@@ -280,7 +268,7 @@ int Run(const std::string& name, const CliContext& context) {
     DataContext data{context, *device, {}, {}, DefaultDataFolder()};
     data.dataRoot = context.dataDir.empty() ? paths::UserDataDir() : context.dataDir;
     data.dataFolder = DeviceDataFolder(data.dataRoot, *device);
-    data.language = context.language >= 0 ? context.language : StoredLanguage(data.defaultData);
+    data.language = context.language >= 0 ? context.language : CLanguageList::StoredIndex();
     if (!MakeFolders(data.dataFolder)) {
         std::fprintf(stderr, "zorvekctl: cannot create %s\n", data.dataFolder.c_str());
         return kExitFailed;
