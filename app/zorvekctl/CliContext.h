@@ -19,10 +19,10 @@ enum Exit : int {
 struct CliContext {
     bool json = false;
     bool verbose = false;
-    std::string device;  // "mouse", "keyboard", "pad", "headset" or empty
-    std::string dataDir; // replaces the user data root when set
-    int language = -1;   // interface language index, -1: the stored setting
-    int screenWidth = -1, screenHeight = -1; // -1: the primary screen, if any
+    std::string device;                      // "mouse", "keyboard", "pad", "headset" or empty
+    std::string dataDir;                     // replaces the user data root when set
+    int language = -1;                       // interface language index, -1: the stored setting
+    int screenWidth = -1, screenHeight = -1; // -1: not given (the primary screen's)
     std::vector<std::string> args;           // the command's own words
 };
 

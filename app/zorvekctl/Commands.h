@@ -23,5 +23,7 @@ extern const CommandGroup kLinkCommands;
 extern const CommandGroup kDataCommands;
 // Session-bus messages to the running program: send ...
 extern const CommandGroup kBusCommands;
+// Device settings through the device object: dpi, rate, light, apply.
+extern const CommandGroup kDeviceCommands;
 
 } // namespace zorvek::cli

@@ -36,7 +36,8 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& valu
 
 namespace {
 
-const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands};
+const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands,
+                                       &kDeviceCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/zorvekctl/CliContext.h"
+
+#include <cstdint>
+#include <json/json.h>
+#include <string>
+
+// What the device commands of zorvekctl share: each command checks its words,
+// opens a DeviceSession, runs the page's operation on the device object and
+// prints the state it left (as JSON with --json).
+namespace zorvek::cli {
+
+// dpi [set STAGE DPI | enable STAGE on|off | select STAGE | colour STAGE RRGGBB]
+int RunDpi(const CliContext& context);
+// rate [STAGE]
+int RunRate(const CliContext& context);
+// light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1] [multicolour 0|1]
+int RunLight(const CliContext& context);
+
+// Prints value on stdout as indented JSON.
+void PrintJsonValue(const Json::Value& value);
+// "RRGGBB" (a leading '#' allowed) as 0xRRGGBB; false when malformed.
+bool ParseRgb(const std::string& text, uint32_t& rgb);
+// 0xRRGGBB as "RRGGBB".
+std::string RgbText(uint8_t red, uint8_t green, uint8_t blue);
+// "zorvekctl: MESSAGE" on stderr; returns kExitFailed.
+int DeviceFailure(const std::string& message);
+
+} // namespace zorvek::cli

@@ -1,0 +1,228 @@
+#include "app/zorvekctl/DeviceSession.h"
+
+#include "app/zorvekctl/PrimaryScreen.h"
+#include "common/Paths.h"
+#include "core/DeviceCalls.h"
+#include "devices/CVanterMouseDevice.h"
+#include "link/CDeviceLink.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
+#include "profiles/CLanguageList.h"
+#include "profiles/CProfileList.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace zorvek::cli {
+namespace {
+
+using link::DeviceCatalog;
+using link::InterfaceEntry;
+
+// The device classes that have a device object to run commands on, with the
+// kinds of their cable and receiver command interfaces.
+struct SessionClass {
+    const char* name;
+    uint16_t cableKind;
+    uint16_t receiverKind;
+};
+constexpr SessionClass kClasses[] = {
+    {"mouse", link::kKindMouse, link::kKindMouseReceiver},
+};
+
+const InterfaceEntry& Row(int row) {
+    return DeviceCatalog::InterfaceTable()[static_cast<size_t>(row)];
+}
+
+// The command row of kind in the catalog, -1 when there is none.
+int CommandRowOf(uint16_t kind) {
+    const auto table = DeviceCatalog::InterfaceTable();
+    for (size_t row = 0; row < table.size(); ++row) {
+        if (table[row].kind == kind && table[row].role == link::kRoleCommand)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+// The interface language of new default profile names: --language, else the
+// stored setting, else English.
+int ProfileLanguage(const CliContext& context) {
+    return context.language >= 0 ? context.language : profiles::CLanguageList::StoredIndex();
+}
+
+void PermissionMessage(const std::string& path) {
+    std::fprintf(stderr,
+                 "zorvekctl: no permission to open %s; install the udev rule that "
+                 "'zorvekctl list' describes, then replug the device\n",
+                 path.c_str());
+}
+
+} // namespace
+
+DeviceSession::~DeviceSession() {
+    Close();
+}
+
+int DeviceSession::Open(const CliContext& context) {
+    Close();
+    if (!context.dataDir.empty())
+        paths::SetUserDataDir(context.dataDir);
+    int commandRow = -1;
+    std::string path;
+    int status = Find(context, commandRow, path);
+    if (status != kExitOk)
+        return status;
+    Build(context, commandRow);
+    if (!m_device) {
+        std::fprintf(stderr, "zorvekctl: the %s has no device page in the catalog\n",
+                     m_name.c_str());
+        return kExitFailed;
+    }
+    status = OpenChannel(commandRow, path);
+    if (status != kExitOk)
+        return status;
+    return Read();
+}
+
+void DeviceSession::Close() {
+    if (!m_device)
+        return;
+    link::CDeviceLink& link = m_device->Link();
+    {
+        std::lock_guard lock(link.TransferLock());
+        link.SetOpen(false);
+        link.WiredChannel().Close();
+        link.ReceiverChannel().Close();
+    }
+    m_device.reset();
+    m_mouse = nullptr;
+}
+
+// The present command interface of the device: the cable first, else the
+// receiver.
+int DeviceSession::Find(const CliContext& context, int& commandRow, std::string& path) {
+    m_name = context.device.empty() ? "mouse" : context.device;
+    const SessionClass* cls = nullptr;
+    for (const SessionClass& c : kClasses) {
+        if (m_name == c.name)
+            cls = &c;
+    }
+    if (!cls) {
+        std::fprintf(stderr, "zorvekctl: this command needs the mouse; the %s is not supported\n",
+                     m_name.c_str());
+        return kExitUsage;
+    }
+    link::LiveList live = DeviceCatalog::MakeLiveList();
+    std::vector<std::string> denied;
+    std::vector<int> claimed;
+    link::CHidChannel probe;
+    if (!DeviceCatalog::ClaimPass(probe, live, claimed, &denied)) {
+        std::fprintf(stderr, "zorvekctl: cannot list HID interfaces\n");
+        return kExitNoDevice;
+    }
+    for (uint16_t kind : {cls->cableKind, cls->receiverKind}) {
+        int row = CommandRowOf(kind);
+        if (row >= 0 && live[static_cast<size_t>(row)].connected) {
+            commandRow = row;
+            path = live[static_cast<size_t>(row)].path;
+            return kExitOk;
+        }
+    }
+    for (const std::string& refused : denied) {
+        link::PathIds ids = DeviceCatalog::ParsePathIds(refused);
+        for (uint16_t kind : {cls->cableKind, cls->receiverKind}) {
+            int row = CommandRowOf(kind);
+            if (row >= 0 && ids.vendorId == Row(row).vendorId &&
+                ids.productId == Row(row).productId &&
+                ids.collectionNumber == Row(row).collectionNumber) {
+                PermissionMessage(refused);
+                return kExitNoDevice;
+            }
+        }
+    }
+    std::fprintf(stderr, "zorvekctl: no %s is present\n", m_name.c_str());
+    return kExitNoDevice;
+}
+
+// The device object as the device manager builds it, from the same catalog
+// and layout rows; the profile is the selected one of the device's list.
+void DeviceSession::Build(const CliContext& context, int commandRow) {
+    int key = DeviceCatalog::KeyRow(commandRow);
+    const InterfaceEntry& keyEntry = Row(key);
+    int pageRow = DeviceCatalog::FindDevicePage(keyEntry.vendorId, keyEntry.productId,
+                                                keyEntry.kind, link::kRoleCommand);
+    if (pageRow < 0)
+        return;
+    const link::DevicePageEntry& page = DeviceCatalog::DevicePageTable()[pageRow];
+    const link::DeviceLayoutEntry& layout = DeviceCatalog::DeviceLayoutTable()[pageRow];
+    auto mouse = std::make_unique<CVanterMouseDevice>();
+    m_mouse = mouse.get();
+    m_device = std::move(mouse);
+
+    // The profile panel's start-up, on the same folders the device uses.
+    m_device->SetFolderName(page.typeName);
+    profiles::CProfileList list;
+    list.SetDeviceKind(page.kind);
+    list.SetLanguage(ProfileLanguage(context));
+    list.SetProfileFolders(m_device->DataFolder(), m_device->DefaultProfilePath());
+    profiles::ListResult listed = list.InitProfileList();
+    if (listed != profiles::ListResult::kDone)
+        std::fprintf(stderr, "zorvekctl: profile list: %s\n", profiles::ListResultText(listed));
+
+    core::dev::DeviceSetup setup;
+    setup.pageLayout = layout.pageLayout;
+    setup.keyCount = layout.keyCount;
+    setup.ledCount = layout.ledCount;
+    setup.catalogIndex = pageRow;
+    setup.powerCapable = layout.wirelessCapable != 0;
+    setup.isMouse = true;
+    setup.mousePreset = layout.mousePreset;
+    setup.profileId = list.GetCurrentProfileId();
+    setup.folderName = page.typeName;
+    setup.entry = keyEntry;
+    setup.defaultsIndex = page.defaultDataIndex;
+    setup.configName = layout.lightingResource;
+    core::dev::Setup(*m_device, setup);
+    ScreenSize screen{context.screenWidth, context.screenHeight};
+    if (screen.width < 0)
+        screen = PrimaryScreenSize();
+    m_device->SetScreenSize(screen.width, screen.height);
+}
+
+int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
+    link::CDeviceLink& link = m_device->Link();
+    m_receiver = DeviceCatalog::IsReceiverKind(Row(commandRow).kind);
+    std::lock_guard lock(link.TransferLock());
+    link::CHidChannel& channel = m_receiver ? link.ReceiverChannel() : link.WiredChannel();
+    if (!channel.Open(path, true, true)) {
+        if (channel.LastError() == EACCES)
+            PermissionMessage(path);
+        else
+            std::fprintf(stderr, "zorvekctl: cannot open %s\n", path.c_str());
+        return kExitNoDevice;
+    }
+    link.SetOpen(true);
+    link.SetMode(m_receiver ? link::kModeReceiver : link::kModeWired);
+    return kExitOk;
+}
+
+// What the device does on connecting, without starting its lighting thread.
+int DeviceSession::Read() {
+    const char* via = m_receiver ? " through its receiver" : "";
+    if (!m_mouse->ReadDeviceKeys()) {
+        std::fprintf(stderr, "zorvekctl: the %s does not answer%s\n", m_name.c_str(), via);
+        return kExitFailed;
+    }
+    m_mouse->LoadProfile();
+    if (m_mouse->ReadSettings() != 1) {
+        std::fprintf(stderr, "zorvekctl: the %s's settings could not be read%s\n", m_name.c_str(),
+                     via);
+        return kExitFailed;
+    }
+    m_mouse->RefreshPage();
+    return kExitOk;
+}
+
+} // namespace zorvek::cli

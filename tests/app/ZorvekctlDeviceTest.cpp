@@ -1,0 +1,422 @@
+// zorvekctl's device commands as a script runs them: the program as a
+// process against the emulated mouse (in this process, on its own bus), by
+// cable or through the receiver alone, checked on the wire, in the mouse's
+// settings memory and in the profile files the window shares.
+
+#include "link/CDeviceLink.h"
+#include "profiles/JsonFile.h"
+#include "sim/CommandFrame.h"
+#include "sim/Simulator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace zorvek {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using sim::FirmwareMemory;
+using sim::FrameLog;
+using sim::SimAttachment;
+using sim::SimDevice;
+
+constexpr uint8_t kQuery = link::CMD_QUERY_WIRELESS;
+
+// What one run of zorvekctl left.
+struct CtlRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One command the mouse received: its code and the (length, offset) of
+// each frame; the frames of one transfer are one step.
+struct Step {
+    uint8_t command = 0;
+    std::vector<std::pair<int, int>> frames;
+    bool operator==(const Step&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Step& s) {
+    os << std::hex << "0x" << int(s.command) << std::dec << "(";
+    for (auto [length, offset] : s.frames)
+        os << length << "@" << offset << " ";
+    return os << ")";
+}
+
+// The emulated mouse on its cable (false) or on its receiver only (true),
+// with a temporary data and settings folder.
+class ZorvekctlMouse : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        dir = fs::temp_directory_path() /
+              ("zorvekctl-device-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        ASSERT_TRUE(sim.Plug(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse));
+        ASSERT_TRUE(sim.Start());
+    }
+    void TearDown() override {
+        sim.Stop();
+        fs::remove_all(dir);
+    }
+    bool Receiver() const { return GetParam(); }
+    const char* Node() const { return Receiver() ? "mouse-receiver" : "mouse"; }
+
+    // Runs zorvekctl --data-dir DIR/data --device mouse WORDS... on the
+    // emulator's bus.
+    CtlRun Ctl(const std::vector<std::string>& words, bool withDevice = true) {
+        std::vector<std::string> args = {ZORVEKCTL_PROGRAM, "--data-dir", (dir / "data").string()};
+        if (withDevice) {
+            args.push_back("--device");
+            args.push_back("mouse");
+        }
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<std::string> env = {"ZORVEK_HID_BUS=" + sim.Address(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        "XDG_DATA_HOME=" + (dir / "xdg").string()};
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            // Without a display the screen size not given is 0 x 0.
+            if (entry.rfind("ZORVEK_HID_BUS=", 0) != 0 && entry.rfind("XDG_", 0) != 0 &&
+                entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
+                env.push_back(entry);
+        }
+        std::vector<char*> argv, envp;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        std::string out = (dir / "out").string(), err = (dir / "err").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        CtlRun run;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+                run.status = WEXITSTATUS(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadText(out);
+        run.err = ReadText(err);
+        return run;
+    }
+    Json::Value CtlJson(const std::vector<std::string>& words) {
+        std::vector<std::string> all = {"--json"};
+        all.insert(all.end(), words.begin(), words.end());
+        CtlRun run = Ctl(all);
+        EXPECT_EQ(run.status, 0) << run.err;
+        Json::Value value;
+        std::istringstream in(run.out);
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr))
+            << run.out;
+        return value;
+    }
+
+    fs::path MouseFolder() { return dir / "data" / "mouse"; }
+    // The selected profile's file, as the profile commands name it.
+    fs::path ProfileFile() {
+        Json::Value list = CtlJson({"profile", "list"});
+        int selected = list["selected"].asInt();
+        return MouseFolder() / (list["profiles"][selected]["id"].asString() + ".Json");
+    }
+
+    Bytes Settings(size_t offset, size_t length) {
+        Bytes all = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Settings);
+        return Bytes(all.begin() + static_cast<long>(offset),
+                     all.begin() + static_cast<long>(offset + length));
+    }
+    // The commands the mouse received since the log was cleared.
+    std::vector<Step> Steps() {
+        std::vector<Step> steps;
+        for (const auto& e : sim.Log().Entries(Node())) {
+            sim::CommandFrame::Request r;
+            if (e.direction != FrameLog::Direction::ToDevice ||
+                sim::CommandFrame::Parse(e.bytes.data(), e.bytes.size(), e.bytes[0], r) !=
+                    sim::CommandFrame::Error::None)
+                continue;
+            bool chunk = !steps.empty() && steps.back().command == r.command &&
+                         r.command != kQuery && r.command != link::CMD_BEGIN &&
+                         r.command != link::CMD_END;
+            if (!chunk)
+                steps.push_back({r.command, {}});
+            steps.back().frames.emplace_back(r.length, r.offset);
+        }
+        return steps;
+    }
+    // The steps after the settings were read (what a command wrote).
+    std::vector<Step> Writes() {
+        std::vector<Step> steps = Steps();
+        auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                 [](const Step& s) { return s.command == link::CMD_READ_PARAMS; });
+        return std::vector<Step>(last.base(), steps.end());
+    }
+    // A step, asked for through the receiver first.
+    void Expect(std::vector<Step>& steps, uint8_t command, int total, bool asked = true) {
+        if (Receiver() && asked)
+            steps.push_back({kQuery, {{0, 0}}});
+        Step step{command, {}};
+        int chunk = Receiver() ? 24 : 56;
+        for (int offset = 0; offset < total || step.frames.empty(); offset += chunk)
+            step.frames.emplace_back(std::min(chunk, total - offset), offset);
+        steps.push_back(step);
+    }
+
+    fs::path dir;
+    sim::Simulator sim;
+};
+
+INSTANTIATE_TEST_SUITE_P(CableAndReceiver, ZorvekctlMouse, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Receiver" : "Cable"; });
+
+TEST_P(ZorvekctlMouse, DpiSetWritesTheSettingsBlockAndTheProfile) {
+    sim.Log().Clear();
+    CtlRun run = Ctl({"--screen", "2560x1440", "dpi", "set", "2", "4000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("4000"), std::string::npos) << run.out;
+
+    std::vector<Step> expected;
+    Expect(expected, link::CMD_BEGIN, 0);
+    Expect(expected, link::CMD_WRITE_PARAMS, 71);
+    Expect(expected, link::CMD_END, 0);
+    EXPECT_EQ(Writes(), expected);
+    // The default profile's stages with stage 2 at slider value 39 (4000 DPI).
+    const Bytes stages = {
+        1, 0, 15,  0, 15,  0, 255, 0,   0,   // 0
+        1, 0, 31,  0, 31,  0, 0,   255, 0,   // 1
+        1, 0, 39,  0, 47,  0, 0,   0,   255, // 2
+        1, 0, 63,  0, 63,  0, 255, 255, 0,   // 3
+        1, 0, 127, 0, 127, 0, 255, 0,   255, // 4
+    };
+    EXPECT_EQ(Settings(14, 45), stages);
+    EXPECT_EQ(Settings(59, 5), (Bytes{1, 0x00, 0x0A, 0xA0, 0x05}));
+    Json::Value profile = profiles::LoadJsonFile(ProfileFile().string());
+    EXPECT_EQ(profile["Device"][0]["DPIStages"]["StageDPIs"][2]["StageDPIX"].asInt(), 39);
+
+    // Read back as the page shows it.
+    Json::Value dpi = CtlJson({"dpi"});
+    EXPECT_EQ(dpi["active"].asInt(), 1);
+    EXPECT_EQ(dpi["stages"][2]["dpi"].asInt(), 4000);
+    EXPECT_EQ(dpi["stages"][0]["colour"].asString(), "FF0000");
+    EXPECT_EQ(dpi["range"]["min"].asInt(), 100);
+    EXPECT_EQ(dpi["range"]["max"].asInt(), 25900);
+    // Below the smallest DPI: slider 0; no screen size and no display: 0 x 0.
+    ASSERT_EQ(Ctl({"dpi", "set", "0", "50"}).status, 0);
+    EXPECT_EQ(Settings(14, 4), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(Settings(60, 4), (Bytes{0, 0, 0, 0}));
+}
+
+TEST_P(ZorvekctlMouse, PageOperationsReachTheSettingsBlock) {
+    // The mouse's lighting as read: mode 0, brightness 4, speed step 2,
+    // multicolour; the profile's direction 0.
+    struct Case {
+        std::vector<std::string> words;
+        size_t offset;
+        Bytes bytes;
+    } cases[] = {
+        {{"rate", "4"}, 11, {4}},
+        {{"light", "mode", "3", "colour", "102030"}, 1, {3, 4, 2, 0, 0, 0x10, 0x20, 0x30}},
+        {{"light", "brightness", "1", "speed", "4", "direction", "1", "multicolour", "1"},
+         1,
+         {3, 1, 0, 1, 1, 0x10, 0x20, 0x30}},
+        {{"dpi", "select", "3"}, 12, {3}},
+        {{"dpi", "colour", "4", "#0A0B0C"}, 14 + 4 * 9 + 6, {0x0A, 0x0B, 0x0C}},
+        {{"dpi", "enable", "0", "off"}, 14, {0}},
+        {{"dpi", "enable", "0", "on"}, 14, {1}},
+    };
+    for (const Case& c : cases) {
+        sim.Log().Clear();
+        CtlRun run = Ctl(c.words);
+        ASSERT_EQ(run.status, 0) << c.words[0] << " " << run.err;
+        std::vector<Step> writes = Writes();
+        size_t blocks = std::count_if(writes.begin(), writes.end(), [](const Step& s) {
+            return s.command == link::CMD_WRITE_PARAMS;
+        });
+        EXPECT_EQ(blocks, c.words[0] == "light" ? (c.words.size() - 1) / 2 : 1) << c.words[1];
+        EXPECT_EQ(Settings(c.offset, c.bytes.size()), c.bytes) << c.words[1];
+    }
+    Json::Value light = CtlJson({"light"});
+    EXPECT_EQ(light["mode"].asInt(), 3);
+    EXPECT_EQ(light["modeName"].asString(), "light_mode_ms_3");
+    EXPECT_EQ(light["colour"].asString(), "102030");
+    EXPECT_EQ(light["speed"].asInt(), 4);
+    EXPECT_EQ(CtlJson({"rate"})["reportRate"].asInt(), 4);
+}
+
+TEST_P(ZorvekctlMouse, StagesThatCannotBeSwitchedOffAreRefusedUnwritten) {
+    // Stage 1 is active on the mouse.
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{"dpi", "enable", "1", "off"}, 1, "active stage"},
+        {{"dpi", "enable", "0", "off"}, 0, ""},
+        {{"dpi", "enable", "2", "off"}, 0, ""},
+        {{"dpi", "enable", "3", "off"}, 0, ""},
+        {{"dpi", "select", "0"}, 0, ""}, // a switched-off stage may be the active one
+        {{"dpi", "enable", "4", "off"}, 0, ""},
+        {{"dpi", "enable", "1", "off"}, 1, "last enabled stage"},
+        {{"light", "mode", "12"}, 2, "not a lighting mode"},
+    };
+    for (const Case& c : cases) {
+        sim.Log().Clear();
+        CtlRun run = Ctl(c.words);
+        EXPECT_EQ(run.status, c.status) << c.words[2] << " " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        if (c.status != 0) {
+            EXPECT_EQ(Writes(), std::vector<Step>()) << c.words[2];
+        }
+    }
+    EXPECT_EQ(Settings(14 + 9, 1), Bytes{1});
+}
+
+// The profile's key 2 uses macro 0 of the data folder (events each).
+void WriteMacroProfile(const fs::path& folder, const fs::path& profileFile, int events) {
+    Json::Value list;
+    list["MacroInfo"][0]["MacroName"] = "burst";
+    list["MacroInfo"][0]["Guid"] = "m0";
+    Json::Value mac;
+    mac["Guid"] = "m0";
+    mac["Events"] = Json::Value(Json::arrayValue);
+    for (int e = 0; e < events; ++e) {
+        Json::Value event;
+        event["Delay"] = "10";
+        event["Type"] = 1;
+        event["Action"] = "down";
+        event["Button"] = 4;
+        mac["Events"].append(event);
+    }
+    ASSERT_EQ(profiles::SaveJsonFile((folder / "macro.config").string(), list), 0);
+    ASSERT_EQ(profiles::SaveJsonFile((folder / "m0.mac").string(), mac), 0);
+    Json::Value profile = profiles::LoadJsonFile(profileFile.string());
+    profile["Device"][0]["KeyList"][2]["Assignment"] = 0x700001;
+    ASSERT_EQ(profiles::SaveJsonFile(profileFile.string(), profile), 0);
+}
+
+TEST_P(ZorvekctlMouse, ApplyWritesSettingsMacrosAndKeysInOrder) {
+    WriteMacroProfile(MouseFolder(), ProfileFile(), 2);
+    sim.Log().Clear();
+    CtlRun run = Ctl({"apply"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<Step> expected;
+    Expect(expected, link::CMD_BEGIN, 0);
+    Expect(expected, link::CMD_WRITE_PARAMS, 71);
+    Expect(expected, link::CMD_END, 0);
+    Expect(expected, link::CMD_READ_INFO, 34);
+    Expect(expected, link::CMD_BEGIN, 0);
+    Expect(expected, link::CMD_WRITE_MACROS, 16 + 6 + 4 * 2, false);
+    Expect(expected, link::CMD_END, 0);
+    Expect(expected, link::CMD_READ_INFO, 34);
+    Expect(expected, link::CMD_BEGIN, 0);
+    Expect(expected, link::CMD_WRITE_KEYMAP, 33, false);
+    Expect(expected, link::CMD_END, 0);
+    EXPECT_EQ(Writes(), expected);
+    Bytes keys = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::KeyTable);
+    EXPECT_EQ(Bytes(keys.begin() + 6, keys.begin() + 9), (Bytes{0x70, 0, 1}));
+    Bytes image = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Macros);
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{0xAA, 0x55, 30, 0, 1, 0}));
+}
+
+TEST_P(ZorvekctlMouse, ApplyReportsMacrosBeyondTheMemory) {
+    // 16 + 6 + 4 × 100 = 422 bytes against 3 × 128 = 384: 10 events over.
+    ASSERT_TRUE(sim.Firmware(SimDevice::Mouse).Write(FirmwareMemory::Region::Info, 6, {3}));
+    WriteMacroProfile(MouseFolder(), ProfileFile(), 100);
+    sim.Log().Clear();
+    CtlRun run = Ctl({"--json", "apply"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("10 events too long"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("message_text_16"), std::string::npos) << run.out;
+    for (const Step& s : Writes()) {
+        EXPECT_NE(s.command, link::CMD_WRITE_MACROS);
+        EXPECT_NE(s.command, link::CMD_WRITE_KEYMAP);
+    }
+}
+
+TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+    } cases[] = {
+        {{"dpi", "set", "5", "800"}, 2},
+        {{"dpi", "set", "1"}, 2},
+        {{"dpi", "set", "1", "fast"}, 2},
+        {{"dpi", "enable", "1", "maybe"}, 2},
+        {{"dpi", "colour", "1", "12345"}, 2},
+        {{"dpi", "frobnicate", "1"}, 2},
+        {{"rate", "5"}, 2},
+        {{"light", "mode"}, 2},
+        {{"light", "glow", "1"}, 2},
+        {{"light", "brightness", "5"}, 2},
+        {{"light", "direction", "2"}, 2},
+        {{"light", "colour", "GG0000"}, 2},
+        {{"apply", "now"}, 2},
+        {{"--device", "keyboard", "dpi"}, 2},
+    };
+    sim.Log().Clear();
+    for (const Case& c : cases) {
+        CtlRun run = Ctl(c.words);
+        EXPECT_EQ(run.status, c.status) << c.words[0] << " " << c.words[1];
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_EQ(Steps(), std::vector<Step>());
+    ASSERT_TRUE(sim.Unplug(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse));
+    CtlRun absent = Ctl({"dpi"});
+    EXPECT_EQ(absent.status, 3) << absent.err;
+    EXPECT_NE(absent.err.find("no mouse"), std::string::npos) << absent.err;
+}
+
+TEST(ZorvekctlMouseReceiver, AMouseThatDoesNotAnswerItsReceiverFails) {
+    sim::Simulator sim;
+    ASSERT_TRUE(sim.Plug(SimAttachment::MouseReceiver));
+    ASSERT_TRUE(sim.SetWireless(SimDevice::Mouse, false));
+    ASSERT_TRUE(sim.Start());
+    fs::path dir = fs::temp_directory_path() / ("zorvekctl-asleep-" + std::to_string(getpid()));
+    std::string command = std::string("ZORVEK_HID_BUS=") + sim.Address() +
+                          " XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+                          ZORVEKCTL_PROGRAM + " --data-dir " + (dir / "data").string() +
+                          " --device mouse rate 2 >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    for (const auto& e : sim.Log().Entries("mouse-receiver")) {
+        if (e.direction == FrameLog::Direction::ToDevice && e.bytes.size() > 3) {
+            EXPECT_EQ(e.bytes[3], kQuery); // nothing but the reachability question
+        }
+    }
+}
+
+} // namespace
+} // namespace zorvek
