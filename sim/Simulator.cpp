@@ -1,5 +1,7 @@
 #include "sim/Simulator.h"
 
+#include <sstream>
+
 namespace zorvek::sim {
 
 Simulator::Simulator() : m_log(std::make_shared<FrameLog>()) {
@@ -42,6 +44,31 @@ void Simulator::PlugCableDevices() {
     for (SimAttachment a : {SimAttachment::Mouse, SimAttachment::Keyboard, SimAttachment::Pad,
                             SimAttachment::Headset})
         Plug(a);
+}
+
+bool Simulator::PlugList(const std::string& list, std::string& unknown) {
+    if (list == "none")
+        return true;
+    if (list == "cable") {
+        PlugCableDevices();
+        return true;
+    }
+    if (list == "all") {
+        for (int a = 0; a < kSimAttachments; ++a)
+            Plug(static_cast<SimAttachment>(a));
+        return true;
+    }
+    std::stringstream stream(list);
+    std::string name;
+    while (std::getline(stream, name, ',')) {
+        SimAttachment attachment;
+        if (!ParseAttachment(name, attachment)) {
+            unknown = name;
+            return false;
+        }
+        Plug(attachment);
+    }
+    return true;
 }
 
 bool Simulator::SetWireless(SimDevice device, bool on) {

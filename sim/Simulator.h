@@ -34,6 +34,10 @@ public:
     bool IsPlugged(SimAttachment attachment) const;
     // Plugs the cable attachments and the headset (the usual desk).
     void PlugCableDevices();
+    // Plugs a list of attachments: "none", "cable" (PlugCableDevices), "all",
+    // or attachment names separated by commas. On an unknown name, returns
+    // false with the name in unknown (the names before it stay plugged).
+    bool PlugList(const std::string& list, std::string& unknown);
 
     // Switches the wireless mouse or keyboard on or off (what its receiver
     // sees); false for a device without a receiver.

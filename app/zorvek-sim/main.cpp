@@ -19,7 +19,6 @@
 
 namespace {
 
-using zorvek::sim::ParseAttachment;
 using zorvek::sim::SimAttachment;
 using zorvek::sim::SimCommandShell;
 using zorvek::sim::Simulator;
@@ -88,28 +87,11 @@ std::string ShellQuoted(const std::string& text) {
 }
 
 bool PlugDevices(Simulator& sim, const std::string& list) {
-    if (list == "none")
+    std::string unknown;
+    if (sim.PlugList(list, unknown))
         return true;
-    if (list == "cable") {
-        sim.PlugCableDevices();
-        return true;
-    }
-    if (list == "all") {
-        for (int a = 0; a < zorvek::sim::kSimAttachments; ++a)
-            sim.Plug(static_cast<SimAttachment>(a));
-        return true;
-    }
-    std::stringstream stream(list);
-    std::string name;
-    while (std::getline(stream, name, ',')) {
-        SimAttachment attachment;
-        if (!ParseAttachment(name, attachment)) {
-            std::fprintf(stderr, "zorvek-sim: unknown attachment '%s'\n", name.c_str());
-            return false;
-        }
-        sim.Plug(attachment);
-    }
-    return true;
+    std::fprintf(stderr, "zorvek-sim: unknown attachment '%s'\n", unknown.c_str());
+    return false;
 }
 
 // Runs the command lines of one chunk of input; false on quit.

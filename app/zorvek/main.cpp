@@ -1,6 +1,7 @@
 // zorvek: the windowed application. Without options it looks for the
 // devices on hidraw (or on the virtual HID bus named by ZORVEK_HID_BUS);
-// "--demo" runs the four emulated devices in-process. "--gallery" shows
+// "--demo" runs the four emulated devices in-process ("--demo-devices LIST"
+// chooses the attachments, as zorvek-sim's --devices does). "--gallery" shows
 // every control instead ("--layout FILE" any layout of the skin).
 // "--screenshot FILE" saves a picture of the window and exits;
 // "--print-udev-rules" prints the udev rule that opens the devices to the
@@ -35,6 +36,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,7 @@ namespace {
 struct Options {
     bool gallery = false;
     bool demo = false;
+    std::string demoDevices = "cable";
     bool verbose = false;
     bool printUdevRules = false;
     bool tray = false;
@@ -66,7 +70,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.gallery = true;
         else if (!std::strcmp(argv[i], "--demo"))
             o.demo = true;
-        else if (!std::strcmp(argv[i], "--print-udev-rules"))
+        else if (!std::strcmp(argv[i], "--demo-devices") && i + 1 < argc) {
+            o.demo = true;
+            o.demoDevices = argv[++i];
+        } else if (!std::strcmp(argv[i], "--print-udev-rules"))
             o.printUdevRules = true;
         else if (!std::strcmp(argv[i], "--tray"))
             o.tray = true;
@@ -87,12 +94,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 void PrintUsage() {
-    std::fprintf(
-        stderr,
-        "usage: zorvek [--demo] [--tray] [--language en|ru|zh_TW|zh_CN] [--screenshot FILE] "
-        "[--verbose]\n"
-        "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
-        "       zorvek --print-udev-rules\n");
+    std::fprintf(stderr,
+                 "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
+                 "en|ru|zh_TW|zh_CN] [--screenshot FILE] "
+                 "[--verbose]\n"
+                 "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
+                 "       zorvek --print-udev-rules\n");
 }
 
 std::string UdevRulesPath() {
@@ -302,6 +309,17 @@ void ConnectBus(zorvek::bus::CAppBus& bus, zorvek::core::CMainWnd& wnd) {
 }
 #endif
 
+// The devices the emulator shows (a device on cable and receiver is one).
+size_t DemoDeviceCount(const zorvek::sim::Simulator& simulator) {
+    std::array<bool, zorvek::sim::kSimDevices> present{};
+    for (int a = 0; a < zorvek::sim::kSimAttachments; ++a) {
+        auto attachment = static_cast<zorvek::sim::SimAttachment>(a);
+        if (simulator.IsPlugged(attachment))
+            present[static_cast<size_t>(zorvek::sim::DeviceOf(attachment))] = true;
+    }
+    return static_cast<size_t>(std::count(present.begin(), present.end(), true));
+}
+
 int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedTimer& start) {
     LoadFonts(backend);
 #ifdef ZORVEK_HAVE_BUS
@@ -313,7 +331,14 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
     std::unique_ptr<zorvek::sim::Simulator> simulator;
     if (options.demo) {
         simulator = std::make_unique<zorvek::sim::Simulator>();
-        simulator->PlugCableDevices();
+        std::string unknown;
+        if (!simulator->PlugList(options.demoDevices, unknown)) {
+            std::fprintf(stderr,
+                         "zorvek: unknown demo attachment '%s' (mouse, mouse-receiver, keyboard, "
+                         "keyboard-receiver, pad, headset, cable, all, none)\n",
+                         unknown.c_str());
+            return 2;
+        }
         if (!simulator->Start()) {
             std::fprintf(stderr, "zorvek: the demo devices could not start\n");
             return 1;
@@ -355,7 +380,7 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
     std::unique_ptr<QSocketNotifier> signalWatch = CloseOnSignals(*wnd);
     int status = 0;
     if (!options.screenshot.empty()) {
-        size_t expected = options.demo ? 4 : 0;
+        size_t expected = simulator ? DemoDeviceCount(*simulator) : 0;
         ScheduleScreenshot(
             wnd, options.screenshot,
             [wnd, expected] {
