@@ -421,6 +421,7 @@ void CMainWnd::ApplyScaling() {
         scale = 96;
     }
     m_scale = scale;
+    m_profiles.SetScale(scale); // its confirmations open at the window's scale
     DuiLib::CPaintManagerUI::SetAllDPI(96);
     ResizeClient(kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(scale);

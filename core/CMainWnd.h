@@ -3,7 +3,7 @@
 #include "core/CDeviceManager.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
-#include "core/ProfileCommands.h"
+#include "core/CProfileCommands.h"
 #include "lighting/CSyncLightingThread.h"
 #include "lighting/LightHandlers.h"
 #include "ui/ITrayIcon.h"

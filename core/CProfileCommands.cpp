@@ -1,4 +1,4 @@
-#include "core/ProfileCommands.h"
+#include "core/CProfileCommands.h"
 
 #include "common/Log.h"
 #include "common/Paths.h"

@@ -1,7 +1,7 @@
 // The main window's profile commands on a device page with the skin's
 // profile panel, over real files; the device records what it is asked to do.
 
-#include "core/ProfileCommands.h"
+#include "core/CProfileCommands.h"
 
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
