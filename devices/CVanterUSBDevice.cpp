@@ -736,6 +736,21 @@ int CVanterUSBDevice::FrameInterval(int mode, int speedStep) const {
     return m_traits.intervals[speed];
 }
 
+// The lighting thread's interval for the current mode and speed; 0 while
+// the synchronised lighting draws instead, on its own schedule.
+int CVanterUSBDevice::TabFrameIntervalMs() const {
+    if (m_syncLighting.load())
+        return 0;
+    int ticks = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        ticks = FrameInterval(m_lightState.selectItem, m_lightState.speed);
+    }
+    auto interval = kLightingTick * std::max(ticks, 1);
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(interval).count());
+}
+
 void CVanterUSBDevice::StepMode(int mode) {
     (void)mode;
     PlayEffectList();

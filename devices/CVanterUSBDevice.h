@@ -252,6 +252,7 @@ public:
     bool TabReceiverMode() const override;
     bool TabPowerCapable() const override;
     bool TabPreviewVisible() const override;
+    int TabFrameIntervalMs() const override;
     bool TabIsReachable() override { return IsReachable(); }
     void TabConnect() override { OnConnect(); }
     void TabRenderLights() override { RenderLights(); }

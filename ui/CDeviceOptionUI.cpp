@@ -5,6 +5,8 @@
 #include "ui/IDeviceTabTarget.h"
 #include "ui/WindowImplBase.h"
 
+#include <algorithm>
+
 namespace zorvek {
 
 using namespace DuiLib;
@@ -220,6 +222,12 @@ bool CDeviceOptionUI::IsTimerArmed(int id) const {
     return m_pManager && m_pManager->HasTimer(const_cast<CDeviceOptionUI*>(this), id);
 }
 
+int CDeviceOptionUI::TimerPeriod(int id) const {
+    if (id < kTimerRender || id > kTimerReach || !IsTimerArmed(id))
+        return 0;
+    return m_timerPeriods[static_cast<size_t>(id - kTimerRender)];
+}
+
 void CDeviceOptionUI::KeepPeriod(int id, int elapseMs) {
     if (m_timerPeriods[static_cast<size_t>(id - kTimerRender)] != elapseMs)
         ArmTimer(id, elapseMs);
@@ -308,20 +316,32 @@ void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
         StopTimer(kTimerRender);
         return;
     }
-    device.TabRenderLights();
     WindowImplBase* window = m_pManager ? m_pManager->GetWindow() : nullptr;
     const bool shown = !window || window->IsWindowVisible();
     const bool seen = shown && IsSelected() && device.TabPreviewVisible();
+    KeepPeriod(kTimerRender, RenderPeriod(device, shown, seen));
+    // A picture nobody sees is not painted; it is brought up to date on the
+    // first tick after it comes on screen.
+    if (!seen && !device.TabRendersUnseen())
+        return;
+    device.TabRenderLights();
     if (seen)
         device.TabRepaint();
-    // A picture nobody sees is refreshed ten times a second only (twice
-    // while the window is hidden), so that four devices do not wake the
-    // interface 400 times a second for nothing; it is back at the full rate
-    // one tick after it comes on screen.
-    int period = device.TabReceiverMode() ? 50 : 10;
+}
+
+// On screen: every 10 ms (50 ms through a receiver), but not more often than
+// twice per picture the lighting produces, which shows every picture without
+// waking the interface for ones that do not exist. A picture nobody sees is
+// checked ten times a second (twice while the window is hidden), so that four
+// devices do not wake the interface 400 times a second for nothing.
+int CDeviceOptionUI::RenderPeriod(const IDeviceTabTarget& device, bool shown, bool seen) {
     if (!seen && !device.TabRendersUnseen())
-        period = shown ? kUnseenRenderMs : kHiddenRenderMs;
-    KeepPeriod(kTimerRender, period);
+        return shown ? kUnseenRenderMs : kHiddenRenderMs;
+    int period = device.TabReceiverMode() ? 50 : 10;
+    int frame = device.TabFrameIntervalMs();
+    if (seen && frame > 0)
+        period = std::clamp(frame / 2, period, std::max(period, kSlowestSeenRenderMs));
+    return period;
 }
 
 void CDeviceOptionUI::OnPowerTimer(IDeviceTabTarget& device) {

@@ -27,6 +27,9 @@ public:
     // while the whole window is hidden.
     static constexpr int kUnseenRenderMs = 100;
     static constexpr int kHiddenRenderMs = 500;
+    // A picture on screen is checked at least this often, whatever its frame
+    // interval: changes made on the page show within it.
+    static constexpr int kSlowestSeenRenderMs = 50;
     static constexpr int kTimerConnect = 1001;
     static constexpr int kTimerSync = 1002;
     static constexpr int kTimerTask1003 = 1003;
@@ -83,6 +86,8 @@ public:
     bool ArmTimer(int id, int elapseMs);
     void StopTimer(int id);
     bool IsTimerArmed(int id) const;
+    // The period a timer of 1000 to 1007 runs at, 0 when it is not armed.
+    int TimerPeriod(int id) const;
     // Position of the tab among its parent's items (-1 without a parent).
     int GetTabIndex() const;
     void DoEvent(DuiLib::TEventUI& event) override;
@@ -97,6 +102,7 @@ private:
     bool DriveDevice(int id);
     void OnConnectTimer(IDeviceTabTarget& device);
     void OnRenderTimer(IDeviceTabTarget& device);
+    static int RenderPeriod(const IDeviceTabTarget& device, bool shown, bool seen);
     void OnPowerTimer(IDeviceTabTarget& device);
     void OnReachTimer(IDeviceTabTarget& device);
     void ReportReachable(bool reachable);

@@ -20,6 +20,9 @@ public:
     // True for a device the host feeds frame by frame from its rendering:
     // it needs the full render rate even while its picture is not on screen.
     virtual bool TabRendersUnseen() const { return false; }
+    // How often the device's lighting produces a new picture, in ms; 0 when
+    // it cannot say (the picture may change at any time).
+    virtual int TabFrameIntervalMs() const { return 0; }
 
     // The device operations the timers run.
     virtual bool TabIsReachable() = 0;    // timers 1001 and 1007

@@ -13,17 +13,20 @@
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CHeadlessBackend.h"
 #include "ui/CHorizontalLayoutUI.h"
+#include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CUiBackend.h"
 #include "ui/WindowImplBase.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +105,13 @@ struct TabFixture {
         device.SetDeviceTab(tab);
     }
     ~TabFixture() { delete pm.GetRoot(); }
+    // Gives the tab its selection option, selected: its picture is on screen.
+    void Select() {
+        auto* option = new DuiLib::COptionUI();
+        option->SetName("device_select");
+        tab->Add(option);
+        option->Selected(true);
+    }
 };
 
 class DeviceThreadsTest : public ::testing::Test {
@@ -267,6 +277,7 @@ TEST(DeviceTabTimers, WiredConnectStartsRenderAndPowerTimers) {
     mouse.Link().SetMode(link::kModeWired);
     mouse.Link().SetOpen(true);
     TabFixture fixture(mouse);
+    fixture.Select();
     CDeviceOptionUI& tab = *fixture.tab;
     ASSERT_TRUE(tab.ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
     ASSERT_TRUE(WaitFor([&] {
@@ -283,6 +294,45 @@ TEST(DeviceTabTimers, WiredConnectStartsRenderAndPowerTimers) {
     ASSERT_TRUE(tab.ArmTimer(CDeviceOptionUI::kTimerSync, 1));
     ASSERT_TRUE(WaitFor([&] { return mouse.syncs.load() == 1; }));
     EXPECT_FALSE(tab.IsTimerArmed(CDeviceOptionUI::kTimerSync));
+}
+
+TEST(DeviceTabTimers, RenderRateFollowsWhatIsOnScreenAndTheFrameInterval) {
+    using Tab = CDeviceOptionUI;
+    Probe<CVanterMouseDevice> mouse;
+    mouse.Link().SetMode(link::kModeWired);
+    mouse.Link().SetOpen(true);
+    TabFixture fixture(mouse);
+    Tab& tab = *fixture.tab;
+    ASSERT_TRUE(tab.ArmTimer(Tab::kTimerRender, 1));
+    // Not selected: checked ten times a second, never rendered.
+    ASSERT_TRUE(
+        WaitFor([&] { return tab.TimerPeriod(Tab::kTimerRender) == Tab::kUnseenRenderMs; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(mouse.renders.load(), 0);
+
+    // On screen: half the frame interval (ticks of 1/64 s), from 10 to 50 ms.
+    fixture.Select();
+    struct Case {
+        uint32_t mode, speed;
+        bool sync;
+        int period;
+    } cases[] = {
+        {0, 4, false, 10}, // 1 tick: 15 ms
+        {0, 2, false, 31}, // 4 ticks: 62 ms
+        {5, 0, false, 50}, // 16 ticks: 250 ms, capped
+        {5, 0, true, 10},  // the synchronised lighting draws on its own schedule
+    };
+    for (const Case& c : cases) {
+        mouse.SetLightState(c.mode | 4u << 8 | c.speed << 16, 0, 0, 0);
+        mouse.SetSyncLighting(c.sync);
+        EXPECT_TRUE(WaitFor([&] { return tab.TimerPeriod(Tab::kTimerRender) == c.period; }))
+            << c.mode << "/" << c.speed << " " << tab.TimerPeriod(Tab::kTimerRender);
+    }
+    EXPECT_GT(mouse.renders.load(), 0);
+    mouse.SetSyncLighting(false);
+    mouse.SetPreviewVisible(false);
+    ASSERT_TRUE(
+        WaitFor([&] { return tab.TimerPeriod(Tab::kTimerRender) == Tab::kUnseenRenderMs; }));
 }
 
 TEST(DeviceTabTimers, ReceiverConnectRetriesUntilTheWirelessDeviceAnswers) {
