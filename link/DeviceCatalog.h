@@ -120,8 +120,6 @@ public:
                               InterfaceEntry* candidate = nullptr);
     // Index of the first interface-table row with these values, or -1.
     static int FindInterface(uint16_t vendorId, uint16_t productId, uint16_t kind, uint16_t role);
-    // Index of the first device-page row with these values, or -1. It also
-    // selects the device layout row and, for rows 0 to 2, the model row.
     // A receiver's interface kinds (their devices are keyed by a cable row).
     static bool IsReceiverKind(uint16_t kind);
     // The row's partner when the two rows name each other, else -1.
@@ -130,6 +128,8 @@ public:
     // the row's interface, or for a receiver the cable row it partners with;
     // -1 when the interface has no command row.
     static int KeyRow(int row);
+    // Index of the first device-page row with these values, or -1. It also
+    // selects the device layout row and, for rows 0 to 2, the model row.
     static int FindDevicePage(uint16_t vendorId, uint16_t productId, uint16_t kind, uint16_t role);
 
     // One claiming pass of the scanning thread: enumerates with probe, opens
