@@ -246,6 +246,10 @@ TEST(VhidBusServerLifetime, StartsAndStopsRepeatedlyWithoutLeaks) {
     RecordingHandler handler;
     VhidBusServer server;
     ASSERT_NE(server.AddNode(Node("alpha", 1), &handler), 0u);
+    // One round first: a sanitizer runtime starts a thread of its own with
+    // the first thread it sees, which is not the server's.
+    ASSERT_TRUE(server.Start());
+    server.Stop();
     size_t fds = CountEntries("/proc/self/fd");
     size_t threads = CountEntries("/proc/self/task");
     for (int i = 0; i < 30; ++i) {
