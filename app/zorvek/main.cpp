@@ -9,11 +9,13 @@
 // session).
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "core/CDeviceManager.h"
 #include "core/CMainWnd.h"
 #include "core/MainMessages.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
 #include "sim/Simulator.h"
+#include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -320,6 +322,17 @@ size_t DemoDeviceCount(const zorvek::sim::Simulator& simulator) {
     return static_cast<size_t>(std::count(present.begin(), present.end(), true));
 }
 
+// Every shown device has been read (its tab's render timer starts once the
+// device connected), so that a picture shows the devices' own settings.
+bool AllPresentDevicesConnected(const zorvek::core::CDeviceManager& devices) {
+    for (int t = 0; t < devices.TabCount(); ++t) {
+        const zorvek::core::DeviceTab& tab = devices.Tab(t);
+        if (tab.present && tab.tab && !tab.tab->IsTimerArmed(zorvek::CDeviceOptionUI::kTimerRender))
+            return false;
+    }
+    return true;
+}
+
 int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedTimer& start) {
     LoadFonts(backend);
 #ifdef ZORVEK_HAVE_BUS
@@ -385,7 +398,8 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
             wnd, options.screenshot,
             [wnd, expected] {
                 return wnd->FirstScanDone() &&
-                       static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected;
+                       static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected &&
+                       AllPresentDevicesConnected(wnd->Devices());
             },
             status);
     }
