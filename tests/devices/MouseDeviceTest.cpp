@@ -4,6 +4,7 @@
 
 #include "DeviceTestSupport.h"
 #include "common/Paths.h"
+#include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterMouseDevice.h"
 #include "devices/DeviceControls.h"
 #include "devices/LightingEngine.h"
@@ -694,6 +695,7 @@ protected:
         MouseWire::SetUp();
         RegisterCustomControls();
         RegisterDeviceControls();
+        CDeviceProfileUI::Register();
         // The lighting panel stands in as a plain container.
         DuiLib::CDialogBuilder::RegisterControl("LightControl", []() -> DuiLib::CControlUI* {
             return new DuiLib::CHorizontalLayoutUI;
@@ -733,7 +735,10 @@ protected:
         Find<DuiLib::COptionUI>(name)->Selected(on, false);
         return Notify(name, DuiLib::notify::kSelectChanged);
     }
-    Json::Value Section() { return Profile()["Device"][0]; }
+    // The page's profile panel chooses the profile: the one it lists first.
+    Json::Value Section() {
+        return profiles::LoadJsonFile(page->ProfileData()->GetProfilePath())["Device"][0];
+    }
     Json::Value Stage(int s) { return Section()["DPIStages"]["StageDPIs"][s]; }
     std::string EditText(const std::string& name) { return Find<DuiLib::CEditUI>(name)->GetText(); }
     bool Enabled(const std::string& name) { return pm.FindControl(name)->IsEnabled(); }
@@ -750,6 +755,12 @@ TEST_P(MousePage, ConnectingShowsTheMouseOnThePage) {
         EXPECT_NE(page->GetKeyButton(k), nullptr) << k;
     for (int l = 0; l < 15; ++l)
         EXPECT_NE(page->GetLightButton(l), nullptr) << l;
+    // The page's profile panel made the mouse's list (one default profile)
+    // and the mouse works on the profile it selected.
+    auto* panel = Find<CDeviceProfileUI>("DeviceProfileItem");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetProfileCount(), 1);
+    EXPECT_EQ(fs::path(page->ProfileData()->GetProfilePath()).parent_path(), folder);
     page->OnConnect();
     EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_2")->GetMaxValue(), 153);
     EXPECT_EQ(Find<DuiLib::CSliderUI>("DPI_slider_2")->GetValue(), 47);
@@ -885,7 +896,7 @@ TEST_P(MousePage, AColourForAStageTheProfileLacksGrowsTheList) {
         profiles::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
     Json::Value& stages = profile["Device"][0]["DPIStages"]["StageDPIs"];
     stages.resize(3);
-    WriteJson(folder / "p1.Json", profile);
+    WriteJson(page->ProfileData()->GetProfilePath(), profile);
     page->OnConnect();
     EXPECT_EQ(page->WriteParams(0, 0), 1);
     EXPECT_EQ(Settings(14 + 27, 18), Bytes(18, 0)); // stages 3 and 4 are zeros
