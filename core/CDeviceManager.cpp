@@ -60,10 +60,6 @@ DeviceClass ClassOfKind(uint16_t kind) {
     }
 }
 
-bool IsReceiverKind(uint16_t kind) {
-    return DeviceCatalog::IsReceiverKind(kind);
-}
-
 bool IsCableKind(uint16_t kind) {
     return kind == link::kKindMouse || kind == link::kKindKeyboard;
 }
@@ -160,7 +156,7 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     const InterfaceEntry& row = Row(commandRow);
     uint16_t vendor = row.vendorId, product = row.productId, kind = row.kind;
     int key = DeviceCatalog::KeyRow(commandRow);
-    if (IsReceiverKind(kind) && key != commandRow) {
+    if (DeviceCatalog::IsReceiverKind(kind) && key != commandRow) {
         // A receiver shows the device of its cable attachment.
         vendor = Row(key).vendorId;
         product = Row(key).productId;
@@ -196,23 +192,12 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     }
     powers->Add(power);
 
-    dev::DeviceSetup setup;
-    setup.pageLayout = layout.pageLayout;
-    setup.mainWindow = &m_window;
-    setup.keyCount = layout.keyCount;
-    setup.ledCount = layout.ledCount;
-    setup.catalogIndex = pageRow;
-    setup.powerCapable = layout.wirelessCapable != 0;
-    setup.isMouse = cls == DeviceClass::Mouse;
-    setup.mousePreset = layout.mousePreset;
-    setup.profileId = m_hooks.currentProfileId ? m_hooks.currentProfileId() : std::string();
-    setup.folderName = page.typeName;
-    setup.powerPanel = power;
     // The device is known by its key entry from the start, so that the
     // arrival that follows finds it also when its receiver came first.
-    setup.entry = Row(key >= 0 ? key : commandRow);
-    setup.defaultsIndex = page.defaultDataIndex;
-    setup.configName = layout.lightingResource;
+    dev::DeviceSetup setup = dev::CatalogSetup(pageRow, Row(key >= 0 ? key : commandRow));
+    setup.mainWindow = &m_window;
+    setup.profileId = m_hooks.currentProfileId ? m_hooks.currentProfileId() : std::string();
+    setup.powerPanel = power;
     const DuiLib::DuiSize screen = DuiLib::CUiBackend::Get().ScreenSize();
     setup.screenWidth = screen.cx;
     setup.screenHeight = screen.cy;
@@ -256,7 +241,7 @@ void CDeviceManager::CommandArrival(int liveIndex, const InterfaceEntry& entry) 
     if (!device)
         return;
     link::CDeviceLink& link = dev::CommandLink(*device);
-    bool receiver = IsReceiverKind(entry.kind);
+    bool receiver = DeviceCatalog::IsReceiverKind(entry.kind);
     if (!link.IsOpen()) {
         std::lock_guard lock(link.TransferLock());
         link::CHidChannel& channel = receiver ? link.ReceiverChannel() : link.WiredChannel();

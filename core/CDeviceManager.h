@@ -126,7 +126,6 @@ private:
 
 // Class of the device an interface kind belongs to.
 DeviceClass ClassOfKind(uint16_t kind);
-bool IsReceiverKind(uint16_t kind);
 bool IsCableKind(uint16_t kind);
 bool SameCatalogEntry(const link::InterfaceEntry& a, const link::InterfaceEntry& b);
 

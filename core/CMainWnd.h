@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/CDeviceManager.h"
+#include "core/CProfileCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
-#include "core/CProfileCommands.h"
 #include "lighting/CSyncLightingThread.h"
 #include "lighting/LightHandlers.h"
 #include "ui/ITrayIcon.h"

@@ -46,6 +46,11 @@ struct DeviceSetup {
     int screenHeight = 0;
 };
 
+// What the catalog's rows say of the device of page row pageRow, known by
+// the key entry: layout, counts, folders and lighting resource. The caller
+// adds the window, power panel, profile and screen size.
+DeviceSetup CatalogSetup(int pageRow, const link::InterfaceEntry& key);
+
 CVanterUSBDevice* AsDevice(DuiLib::CControlUI* control);
 DuiLib::CControlUI* AsControl(CVanterUSBDevice* device);
 void Setup(CVanterUSBDevice& device, const DeviceSetup& setup);

@@ -736,17 +736,17 @@ int CVanterUSBDevice::FrameInterval(int mode, int speedStep) const {
     return m_traits.intervals[speed];
 }
 
+std::chrono::microseconds CVanterUSBDevice::FrameDuration(int mode, int speedStep) const {
+    return kLightingTick * std::max(FrameInterval(mode, speedStep), 1);
+}
+
 // The lighting thread's interval for the current mode and speed; 0 while
 // the synchronised lighting draws instead, on its own schedule.
 int CVanterUSBDevice::TabFrameIntervalMs() const {
     if (m_syncLighting.load())
         return 0;
-    int ticks = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
-        ticks = FrameInterval(m_lightState.selectItem, m_lightState.speed);
-    }
-    auto interval = kLightingTick * std::max(ticks, 1);
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    auto interval = FrameDuration(m_lightState.selectItem, m_lightState.speed);
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(interval).count());
 }
@@ -792,7 +792,7 @@ void CVanterUSBDevice::LightingLoop(CDeviceThread& thread) {
             mode = m_lightState.selectItem;
             speed = m_lightState.speed;
         }
-        Clock::time_point due = last + kLightingTick * std::max(FrameInterval(mode, speed), 1);
+        Clock::time_point due = last + FrameDuration(mode, speed);
         if (thread.WaitUntil(due))
             break;
         Clock::time_point now = Clock::now();
@@ -810,12 +810,8 @@ void CVanterUSBDevice::LightingLoop(CDeviceThread& thread) {
 
 // ---------------------------------------------------------- event threads
 
-bool CVanterUSBDevice::IsReceiverKind(int kind) {
-    return kind == link::kKindMouseReceiver || kind == link::kKindKeyboardReceiver;
-}
-
 bool CVanterUSBDevice::OpenEventChannel(const std::string& path, int kind) {
-    bool receiver = IsReceiverKind(kind);
+    bool receiver = link::DeviceCatalog::IsReceiverKind(static_cast<uint16_t>(kind));
     link::CHidChannel& channel =
         receiver ? m_eventLink.ReceiverChannel() : m_eventLink.WiredChannel();
     CDeviceThread& thread = EventThread(receiver);
@@ -838,7 +834,7 @@ bool CVanterUSBDevice::OpenEventChannel(const std::string& path, int kind) {
 }
 
 void CVanterUSBDevice::CloseEventChannel(int kind) {
-    bool receiver = IsReceiverKind(kind);
+    bool receiver = link::DeviceCatalog::IsReceiverKind(static_cast<uint16_t>(kind));
     link::CHidChannel& channel =
         receiver ? m_eventLink.ReceiverChannel() : m_eventLink.WiredChannel();
     // The read waits without limit: closing the channel ends it, then the
@@ -853,8 +849,9 @@ void CVanterUSBDevice::CloseEventChannel(int kind) {
 }
 
 bool CVanterUSBDevice::IsEventChannelOpen(int kind) {
-    return IsReceiverKind(kind) ? m_eventLink.ReceiverChannel().IsOpen()
-                                : m_eventLink.WiredChannel().IsOpen();
+    return link::DeviceCatalog::IsReceiverKind(static_cast<uint16_t>(kind))
+               ? m_eventLink.ReceiverChannel().IsOpen()
+               : m_eventLink.WiredChannel().IsOpen();
 }
 
 bool CVanterUSBDevice::IsSyncRequest(int code) const {

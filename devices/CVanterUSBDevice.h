@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -266,6 +267,8 @@ public:
     // Frames are drawn every FrameInterval passes of the lighting thread
     // (one pass is one 1/64 s tick), by the kind's table.
     int FrameInterval(int mode, int speedStep) const;
+    // The same as a time (at least one tick).
+    std::chrono::microseconds FrameDuration(int mode, int speedStep) const;
 
 protected:
     // What tells the kinds apart in the threads, as data: the frame
@@ -347,7 +350,6 @@ private:
     void LightingLoop(CDeviceThread& thread);
     void EventLoop(CDeviceThread& thread, link::CHidChannel& channel);
     static int EventCodeOf(link::CHidChannel& channel);
-    static bool IsReceiverKind(int kind);
     CDeviceThread& EventThread(bool receiver) {
         return receiver ? m_receiverEvents : m_wiredEvents;
     }

@@ -169,9 +169,7 @@ void PrintDeviceBlock(const std::vector<uint32_t>& block, const CliContext& cont
         out["block"] = Json::Value(Json::arrayValue);
         for (uint32_t value : block)
             out["block"].append(value);
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "  ";
-        std::printf("%s\n", Json::writeString(builder, out).c_str());
+        PrintJson(out);
         return;
     }
     std::printf("header:");

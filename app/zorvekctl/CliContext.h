@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <json/json.h>
 #include <string>
 #include <vector>
 
@@ -32,5 +34,12 @@ int UsageError(const std::string& message);
 // Parses a decimal or 0x-hexadecimal unsigned number; false when malformed
 // or above max.
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& value);
+
+// Parses hexadecimal bytes ("0102", "01 02", "01:02", "01,02"); false when
+// malformed or empty.
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes);
+
+// Prints value on stdout as indented JSON (the --json output of every command).
+void PrintJson(const Json::Value& value);
 
 } // namespace zorvek::cli

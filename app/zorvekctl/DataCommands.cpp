@@ -39,10 +39,6 @@ int Failed(ListResult result) {
     return kExitFailed;
 }
 
-void PrintJson(const Json::Value& value) {
-    std::fputs(StyledJsonText(value).c_str(), stdout);
-}
-
 bool ParseIndex(const std::string& text, int& index) {
     unsigned long value = 0;
     if (!ParseNumber(text, 1000000, value))

@@ -8,29 +8,18 @@
 #include "devices/CVanterUSBDevice.h"
 #include "devices/ProfileApply.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace zorvek::cli {
 
-void PrintJsonValue(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    std::printf("%s\n", Json::writeString(builder, value).c_str());
-}
-
 bool ParseRgb(const std::string& text, uint32_t& rgb) {
     std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-    if (digits.size() != 6)
+    std::vector<uint8_t> bytes;
+    if (digits.size() != 6 || !ParseHexBytes(digits, bytes))
         return false;
-    uint32_t value = 0;
-    for (char c : digits) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-        value = value << 4 | static_cast<uint32_t>(std::stoul(std::string(1, c), nullptr, 16));
-    }
-    rgb = value;
+    rgb = static_cast<uint32_t>(bytes[0]) << 16 | bytes[1] << 8 | bytes[2];
     return true;
 }
 
@@ -56,7 +45,7 @@ void PrintOutcome(const CliContext& context, const ApplyOutcome& outcome) {
     out["keysWritten"] = outcome.keysWritten && outcome.keysResult == 1;
     out["message"] = outcome.messageKey;
     out["messageValue"] = outcome.messageValue;
-    PrintJsonValue(out);
+    PrintJson(out);
 }
 
 // Applies the selected profile; the macro-memory refusal ends the sequence

@@ -18,8 +18,6 @@ int RunRate(const CliContext& context);
 // light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1] [multicolour 0|1]
 int RunLight(const CliContext& context);
 
-// Prints value on stdout as indented JSON.
-void PrintJsonValue(const Json::Value& value);
 // "RRGGBB" (a leading '#' allowed) as 0xRRGGBB; false when malformed.
 bool ParseRgb(const std::string& text, uint32_t& rgb);
 // 0xRRGGBB as "RRGGBB".

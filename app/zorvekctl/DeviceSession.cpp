@@ -46,12 +46,6 @@ int CommandRowOf(uint16_t kind) {
     return -1;
 }
 
-// The interface language of new default profile names: --language, else the
-// stored setting, else English.
-int ProfileLanguage(const CliContext& context) {
-    return context.language >= 0 ? context.language : profiles::CLanguageList::StoredIndex();
-}
-
 void PermissionMessage(const std::string& path) {
     std::fprintf(stderr,
                  "zorvekctl: no permission to open %s; install the udev rule that "
@@ -155,40 +149,29 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
                                                 keyEntry.kind, link::kRoleCommand);
     if (pageRow < 0)
         return;
-    const link::DevicePageEntry& page = DeviceCatalog::DevicePageTable()[pageRow];
-    const link::DeviceLayoutEntry& layout = DeviceCatalog::DeviceLayoutTable()[pageRow];
+    core::dev::DeviceSetup setup = core::dev::CatalogSetup(pageRow, keyEntry);
     auto mouse = std::make_unique<CVanterMouseDevice>();
     m_mouse = mouse.get();
     m_device = std::move(mouse);
 
     // The profile panel's start-up, on the same folders the device uses.
-    m_device->SetFolderName(page.typeName);
+    m_device->SetFolderName(setup.folderName);
     profiles::CProfileList list;
-    list.SetDeviceKind(page.kind);
-    list.SetLanguage(ProfileLanguage(context));
+    list.SetDeviceKind(DeviceCatalog::DevicePageTable()[static_cast<size_t>(pageRow)].kind);
+    list.SetLanguage(context.language >= 0 ? context.language
+                                           : profiles::CLanguageList::StoredIndex());
     list.SetProfileFolders(m_device->DataFolder(), m_device->DefaultProfilePath());
     profiles::ListResult listed = list.InitProfileList();
     if (listed != profiles::ListResult::kDone)
         std::fprintf(stderr, "zorvekctl: profile list: %s\n", profiles::ListResultText(listed));
 
-    core::dev::DeviceSetup setup;
-    setup.pageLayout = layout.pageLayout;
-    setup.keyCount = layout.keyCount;
-    setup.ledCount = layout.ledCount;
-    setup.catalogIndex = pageRow;
-    setup.powerCapable = layout.wirelessCapable != 0;
-    setup.isMouse = true;
-    setup.mousePreset = layout.mousePreset;
     setup.profileId = list.GetCurrentProfileId();
-    setup.folderName = page.typeName;
-    setup.entry = keyEntry;
-    setup.defaultsIndex = page.defaultDataIndex;
-    setup.configName = layout.lightingResource;
-    core::dev::Setup(*m_device, setup);
     ScreenSize screen{context.screenWidth, context.screenHeight};
     if (screen.width < 0)
         screen = PrimaryScreenSize();
-    m_device->SetScreenSize(screen.width, screen.height);
+    setup.screenWidth = screen.width;
+    setup.screenHeight = screen.height;
+    core::dev::Setup(*m_device, setup);
 }
 
 int DeviceSession::OpenChannel(int commandRow, const std::string& path) {

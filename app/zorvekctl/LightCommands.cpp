@@ -109,7 +109,7 @@ void PrintLight(const CliContext& context, CVanterUSBDevice& device) {
         out["colour"] = colour;
         out["direction"] = r.fx;
         out["multicolour"] = r.multiColor;
-        PrintJsonValue(out);
+        PrintJson(out);
         return;
     }
     std::printf("mode         %d (%s)\nbrightness   %d\nspeed        %d\ncolour       %s\n"

@@ -73,12 +73,6 @@ std::string Hex(const uint8_t* bytes, size_t length) {
     return text;
 }
 
-void PrintJson(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    std::printf("%s\n", Json::writeString(builder, value).c_str());
-}
-
 int Failure(const CliContext& context, int code, const std::string& what) {
     if (context.json) {
         Json::Value error;
@@ -246,22 +240,6 @@ int InfoCommand(const CliContext& context, Device& device) {
     for (const std::string& name : fields.getMemberNames())
         std::printf("%-12s %d\n", name.c_str(), fields[name].asInt());
     return kExitOk;
-}
-
-bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
-    std::string digits;
-    for (char c : text) {
-        if (c == ' ' || c == ':' || c == ',')
-            continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-        digits += c;
-    }
-    if (digits.empty() || digits.size() % 2 != 0)
-        return false;
-    for (size_t i = 0; i < digits.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    return true;
 }
 
 int ParamsCommand(const std::string& name, const CliContext& context, Device& device,

@@ -94,7 +94,7 @@ void PrintDpi(const CliContext& context, CVanterMouseDevice& mouse) {
             row["colour"] = RgbText(stage.red, stage.green, stage.blue);
             out["stages"].append(row);
         }
-        PrintJsonValue(out);
+        PrintJson(out);
         return;
     }
     std::printf("DPI range %d..%d (step %d, sensor %d), active stage %d\n", minimum, maximum,
@@ -195,7 +195,7 @@ int RunRate(const CliContext& context) {
     if (context.json) {
         Json::Value out(Json::objectValue);
         out["reportRate"] = ReportRateOf(mouse);
-        PrintJsonValue(out);
+        PrintJson(out);
     } else {
         std::printf("report-rate stage %d\n", ReportRateOf(mouse));
     }

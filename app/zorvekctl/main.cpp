@@ -2,7 +2,9 @@
 #include "app/zorvekctl/CliContext.h"
 #include "app/zorvekctl/Commands.h"
 #include "common/Log.h"
+#include "profiles/JsonFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,26 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& valu
         return false;
     value = parsed;
     return true;
+}
+
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
+    std::string digits;
+    for (char c : text) {
+        if (c == ' ' || c == ':' || c == ',')
+            continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+        digits += c;
+    }
+    if (digits.empty() || digits.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < digits.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    return true;
+}
+
+void PrintJson(const Json::Value& value) {
+    std::fputs(profiles::StyledJsonText(value).c_str(), stdout);
 }
 
 namespace {
