@@ -27,7 +27,10 @@
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -657,6 +660,62 @@ TEST_P(MouseWire, ProfileAndStageEventsAndTheReactiveFlash) {
         EXPECT_LT(r.colour, 192) << led;
     }
     dev.CloseEventChannel(kind);
+}
+
+// Every frame each way of a fixed run of the mouse's operations, against a
+// recorded trace: the bytes on the wire are the mouse's contract, so a
+// change of the code around them must leave them as they are. With
+// ZORVEK_UPDATE_GOLDEN set the trace is written instead.
+TEST_P(MouseWire, OperationsKeepTheirRecordedWireTrace) {
+    WriteMacros(folder, {1, 2, 40});
+    WriteProfile({{2, 0x700201}, {3, 0x710202}, {4, 0x700000}});
+    dev.OnConnect();
+    dev.StopLightingThread();
+    EXPECT_EQ(dev.OnDpiValueChanged(1, 40), 1);
+    EXPECT_EQ(dev.OnDpiEnabled(3, false), 1);
+    EXPECT_EQ(dev.OnDpiSelected(2), 1);
+    EXPECT_EQ(dev.OnReportRate(4), 1);
+    EXPECT_EQ(dev.ApplyDpiColour(0, 0xFF123456), 1);
+    dev.OnPointerSpeed(7);
+    dev.SetLightState(4 | 2 << 8 | 3 << 16 | 1 << 24, 1 | 0x20 << 8 | 0x40 << 16 | 0x60 << 24, 0,
+                      0);
+    EXPECT_EQ(dev.WriteParams(0, 0), 1);
+    ApplyOutcome outcome = ApplyProfile(dev);
+    EXPECT_EQ(outcome.keysResult, 1);
+    dev.QueryPower();
+    dev.SyncFromDevice();
+    ASSERT_TRUE(sim.Firmware(SimDevice::Mouse).Write(FirmwareMemory::Region::Info, 6, {1}));
+    EXPECT_GT(dev.WriteMacros({0, 1, 2}), 0);
+    if (Receiver()) {
+        sim.SetWireless(SimDevice::Mouse, false);
+        EXPECT_EQ(dev.WriteParams(0, 0), 0);
+        EXPECT_EQ(dev.WriteMacros({0}), -1);
+        EXPECT_EQ(dev.WriteProfileKeys(0), 0);
+        EXPECT_EQ(dev.ReadSettings(), 0);
+        EXPECT_FALSE(dev.ReadDeviceKeys());
+        dev.QueryPower();
+    }
+
+    std::string trace;
+    for (const auto& e : sim.Log().Entries(Node())) {
+        trace += e.direction == FrameLog::Direction::ToDevice ? ">" : "<";
+        char hex[4];
+        for (uint8_t b : e.bytes) {
+            std::snprintf(hex, sizeof hex, " %02x", b);
+            trace += hex;
+        }
+        trace += "\n";
+    }
+    fs::path golden = fs::path(ZORVEK_SOURCE_DIR) / "tests/devices/golden" /
+                      (std::string("mouse-") + (Receiver() ? "receiver" : "cable") + ".trace");
+    if (std::getenv("ZORVEK_UPDATE_GOLDEN")) {
+        std::ofstream(golden) << trace;
+        return;
+    }
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << golden;
+    std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(trace, recorded) << "the mouse's frames differ from " << golden;
 }
 
 // Only the receiver can lose the mouse.
