@@ -1,7 +1,10 @@
 #include "core/CDeviceManager.h"
 
 #include "common/Log.h"
-#include "core/DeviceCalls.h"
+#include "devices/CVanterUSBDevice.h"
+#include "devices/DeviceSetup.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightHandlers.h"
 #include "link/CDeviceLink.h"
 #include "ui/CContainerUI.h"
 #include "ui/CDeviceOptionUI.h"
@@ -102,7 +105,7 @@ DuiLib::CContainerUI* CDeviceManager::Container(const char* name) const {
 CVanterUSBDevice* CDeviceManager::FindDevice(const InterfaceEntry& key, DeviceClass* cls) const {
     for (int c = 0; c < kDeviceClasses; ++c) {
         for (CVanterUSBDevice* device : m_devices[c]) {
-            if (SameCatalogEntry(dev::Entry(*device), key)) {
+            if (SameCatalogEntry(device->GetCatalogEntry(), key)) {
                 if (cls)
                     *cls = static_cast<DeviceClass>(c);
                 return device;
@@ -182,7 +185,7 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
         DuiLib::CDialogBuilder().Create(page.optionLayout, &m_builder, pm));
     DuiLib::CControlUI* pageRoot =
         DuiLib::CDialogBuilder().Create(layout.pageLayout, &m_builder, pm);
-    CVanterUSBDevice* device = dev::AsDevice(pageRoot);
+    CVanterUSBDevice* device = dynamic_cast<CVanterUSBDevice*>(pageRoot);
     if (!power || !tab || !device) {
         ZLOG_WARN("devices", "the %s page could not be built", ClassName(cls));
         delete power;
@@ -194,14 +197,14 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
 
     // The device is known by its key entry from the start, so that the
     // arrival that follows finds it also when its receiver came first.
-    dev::DeviceSetup setup = dev::CatalogSetup(pageRow, Row(key >= 0 ? key : commandRow));
+    DeviceSetup setup = CatalogSetup(pageRow, Row(key >= 0 ? key : commandRow));
     setup.mainWindow = &m_window;
     setup.profileId = m_hooks.currentProfileId ? m_hooks.currentProfileId() : std::string();
     setup.powerPanel = power;
     const DuiLib::DuiSize screen = DuiLib::CUiBackend::Get().ScreenSize();
     setup.screenWidth = screen.cx;
     setup.screenHeight = screen.cy;
-    dev::Setup(*device, setup);
+    device->Configure(setup);
 
     pages->Add(pageRoot);
     m_devices[static_cast<int>(cls)].push_back(device);
@@ -224,8 +227,8 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     if (cls == DeviceClass::Keyboard && DeviceCatalog::ModelTable().size() > 1)
         name = DeviceCatalog::ModelTable()[1].displayName;
     tab->SetDeviceIndex(static_cast<int>(m_tabs.size()), name);
-    tab->SetDevice(dev::AsControl(device));
-    dev::AttachTab(*device, tab);
+    tab->SetDevice(device);
+    device->SetDeviceTab(tab);
     m_tabs.push_back(record);
     return true;
 }
@@ -240,7 +243,7 @@ void CDeviceManager::CommandArrival(int liveIndex, const InterfaceEntry& entry) 
     CVanterUSBDevice* device = key >= 0 ? FindDevice(Row(key)) : nullptr;
     if (!device)
         return;
-    link::CDeviceLink& link = dev::CommandLink(*device);
+    link::CDeviceLink& link = device->Link();
     bool receiver = DeviceCatalog::IsReceiverKind(entry.kind);
     if (!link.IsOpen()) {
         std::lock_guard lock(link.TransferLock());
@@ -248,7 +251,7 @@ void CDeviceManager::CommandArrival(int liveIndex, const InterfaceEntry& entry) 
         if (channel.Open(entry.path, true, true)) {
             link.SetOpen(true);
             link.SetMode(receiver ? link::kModeReceiver : link::kModeWired);
-            dev::SetEntry(*device, Row(key));
+            device->SetCatalogEntry(Row(key));
         } else {
             ZLOG_WARN("devices", "cannot open %s (error %d)", entry.path.c_str(),
                       channel.LastError());
@@ -270,15 +273,15 @@ void CDeviceManager::EventArrival(const InterfaceEntry& entry, bool arrived) {
         return;
     const InterfaceEntry& k = Row(key);
     for (CVanterUSBDevice* device : m_devices[static_cast<int>(ClassOfKind(entry.kind))]) {
-        const InterfaceEntry& own = dev::Entry(*device);
+        const InterfaceEntry& own = device->GetCatalogEntry();
         if (own.vendorId != k.vendorId || own.productId != k.productId || own.kind != k.kind)
             continue;
-        if (arrived && !dev::EventOpen(*device, entry.kind)) {
-            dev::OpenEvent(*device, entry.path, entry.kind);
+        if (arrived && !device->IsEventChannelOpen(entry.kind)) {
+            device->OpenEventChannel(entry.path, entry.kind);
             return;
         }
-        if (!arrived && dev::EventOpen(*device, entry.kind)) {
-            dev::EventGone(*device, entry.kind);
+        if (!arrived && device->IsEventChannelOpen(entry.kind)) {
+            device->CloseEventChannel(entry.kind);
             return;
         }
     }
@@ -307,7 +310,7 @@ void CDeviceManager::CommandRemoval(const InterfaceEntry& entry) {
     CVanterUSBDevice* device = key >= 0 ? FindDevice(Row(key)) : nullptr;
     if (!device)
         return;
-    link::CDeviceLink& link = dev::CommandLink(*device);
+    link::CDeviceLink& link = device->Link();
     link.SetOpen(false);
     link.WiredChannel().Close();
     link.ReceiverChannel().Close();
@@ -327,7 +330,7 @@ void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
     CVanterUSBDevice* device = nullptr;
     int tab = -1;
     for (int i = 0; i < TabCount() && !device; ++i) {
-        const InterfaceEntry& own = dev::Entry(*m_tabs[i].device);
+        const InterfaceEntry& own = m_tabs[i].device->GetCatalogEntry();
         if (SameCatalogEntry(own, Row(row)) || SameCatalogEntry(own, Row(partner))) {
             device = m_tabs[i].device;
             tab = i;
@@ -335,7 +338,7 @@ void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
     }
     if (!device)
         return;
-    link::CDeviceLink& link = dev::CommandLink(*device);
+    link::CDeviceLink& link = device->Link();
     bool wasReceiver = link.IsReceiverMode();
     std::string path = LiveEntry(wasReceiver ? row : partner).path;
     bool opened;
@@ -351,7 +354,7 @@ void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
     if (!opened)
         return;
     link.SetOpen(true);
-    bool powerCapable = dev::PowerCapable(*device);
+    bool powerCapable = device->Setup().powerCapable;
     if (!wasReceiver) {
         link.SetMode(link::kModeReceiver);
         if (powerCapable) {
@@ -361,17 +364,17 @@ void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(kWirelessRetryMs));
             }
             ZLOG_TRACE("devices", "获取2");
-            dev::QueryPower(*device);
+            device->QueryPower();
         }
         link.Begin();
         m_tabs[tab].tab->ArmTimer(CDeviceOptionUI::kTimerReach, kReachTimerMs);
-        dev::OnConnect(*device);
+        device->OnConnect();
     } else {
         link.SetMode(link::kModeWired);
         m_tabs[tab].tab->ArmTimer(CDeviceOptionUI::kTimerConnect, kConnectTimerMs);
         m_window.SendMessage(CDeviceOptionUI::kMsgReachability, static_cast<uintptr_t>(tab), 1);
         if (powerCapable)
-            dev::QueryPower(*device);
+            device->QueryPower();
     }
     if (m_hooks.closeSettings)
         m_hooks.closeSettings();
@@ -427,9 +430,10 @@ void CDeviceManager::ShowDeviceTab(int index, bool visible, bool select) {
     }
     bool many = present > 1;
     ForEachDevice([many](CVanterUSBDevice& device, DeviceClass) {
-        dev::SetMultiDevice(device, many);
+        if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
+            panel->SetSameModeAllowed(many);
         if (!many)
-            dev::SetSyncLighting(device, false);
+            device.SetSyncLighting(false);
     });
     if (synced <= 1) {
         for (DeviceTab& other : m_tabs) {
@@ -519,14 +523,14 @@ void CDeviceManager::ForEachDevice(
 
 void CDeviceManager::ClearPowerHolds() {
     ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
-        if ((c == DeviceClass::Mouse || c == DeviceClass::Keyboard) && dev::PowerCapable(device))
-            dev::SetPowerHold(device, false);
+        if ((c == DeviceClass::Mouse || c == DeviceClass::Keyboard) && device.Setup().powerCapable)
+            device.SetPowerQueryHold(false);
     });
 }
 
 void CDeviceManager::DestroyTab(int index) {
     DeviceTab t = m_tabs[index];
-    link::CDeviceLink& link = dev::CommandLink(*t.device);
+    link::CDeviceLink& link = t.device->Link();
     link.SetOpen(false);
     link.WiredChannel().Close();
     link.ReceiverChannel().Close();
@@ -536,7 +540,7 @@ void CDeviceManager::DestroyTab(int index) {
     if (DuiLib::CContainerUI* strip = Container(kStrip))
         strip->Remove(t.tab);
     if (DuiLib::CContainerUI* pages = Container(kPages))
-        pages->Remove(dev::AsControl(t.device));
+        pages->Remove(t.device);
     if (DuiLib::CContainerUI* powers = Container(kPowers))
         powers->Remove(t.power);
     // The tabs behind the removed one move up by one page and one panel.

@@ -3,10 +3,10 @@
 #include "common/Log.h"
 #include "core/CDesktopSettings.h"
 #include "core/CScanThread.h"
-#include "core/DeviceCalls.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
-#include "devices/CVanterMouseDevice.h"
+#include "devices/CVanterUSBDevice.h"
+#include "devices/IDevicePage.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
 #include "profiles/CLanguageList.h"
@@ -224,38 +224,47 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
 // built yet have nothing to do.
 void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     CVanterUSBDevice* device = m_devices->CurrentDevice();
+    IDevicePage* page =
+        device ? static_cast<IDevicePage*>(device->GetInterface(kDevicePageInterface)) : nullptr;
     const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
     switch (route.owner) {
     case RouteOwner::Lighting:
     case RouteOwner::AudioLighting:
-        if (const IndexedName split = SplitIndexedName(name);
-            split.prefix == "DPI_color_option_" && msg.sType == DuiLib::notify::kClick) {
-            PickDpiColour(split.index);
+        if (page && msg.sType == DuiLib::notify::kClick && PickPageColour(*page, name))
             break;
-        }
         lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
         break;
+    case RouteOwner::DevicePage:
+        if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+            page && tab && tab->IsSelected())
+            page->ShowFunctionTab(name);
+        break;
     case RouteOwner::MouseSettings:
-        if (auto* mouse = dynamic_cast<CVanterMouseDevice*>(device))
-            mouse->HandlePageNotify(msg);
+    case RouteOwner::KeyboardSettings:
+    case RouteOwner::Headset:
+        if (page)
+            page->HandlePageNotify(msg);
         break;
     case RouteOwner::Profiles:
         m_profiles.HandleNotify(msg, device);
         break;
     default:
+        // The key picture, recoil, macro, skin and settings routes wait for
+        // their panels.
         break;
     }
 }
 
-// "DPI_color_option_" + n: the colour palette for DPI stage n of the current
-// mouse (one palette at a time; without a mouse nothing happens).
-void CMainWnd::PickDpiColour(int stage) {
-    auto* mouse = dynamic_cast<CVanterMouseDevice*>(m_devices->CurrentDevice());
-    if (!mouse || stage < 0)
-        return;
+// A control of the page whose colour is picked with the colour palette (the
+// mouse's DPI stage colours): one palette at a time; false for other
+// controls.
+bool CMainWnd::PickPageColour(IDevicePage& page, const std::string& control) {
     uint32_t colour = 0;
-    if (lighting::CColorSelectWnd::PickColour(this, m_scale, mouse->GetDpiColour(stage), colour))
-        mouse->ApplyDpiColour(stage, colour);
+    if (!page.PickableColour(control, colour))
+        return false;
+    if (lighting::CColorSelectWnd::PickColour(this, m_scale, colour, colour))
+        page.ApplyPickedColour(control, colour);
+    return true;
 }
 
 lighting::LightingDevices CMainWnd::LightingLists() const {
@@ -298,7 +307,7 @@ void CMainWnd::ApplyLightControl(bool on) {
         status->SetText(on ? kLightOnText : kLightOffText);
     m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
         if (DrivesLighting(c))
-            dev::SetLightControl(device, on);
+            device.SetLightControl(on);
     });
 }
 
@@ -366,15 +375,15 @@ void CMainWnd::OnGameEvent(const std::string& name, int32_t w, int32_t v) {
 }
 
 void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {
-    m_spectrum = values;
+    m_spectrum.assign(values.begin(), values.end());
     for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
-        dev::FeedSpectrum(*keyboard, m_spectrum);
+        keyboard->FeedSpectrum(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
 }
 
 void CMainWnd::OnMusicLevels(const std::vector<int32_t>& values) {
-    m_levels = values;
+    m_levels.assign(values.begin(), values.end());
     for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
-        dev::FeedLevels(*keyboard, m_levels);
+        keyboard->FeedLevels(m_levels.data(), static_cast<int>(m_levels.size()));
 }
 
 void CMainWnd::OnSleep(bool suspending) {
@@ -467,7 +476,7 @@ void CMainWnd::HideToTray() {
     m_hiddenToTray = true;
     m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
         if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
-            dev::SetPreviewVisible(device, false);
+            device.SetPreviewVisible(false);
     });
 }
 
@@ -477,7 +486,7 @@ void CMainWnd::Restore() {
     WindowImplBase::HandleMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE, 0);
     m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
         if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
-            dev::SetPreviewVisible(device, true);
+            device.SetPreviewVisible(true);
     });
 }
 
@@ -491,7 +500,7 @@ void CMainWnd::SetPreviewVisible(bool on) {
     ZLOG_TRACE("main", on ? "鼠标移入" : "鼠标移出");
     m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
         if (DrivesLighting(c))
-            dev::SetPreviewVisible(device, on);
+            device.SetPreviewVisible(on);
     });
 }
 
@@ -583,7 +592,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
             m_suspended = true;
             m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
                 if (DrivesLighting(c))
-                    dev::SetLightControl(device, false);
+                    device.SetLightControl(false);
             });
         } else if (wParam == msg::kPowerResume) {
             m_suspended = false;

@@ -21,6 +21,10 @@ namespace zorvek::link {
 class HidBackend;
 }
 
+namespace zorvek {
+class IDevicePage;
+} // namespace zorvek
+
 namespace zorvek::core {
 
 // The main window: title bar, device strip and device pages built from
@@ -123,7 +127,7 @@ private:
     void StepStrip(bool forward);
     void SelectTabOf(DuiLib::CControlUI* sender);
     void Delegate(DuiLib::TNotifyUI& msg, const RouteEntry& route);
-    void PickDpiColour(int stage);
+    bool PickPageColour(IDevicePage& page, const std::string& control);
     void OnTabsChanged();
     void OnLanguageChanged(int language);
     void StartThreads();
@@ -147,8 +151,8 @@ private:
     bool m_quitOnDestroy = true;
     bool m_firstScanDone = false;
     // Music data last received (passed to the keyboard).
-    std::vector<int32_t> m_spectrum;
-    std::vector<int32_t> m_levels;
+    std::vector<float> m_spectrum; // the last music analysis, as the devices take it
+    std::vector<float> m_levels;
     bool m_displayChanged = false;
     bool m_hiddenToTray = false;
     CProfileCommands m_profiles{this};

@@ -1,9 +1,9 @@
 #include "devices/DeviceControls.h"
 
-#include "devices/CVanterHS6533Device.h"
-#include "devices/CVanterKeyboardDevice.h"
-#include "devices/CVanterMouseDevice.h"
-#include "devices/CVanterMousePadDevice.h"
+#include "devices/headset/CVanterHS6533Device.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/pad/CVanterMousePadDevice.h"
 #include "ui/CDialogBuilder.h"
 
 namespace zorvek {

@@ -3,7 +3,7 @@
 #include "common/Log.h"
 #include "lighting/LightColours.h"
 #include "lighting/LightLayoutRules.h"
-#include "lighting/LightRecordWords.h"
+#include "profiles/LightRecordWords.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
@@ -290,7 +290,7 @@ bool CLightControlUI::ShowAudioLightRecord(uint32_t w0, uint32_t w1, uint32_t w2
             return false;
         }
     }
-    m_audio = UnpackAudioRecord(w0, w1, w2);
+    m_audio = profiles::UnpackAudioRecord(w0, w1, w2);
     const profiles::AudioLightRecord& a = m_audio;
     SelectCombo(combo, a.audioMode);
     bool fore = a.colorType == 1;

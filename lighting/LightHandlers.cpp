@@ -3,8 +3,8 @@
 #include "devices/CVanterUSBDevice.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/CSyncLightingThread.h"
-#include "lighting/LightRecordWords.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/LightRecordWords.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/COptionUI.h"
@@ -49,7 +49,7 @@ uint8_t Byte(int value) {
 }
 
 void StoreLight(CVanterUSBDevice& device, const LightRecord& record) {
-    std::array<uint32_t, 4> w = PackLightRecord(record);
+    std::array<uint32_t, 4> w = profiles::PackLightRecord(record);
     device.SetLightState(w[0], w[1], w[2], w[3]);
 }
 
@@ -102,7 +102,7 @@ bool ReadAudio(CVanterUSBDevice& device, bool takeColour, AudioLightRecord& reco
 }
 
 void StoreAudio(CVanterUSBDevice& device, const AudioLightRecord& record) {
-    std::array<uint32_t, 3> w = PackAudioRecord(record);
+    std::array<uint32_t, 3> w = profiles::PackAudioRecord(record);
     device.SetAudioLightState(w[0], w[1], w[2]);
     if (CLightControlUI* panel = PanelOf(device))
         panel->ShowAudioLightRecord(w[0], w[1], w[2]);
@@ -259,7 +259,7 @@ CLightControlUI* PanelOf(CVanterUSBDevice& device) {
 LightRecord LightRecordOf(CVanterUSBDevice& device) {
     std::array<uint32_t, 4> w{};
     device.GetLightState(w[0], w[1], w[2], w[3]);
-    return UnpackLightRecord(w);
+    return profiles::UnpackLightRecord(w);
 }
 
 void CommitLight(CVanterUSBDevice& device, const LightRecord& record) {

@@ -2,8 +2,7 @@
 
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
-#include "core/DeviceCalls.h"
-#include "devices/CVanterMouseDevice.h"
+#include "devices/mouse/CVanterMouseDevice.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
@@ -149,18 +148,18 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
                                                 keyEntry.kind, link::kRoleCommand);
     if (pageRow < 0)
         return;
-    core::dev::DeviceSetup setup = core::dev::CatalogSetup(pageRow, keyEntry);
+    DeviceSetup setup = CatalogSetup(pageRow, keyEntry);
     auto mouse = std::make_unique<CVanterMouseDevice>();
     m_mouse = mouse.get();
     m_device = std::move(mouse);
 
     // The profile panel's start-up, on the same folders the device uses.
-    m_device->SetFolderName(setup.folderName);
+    m_device->Core().SetFolderName(setup.folderName);
     profiles::CProfileList list;
     list.SetDeviceKind(DeviceCatalog::DevicePageTable()[static_cast<size_t>(pageRow)].kind);
     list.SetLanguage(context.language >= 0 ? context.language
                                            : profiles::CLanguageList::StoredIndex());
-    list.SetProfileFolders(m_device->DataFolder(), m_device->DefaultProfilePath());
+    list.SetProfileFolders(m_device->Core().DataFolder(), m_device->Core().DefaultProfilePath());
     profiles::ListResult listed = list.InitProfileList();
     if (listed != profiles::ListResult::kDone)
         std::fprintf(stderr, "zorvekctl: profile list: %s\n", profiles::ListResultText(listed));
@@ -171,7 +170,7 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
         screen = PrimaryScreenSize();
     setup.screenWidth = screen.width;
     setup.screenHeight = screen.height;
-    core::dev::Setup(*m_device, setup);
+    m_device->Configure(setup);
 }
 
 int DeviceSession::OpenChannel(int commandRow, const std::string& path) {

@@ -66,8 +66,8 @@ int ParseChanges(const std::vector<std::string>& args, std::vector<Change>& chan
 
 // A mode the panel's mode list offers: one of the kind's modes, not hidden.
 bool OfferedMode(CVanterUSBDevice& device, uint32_t mode) {
-    const std::vector<std::string>& names = device.LightModeNames();
-    const std::vector<int>& visible = device.LightModeVisible();
+    const std::vector<std::string>& names = device.Names().defaultLights;
+    const std::vector<int>& visible = device.Names().defaultVisible;
     return mode < names.size() && (mode >= visible.size() || visible[mode] != 0);
 }
 
@@ -97,7 +97,7 @@ void Apply(CVanterUSBDevice& device, const Change& change) {
 
 void PrintLight(const CliContext& context, CVanterUSBDevice& device) {
     profiles::LightRecord r = lighting::LightRecordOf(device);
-    const std::vector<std::string>& names = device.LightModeNames();
+    const std::vector<std::string>& names = device.Names().defaultLights;
     std::string name = r.selectItem < names.size() ? names[r.selectItem] : std::string();
     std::string colour = RgbText(r.red, r.green, r.blue);
     if (context.json) {

@@ -3,8 +3,8 @@
 // the settings block written).
 #include "app/zorvekctl/DeviceCommands.h"
 #include "app/zorvekctl/DeviceSession.h"
-#include "devices/CVanterMouseDevice.h"
-#include "devices/MouseRules.h"
+#include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/mouse/MouseRules.h"
 
 #include <cstdio>
 #include <vector>
@@ -62,18 +62,18 @@ int ParseDpi(const std::vector<std::string>& args, DpiRequest& request) {
     return kExitOk;
 }
 
-int ReportRateOf(CVanterMouseDevice& mouse) {
-    mouse::SystemWords w = mouse.GetSystemStages();
+int ReportRateOf(MouseCore& mouse) {
+    mouse::SystemWords w = mouse.System();
     return mouse::FromWords(w.w0, w.w1, w.w2).reportRate;
 }
 
 // The five stages as the page shows them: a stage the profile lacks is off
 // at the smallest DPI.
-void PrintDpi(const CliContext& context, CVanterMouseDevice& mouse) {
+void PrintDpi(const CliContext& context, MouseCore& mouse) {
     mouse::DpiRange range = mouse.GetDpiRange();
-    std::vector<DpiStage> stages = mouse.GetDpiStages();
+    std::vector<DpiStage> stages = mouse.Stages();
     stages.resize(mouse::kStages);
-    int active = mouse.GetDpiStage();
+    int active = mouse.ActiveStage();
     int minimum = mouse::DpiShown(range, 0), maximum = mouse::DpiShown(range, range.maxSlider);
     if (context.json) {
         Json::Value out(Json::objectValue);
@@ -110,21 +110,30 @@ void PrintDpi(const CliContext& context, CVanterMouseDevice& mouse) {
 
 // Why a stage cannot be switched off, or null when it can: the page keeps
 // the active stage's check and the last enabled stage's check unusable.
-const char* SwitchOffRefusal(CVanterMouseDevice& mouse, int stage) {
-    if (stage == mouse.GetDpiStage())
+const char* SwitchOffRefusal(MouseCore& mouse, int stage) {
+    if (stage == mouse.ActiveStage())
         return "is the active stage (select another stage first)";
+    const std::vector<DpiStage>& stages = mouse.Stages();
     int enabled = 0;
-    for (int s = 0; s < mouse::kStages; ++s)
-        enabled += s != stage && mouse.IsDpiEnabled(s) ? 1 : 0;
+    for (int s = 0; s < static_cast<int>(stages.size()) && s < mouse::kStages; ++s)
+        enabled += s != stage && stages[static_cast<size_t>(s)].enabled ? 1 : 0;
     return enabled == 0 ? "is the last enabled stage" : nullptr;
 }
 
-int ChangeDpi(CVanterMouseDevice& mouse, const DpiRequest& request) {
+// Each stage's slider value as the page holds it: the stage's own DPI.
+std::vector<int> StageSliders(const MouseCore& mouse) {
+    std::vector<int> values;
+    for (const DpiStage& stage : mouse.Stages())
+        values.push_back(stage.DpiX());
+    return values;
+}
+
+int ChangeDpi(MouseCore& mouse, const DpiRequest& request) {
     switch (request.verb) {
     case DpiRequest::Verb::Set: {
         // The typed number as the edit takes it, then as the slider's release.
         int slider = mouse::DpiSliderValue(mouse.GetDpiRange(), static_cast<int>(request.dpi));
-        return mouse.OnDpiValueChanged(request.stage, slider);
+        return mouse.SetStageDpi(request.stage, slider);
     }
     case DpiRequest::Verb::Enable:
         if (!request.on) {
@@ -134,11 +143,11 @@ int ChangeDpi(CVanterMouseDevice& mouse, const DpiRequest& request) {
                 return -1;
             }
         }
-        return mouse.OnDpiEnabled(request.stage, request.on);
+        return mouse.SetStageEnabled(request.stage, request.on);
     case DpiRequest::Verb::Select:
-        return mouse.OnDpiSelected(request.stage);
+        return mouse.SelectStage(request.stage, StageSliders(mouse));
     case DpiRequest::Verb::Colour:
-        return mouse.ApplyDpiColour(request.stage, 0xFF000000u | request.rgb);
+        return mouse.SetStageColour(request.stage, 0xFF000000u | request.rgb);
     default:
         return 1;
     }
@@ -165,7 +174,7 @@ int RunDpi(const CliContext& context) {
     status = session.Open(context);
     if (status != kExitOk)
         return status;
-    CVanterMouseDevice& mouse = *session.Mouse();
+    MouseCore& mouse = session.Mouse()->Mouse();
     if (request.verb != DpiRequest::Verb::Show) {
         status = Outcome(ChangeDpi(mouse, request), session);
         if (status != kExitOk)
@@ -186,9 +195,9 @@ int RunRate(const CliContext& context) {
     int status = session.Open(context);
     if (status != kExitOk)
         return status;
-    CVanterMouseDevice& mouse = *session.Mouse();
+    MouseCore& mouse = session.Mouse()->Mouse();
     if (stage >= 0) {
-        status = Outcome(mouse.OnReportRate(stage), session);
+        status = Outcome(mouse.SetReportRate(stage), session);
         if (status != kExitOk)
             return status;
     }

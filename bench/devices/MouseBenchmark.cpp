@@ -4,7 +4,7 @@
 // mouse by cable and through the receiver. Real time: the exchange waits for
 // the emulator's answers, which is what the user waits for.
 #include "common/Paths.h"
-#include "devices/CVanterMouseDevice.h"
+#include "devices/mouse/CVanterMouseDevice.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
 #include "sim/Simulator.h"
@@ -59,9 +59,9 @@ struct Bench {
         mouse.SetKeyCount(11);
         mouse.SetLedCount(15);
         mouse.SetProfileId("bench");
-        mouse.SetFolderName("mouse");
+        mouse.Core().SetFolderName("mouse");
         mouse.SetDefaultsIndex(1);
-        mouse.SetConfigName("noviq_light");
+        mouse.Core().SetConfigName("noviq_light");
         mouse.SetScreenSize(1920, 1080);
         return mouse.ReadDeviceKeys() && mouse.LoadProfile() == 1;
     }
@@ -87,7 +87,7 @@ void BM_DpiSliderValueChanged(benchmark::State& state) {
         return;
     int value = 0;
     for (auto _ : state) {
-        if (bench.mouse.OnDpiValueChanged(2, 20 + (value++ & 15)) != 1) {
+        if (bench.mouse.Page().OnDpiValueChanged(2, 20 + (value++ & 15)) != 1) {
             state.SkipWithError("settings write failed");
             break;
         }
@@ -128,7 +128,7 @@ void BM_BuildSettingsBlock(benchmark::State& state) {
     if (!Started(bench, state, false))
         return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench.mouse.BuildSettings(0));
+        benchmark::DoNotOptimize(bench.mouse.Mouse().BuildSettings(0));
 }
 BENCHMARK(BM_BuildSettingsBlock);
 

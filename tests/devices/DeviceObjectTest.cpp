@@ -4,11 +4,11 @@
 #include "common/Paths.h"
 #include "devices/ButtonNames.h"
 #include "devices/CEffectListPlayer.h"
-#include "devices/CVanterHS6533Device.h"
-#include "devices/CVanterKeyboardDevice.h"
-#include "devices/CVanterMouseDevice.h"
-#include "devices/CVanterMousePadDevice.h"
 #include "devices/DeviceControls.h"
+#include "devices/headset/CVanterHS6533Device.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/pad/CVanterMousePadDevice.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/CPaintManagerUI.h"
@@ -288,12 +288,12 @@ TEST(Folders, DataFolderIsCreatedBelowTheUserDataRoot) {
     paths::SetUserDataDir((root / "ZORVEK Z8 PRO").string());
     paths::SetResourceDir("/opt/zorvek-res");
     CVanterMousePadDevice dev;
-    dev.SetFolderName("MousePad");
-    std::string folder = dev.DataFolder();
+    dev.Core().SetFolderName("MousePad");
+    std::string folder = dev.Core().DataFolder();
     EXPECT_EQ(folder, (root / "ZORVEK Z8 PRO" / "MousePad").string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(dev.DefaultDataFolder(), "/opt/zorvek-res/DefaultData/");
-    EXPECT_EQ(dev.DefaultProfilePath(), "/opt/zorvek-res/DefaultData/MousePad.Json");
+    EXPECT_EQ(dev.Core().DefaultDataFolder(), "/opt/zorvek-res/DefaultData/");
+    EXPECT_EQ(dev.Core().DefaultProfilePath(), "/opt/zorvek-res/DefaultData/MousePad.Json");
     paths::SetUserDataDir("");
     paths::SetResourceDir("");
     std::filesystem::remove_all(root);

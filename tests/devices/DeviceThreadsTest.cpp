@@ -3,9 +3,9 @@
 
 #include "DeviceTestSupport.h"
 #include "common/Log.h"
-#include "devices/CVanterKeyboardDevice.h"
-#include "devices/CVanterMouseDevice.h"
-#include "devices/CVanterMousePadDevice.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/pad/CVanterMousePadDevice.h"
 #include "link/CHidChannel.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
@@ -205,7 +205,7 @@ TEST_F(DeviceThreadsTest, LightingThreadAnimatesWhileTheLinkIsOpenAndStops) {
     steady.green = 8;
     steady.blue = 9;
     steady.time = 60000;
-    mouse.EffectList().SetSteps({steady}, 0);
+    mouse.Core().Lighting().Player().SetSteps({steady}, 0);
     mouse.SetLightState(0x00040409, 0, 0, 0); // mode 9 (custom list), speed step 4
 
     // A closed link idles and still stops within the bound.
@@ -273,7 +273,7 @@ TEST_F(DeviceThreadsTest, KeyboardAndMouseAreReachableOnlyThroughAnAnsweringRece
 
 TEST(DeviceTabTimers, WiredConnectStartsRenderAndPowerTimers) {
     Probe<CVanterMouseDevice> mouse;
-    mouse.SetPowerCapable(true);
+    mouse.Core().SetPowerCapable(true);
     mouse.Link().SetMode(link::kModeWired);
     mouse.Link().SetOpen(true);
     TabFixture fixture(mouse);

@@ -5,11 +5,12 @@
 #include "DeviceTestSupport.h"
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
-#include "devices/CVanterMouseDevice.h"
 #include "devices/DeviceControls.h"
 #include "devices/LightingEngine.h"
-#include "devices/MouseRules.h"
 #include "devices/ProfileApply.h"
+#include "devices/SettingsBlockRules.h"
+#include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/mouse/MouseRules.h"
 #include "link/CHidChannel.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
@@ -27,6 +28,7 @@
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -96,19 +98,20 @@ TEST(MouseSettingsBlock, ModeCodesAndSpeedStepsBothWays) {
         uint8_t code;
     } modes[] = {{0, 0x30}, {11, 0x3B}, {12, 0x30}, {200, 0x30}, {-1, 0x30}};
     for (const ModeCase& c : modes)
-        EXPECT_EQ(mouse::EffectCodeOf(codes, c.mode), c.code) << c.mode;
-    EXPECT_EQ(mouse::EffectCodeOf({0x30, 0x31}, 5), 0x30); // a mode without a code
-    EXPECT_EQ(mouse::EffectCodeOf({}, 3), 0);
-    EXPECT_EQ(mouse::ModeOfEffectCode(codes, 0x3B), 11);
-    EXPECT_EQ(mouse::ModeOfEffectCode({5, 7, 7}, 7), 1);   // the first mode with the code
-    EXPECT_EQ(mouse::ModeOfEffectCode(codes, 0x99), 0x99); // unknown codes are kept
+        EXPECT_EQ(settings::EffectCodeOf(codes, c.mode, mouse::kLightModes), c.code) << c.mode;
+    EXPECT_EQ(settings::EffectCodeOf({0x30, 0x31}, 5, mouse::kLightModes),
+              0x30); // a mode without a code
+    EXPECT_EQ(settings::EffectCodeOf({}, 3, mouse::kLightModes), 0);
+    EXPECT_EQ(settings::ModeOfEffectCode(codes, 0x3B), 11);
+    EXPECT_EQ(settings::ModeOfEffectCode({5, 7, 7}, 7), 1);   // the first mode with the code
+    EXPECT_EQ(settings::ModeOfEffectCode(codes, 0x99), 0x99); // unknown codes are kept
 
     struct SpeedCase {
         uint8_t step, byte;
     } speeds[] = {{0, 4}, {1, 3}, {2, 2}, {4, 0}, {9, 0}};
     for (const SpeedCase& c : speeds) {
-        EXPECT_EQ(mouse::SpeedByteOf(c.step), c.byte) << int(c.step);
-        EXPECT_EQ(mouse::SpeedStepOf(c.byte), std::min<uint8_t>(c.step, 4)) << int(c.byte);
+        EXPECT_EQ(settings::SpeedByteOf(c.step), c.byte) << int(c.step);
+        EXPECT_EQ(settings::SpeedStepOf(c.byte), std::min<uint8_t>(c.step, 4)) << int(c.byte);
     }
 }
 
@@ -160,14 +163,14 @@ TEST(MouseKeyPositions, FactoryCodesFindTheirSlots) {
         put(k, k);
     put(0, 1); // slot 0 now holds key 1's code too: key 0 has no slot
     put(7, 3); // key 3 is also found in slot 7: the last match wins
-    std::map<int, uint8_t> map = mouse::BuildKeyPositionMap(table.data(), table.size(), 11);
+    std::map<int, uint8_t> map = mouse::BuildKeyPositionMap(table, 11);
     EXPECT_EQ(map.at(0), mouse::kNoSlot);
     EXPECT_EQ(map.at(1), 1);
     EXPECT_EQ(map.at(3), 7);
     EXPECT_EQ(map.at(7), mouse::kNoSlot);
     EXPECT_EQ(map.at(10), 10);
     // Slots at or beyond the number of keys are not looked at.
-    std::map<int, uint8_t> four = mouse::BuildKeyPositionMap(table.data(), table.size(), 4);
+    std::map<int, uint8_t> four = mouse::BuildKeyPositionMap(table, 4);
     EXPECT_EQ(four.at(3), 3);
     EXPECT_EQ(four.count(4), 0u);
 }
@@ -216,7 +219,7 @@ TEST(MouseEffects, RippleStartsAtTheFirstColumnAfterAModeChange) {
     record.light = 4;
     record.fx = 1;
     record.red = 0x20;
-    dev.Data().SetLightInfo(record);
+    dev.Mouse().Data().SetLightInfo(record);
     EXPECT_EQ(dev.ApplyLightInfo(), 1);
     dev.StepRipple();
     // Column 0 is triggered (255) and decays once by 40; the others stay dark.
@@ -266,7 +269,7 @@ TEST(MousePicture, ExtraLightsAndTheLogoFollowTheirLeds) {
     pm.AttachDialog(root);
     dev->SetPageLayout("mouse.xml");
     dev->SetLedCount(15);
-    dev->SetLogoLedIndex(4);
+    dev->Page().SetLogoLedIndex(4);
     dev->BindLayout();
     dev->SetLedColour(2, 0x80302010);
     dev->SetLedColour(4, 0xFF0000FF);
@@ -402,9 +405,9 @@ protected:
         mouse.SetKeyCount(11);
         mouse.SetLedCount(15);
         mouse.SetProfileId("p1");
-        mouse.SetFolderName("mouse");
+        mouse.Core().SetFolderName("mouse");
         mouse.SetDefaultsIndex(1);
-        mouse.SetConfigName("noviq_light");
+        mouse.Core().SetConfigName("noviq_light");
         mouse.SetScreenSize(1920, 1080);
     }
     void Open(CVanterMouseDevice& mouse) {
@@ -500,9 +503,9 @@ TEST_P(MouseWire, ReadingTheMouseFillsKeysSettingsAndProfile) {
     Expect(expected, link::CMD_END, {0}, false);
     EXPECT_EQ(Steps(), expected);
     for (int k = 0; k < 11; ++k)
-        EXPECT_EQ(dev.KeyPositions().at(k), k) << k;
-    EXPECT_EQ(dev.GetDpiRange().sensor, 13093);
-    EXPECT_EQ(dev.GetDpiRange().maxSlider, 153);
+        EXPECT_EQ(dev.Core().KeySlots().at(k), k) << k;
+    EXPECT_EQ(dev.Mouse().GetDpiRange().sensor, 13093);
+    EXPECT_EQ(dev.Mouse().GetDpiRange().maxSlider, 153);
 
     EXPECT_EQ(dev.LoadProfile(), 1);
     EXPECT_TRUE(fs::exists(folder / "p1.Json")); // repaired from the default profile
@@ -523,8 +526,8 @@ TEST_P(MouseWire, ReadingTheMouseFillsKeysSettingsAndProfile) {
     for (int at = 0; at < 71; at += Receiver() ? 24 : 56)
         wanted.push_back(256 + at);
     EXPECT_EQ(offsets, wanted);
-    EXPECT_EQ(dev.ActiveDeviceProfile(), 2);
-    mouse::SettingsBlock block = dev.DeviceSettings();
+    EXPECT_EQ(dev.Mouse().ActiveDeviceProfile(), 2);
+    mouse::SettingsBlock block = dev.Mouse().DeviceSettings();
     EXPECT_EQ(block[1], 6);
     EXPECT_EQ(block[9], 0);
     profiles::LightRecord light = dev.GetLightRecord();
@@ -534,7 +537,7 @@ TEST_P(MouseWire, ReadingTheMouseFillsKeysSettingsAndProfile) {
     EXPECT_EQ(light.multiColor, 1);
     EXPECT_EQ(light.fx, 0); // the direction is not taken over
     EXPECT_EQ(light.red, 9);
-    EXPECT_EQ(dev.DeviceLighting()[3], 1);
+    EXPECT_EQ(dev.Mouse().DeviceLighting()[3], 1);
     Json::Value stored = Profile()["Device"][0];
     EXPECT_EQ(stored["DPIStages"]["StageActive"].asInt(), 3);
     EXPECT_EQ(stored["LightInfo"]["SelectItem"].asInt(), 6);
@@ -551,7 +554,7 @@ TEST_P(MouseWire, SettingsWriteIsOneExchangeInChunks) {
     Expect(expected, link::CMD_WRITE_PARAMS, Chunks(71));
     Expect(expected, link::CMD_END, {0});
     EXPECT_EQ(Steps(), expected);
-    mouse::SettingsBlock block = dev.BuildSettings(0);
+    mouse::SettingsBlock block = dev.Mouse().BuildSettings(0);
     EXPECT_EQ(Settings(0, 71), Bytes(block.begin(), block.end()));
     // From the default profile: mode 1, brightness 4, speed 2, red; report
     // rate 3; stage 1 active; 5 stages; the first selected correction (Off);
@@ -637,25 +640,56 @@ TEST_P(MouseWire, KeyTableIsNotWrittenBeforeItWasRead) {
     EXPECT_EQ(KeySlot(0), (Bytes{0x10, 0x01, 0x00}));
 }
 
+// An operation whose command the mouse refuses or does not answer in the
+// middle of an exchange still ends the exchange on the wire, and says so.
+TEST_P(MouseWire, AFailedCommandStillEndsTheExchange) {
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    dev.LoadProfile();
+    auto& emulator = sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse);
+    struct Case {
+        const char* name;
+        uint8_t command;
+        sim::FaultKind fault;
+        std::function<int()> run;
+        int result;
+    } cases[] = {
+        {"settings refused", link::CMD_WRITE_PARAMS, sim::FaultKind::Status,
+         [&] { return dev.WriteParams(0, 0); }, link::kResultRejected},
+        {"keys refused", link::CMD_WRITE_KEYMAP, sim::FaultKind::Status,
+         [&] { return dev.WriteProfileKeys(0); }, link::kResultRejected},
+        {"key table unanswered", link::CMD_READ_KEYMAP, sim::FaultKind::NoAnswer,
+         [&] { return dev.ReadDeviceKeys() ? 1 : 0; }, 0},
+    };
+    for (const Case& c : cases) {
+        emulator.AddFault({c.fault, c.command, 0, 1, 0, 0xFF, 1});
+        sim.Log().Clear();
+        EXPECT_EQ(c.run(), c.result) << c.name;
+        std::vector<uint8_t> commands = Commands();
+        ASSERT_FALSE(commands.empty()) << c.name;
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), link::CMD_BEGIN), 1) << c.name;
+        EXPECT_EQ(commands.back(), link::CMD_END) << c.name;
+    }
+}
+
 TEST_P(MouseWire, ProfileAndStageEventsAndTheReactiveFlash) {
     int row = Receiver() ? kReceiverEvents : kMouseEvents;
     int kind = Receiver() ? link::kKindMouseReceiver : link::kKindMouse;
     ASSERT_TRUE(dev.OpenEventChannel(live[row].path, kind));
     auto& emulator = sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse);
     ASSERT_TRUE(emulator.SendEvent(0x1123));
-    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 3; }));
-    EXPECT_EQ(dev.DeviceSettings()[12], 2);
+    EXPECT_TRUE(WaitFor([&] { return dev.Mouse().ActiveDeviceProfile() == 3; }));
+    EXPECT_EQ(dev.Mouse().DeviceSettings()[12], 2);
     ASSERT_TRUE(emulator.SendEvent(0x1005));
-    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 5; }));
-    EXPECT_EQ(dev.DeviceSettings()[12], 2); // 0x10 leaves the stage
+    EXPECT_TRUE(WaitFor([&] { return dev.Mouse().ActiveDeviceProfile() == 5; }));
+    EXPECT_EQ(dev.Mouse().DeviceSettings()[12], 2); // 0x10 leaves the stage
 
     // 0x403 flashes every LED in mode 6, only from the wired channel.
     dev.SetLightState(6 | 4 << 8, 0, 0, 0);
     ASSERT_TRUE(emulator.SendEvent(0x403));
     ASSERT_TRUE(emulator.SendEvent(0x1001)); // handled after the flash
-    EXPECT_TRUE(WaitFor([&] { return dev.ActiveDeviceProfile() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return dev.Mouse().ActiveDeviceProfile() == 1; }));
     for (int led = 0; led < 15; ++led) {
-        CVanterMouseDevice::ReactiveLed r = dev.GetReactiveLed(led);
+        mouse::ReactiveLed r = dev.GetReactiveLed(led);
         EXPECT_EQ(r.state, Receiver() ? 0 : 1) << led;
         EXPECT_LT(r.colour, 192) << led;
     }
@@ -671,12 +705,12 @@ TEST_P(MouseWire, OperationsKeepTheirRecordedWireTrace) {
     WriteProfile({{2, 0x700201}, {3, 0x710202}, {4, 0x700000}});
     dev.OnConnect();
     dev.StopLightingThread();
-    EXPECT_EQ(dev.OnDpiValueChanged(1, 40), 1);
-    EXPECT_EQ(dev.OnDpiEnabled(3, false), 1);
-    EXPECT_EQ(dev.OnDpiSelected(2), 1);
-    EXPECT_EQ(dev.OnReportRate(4), 1);
-    EXPECT_EQ(dev.ApplyDpiColour(0, 0xFF123456), 1);
-    dev.OnPointerSpeed(7);
+    EXPECT_EQ(dev.Page().OnDpiValueChanged(1, 40), 1);
+    EXPECT_EQ(dev.Page().OnDpiEnabled(3, false), 1);
+    EXPECT_EQ(dev.Page().OnDpiSelected(2), 1);
+    EXPECT_EQ(dev.Page().OnReportRate(4), 1);
+    EXPECT_EQ(dev.Page().ApplyDpiColour(0, 0xFF123456), 1);
+    dev.Page().OnPointerSpeed(7);
     dev.SetLightState(4 | 2 << 8 | 3 << 16 | 1 << 24, 1 | 0x20 << 8 | 0x40 << 16 | 0x60 << 24, 0,
                       0);
     EXPECT_EQ(dev.WriteParams(0, 0), 1);
@@ -839,10 +873,10 @@ TEST_P(MousePage, ConnectingShowsTheMouseOnThePage) {
     EXPECT_EQ(pm.FindControl("DPI_color_option_3")->GetBkColor(), 0xFFFFFF00u);
     EXPECT_TRUE(Selected("polling_rate_option_3"));
     EXPECT_FALSE(Selected("polling_rate_option_0"));
-    EXPECT_EQ(page->GetPointerSpeed(), 10);
-    EXPECT_TRUE(page->GetPointerPrecision());
-    EXPECT_EQ(page->GetScrollSpeed(), 3);
-    EXPECT_EQ(page->GetDoubleClick(), 500);
+    EXPECT_EQ(page->Page().GetPointerSpeed(), 10);
+    EXPECT_TRUE(page->Page().GetPointerPrecision());
+    EXPECT_EQ(page->Page().GetScrollSpeed(), 3);
+    EXPECT_EQ(page->Page().GetDoubleClick(), 500);
     EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 0);
     page->SetFunctionPage(4);
     EXPECT_FALSE(pm.FindControl("device_tishi_info")->IsVisible());
@@ -883,7 +917,7 @@ TEST_P(MousePage, DpiControlsShowStoreAndWrite) {
               "Control/SliderBar1_Thumb.png");
     // The palette's colour for a stage.
     EXPECT_TRUE(Notify("DPI_color_option_2", DuiLib::notify::kClick));
-    EXPECT_EQ(page->ApplyDpiColour(2, 0xFF102030), 1);
+    EXPECT_EQ(page->Page().ApplyDpiColour(2, 0xFF102030), 1);
     EXPECT_EQ(pm.FindControl("DPI_color_option_2")->GetBkColor(), 0xFF102030u);
     EXPECT_EQ(Settings(stage2 + 6, 3), (Bytes{0x10, 0x20, 0x30}));
     EXPECT_EQ(Stage(2)["StageColorG"].asInt(), 0x20);
@@ -891,14 +925,14 @@ TEST_P(MousePage, DpiControlsShowStoreAndWrite) {
 
 TEST_P(MousePage, TheLastEnabledStageCannotBeSwitchedOff) {
     page->OnConnect();
-    page->OnDpiSelected(0);
+    page->Page().OnDpiSelected(0);
     for (int s : {1, 2, 3})
         EXPECT_TRUE(Check("DPI_enable_check_" + std::to_string(s), false));
     EXPECT_TRUE(Enabled("DPI_enable_check_4"));
     EXPECT_FALSE(Enabled("DPI_layout_1"));
     EXPECT_EQ(Stage(1)["StageActive"].asInt(), 0);
     EXPECT_EQ(Settings(14 + 9, 1), Bytes{0});
-    page->OnDpiEnabled(0, false);
+    page->Page().OnDpiEnabled(0, false);
     EXPECT_FALSE(Enabled("DPI_enable_check_4")); // the only one left on
     EXPECT_TRUE(Check("DPI_enable_check_2", true));
     EXPECT_TRUE(Enabled("DPI_enable_check_4"));
@@ -933,7 +967,7 @@ TEST_P(MousePage, ReportRatePointerWheelAndDoubleClick) {
     EXPECT_FALSE(Selected("polling_rate_option_3"));
     EXPECT_EQ(Settings(11, 1), Bytes{1});
     // Out of range report-rate stages show and send the first option.
-    page->OnReportRate(9);
+    page->Page().OnReportRate(9);
     EXPECT_TRUE(Selected("polling_rate_option_0"));
     EXPECT_EQ(Settings(11, 1), Bytes{0});
 }
@@ -942,7 +976,7 @@ TEST_P(MousePage, SettingsOptionsSwitchPages) {
     EXPECT_TRUE(Check("mouse_device_seting_option_1", true));
     EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 1);
     EXPECT_FALSE(Selected("mouse_device_seting_option_0"));
-    page->ShowSettingsPage(7); // beyond the pages: the first
+    page->Page().ShowSettingsPage(7); // beyond the pages: the first
     EXPECT_EQ(Find<DuiLib::CTabLayoutUI>("mouse_device_seting_layout")->GetCurSel(), 0);
     EXPECT_TRUE(Selected("mouse_device_seting_option_0"));
     EXPECT_FALSE(Selected("mouse_device_seting_option_1"));
@@ -959,7 +993,7 @@ TEST_P(MousePage, AColourForAStageTheProfileLacksGrowsTheList) {
     page->OnConnect();
     EXPECT_EQ(page->WriteParams(0, 0), 1);
     EXPECT_EQ(Settings(14 + 27, 18), Bytes(18, 0)); // stages 3 and 4 are zeros
-    EXPECT_EQ(page->ApplyDpiColour(4, 0xFFABCDEF), 1);
+    EXPECT_EQ(page->Page().ApplyDpiColour(4, 0xFFABCDEF), 1);
     EXPECT_EQ(Section()["DPIStages"]["StageDPIs"].size(), 5u);
     EXPECT_EQ(Stage(3)["StageDPIX"].asInt(), 0);
     EXPECT_EQ(Settings(14 + 36, 9), (Bytes{0, 0, 0, 0, 0, 0, 0xAB, 0xCD, 0xEF}));

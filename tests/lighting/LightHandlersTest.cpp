@@ -2,7 +2,7 @@
 
 #include "LightingTestSupport.h"
 #include "lighting/CSyncLightingThread.h"
-#include "lighting/LightRecordWords.h"
+#include "profiles/LightRecordWords.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
@@ -225,7 +225,7 @@ TEST(LightHandlers, AudioColoursGoIntoTheEditedSide) {
     a.fgRed = 10, a.fgGreen = 20, a.fgBlue = 30;
     a.multiColor = 1;
     a.colorType = 1;
-    auto w = PackAudioRecord(a);
+    auto w = profiles::PackAudioRecord(a);
     p.page.panel->ShowAudioLightRecord(w[0], w[1], w[2]);
 
     // The palette colour into the foreground: multicolour off.

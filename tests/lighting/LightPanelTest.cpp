@@ -1,6 +1,6 @@
 #include "LightingTestSupport.h"
 #include "lighting/LightColours.h"
-#include "lighting/LightRecordWords.h"
+#include "profiles/LightRecordWords.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
@@ -204,7 +204,7 @@ TEST(LightPanel, AudioRecordShowsTheEditedSideAndReadsBack) {
     a.fgRed = 200, a.fgGreen = 100, a.fgBlue = 50;
     a.multiColor = 1;
     a.colorType = 1;
-    auto w = PackAudioRecord(a);
+    auto w = profiles::PackAudioRecord(a);
     ASSERT_TRUE(page.panel->ShowAudioLightRecord(w[0], w[1], w[2]));
     auto* fore = page.Find<COptionUI>("audio_FgColor_check");
     auto* back = page.Find<COptionUI>("audio_BkColor_check");
@@ -235,7 +235,7 @@ TEST(LightPanel, AudioRecordShowsTheEditedSideAndReadsBack) {
 
     // Showing the background side disables multicolour; audio mode 3
     // disables the audio colour layouts.
-    w = PackAudioRecord(read);
+    w = profiles::PackAudioRecord(read);
     w[0] = (w[0] & ~0xFFu) | 3;
     ASSERT_TRUE(page.panel->ShowAudioLightRecord(w[0], w[1], w[2]));
     EXPECT_FALSE(multi->IsEnabled());

@@ -1,11 +1,11 @@
 #include "LightingTestSupport.h"
 
-#include "lighting/LightRecordWords.h"
+#include "profiles/LightRecordWords.h"
 
 namespace lightingtest {
 
 void RecordingDevice::SetRecord(const zorvek::profiles::LightRecord& r) {
-    auto w = zorvek::lighting::PackLightRecord(r);
+    auto w = zorvek::profiles::PackLightRecord(r);
     CVanterUSBDevice::SetLightState(w[0], w[1], w[2], w[3]);
 }
 

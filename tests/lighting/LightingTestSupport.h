@@ -22,7 +22,7 @@ public:
     explicit RecordingDevice(int kind = 2, std::string name = "dev",
                              std::vector<std::string>* log = nullptr)
         : m_name(std::move(name)), m_log(log ? log : &own) {
-        SetKind(kind, "", KindTraits{});
+        SetKind(kind, "", zorvek::DeviceCore::Traits{});
     }
     ~RecordingDevice() override { StopThreads(); }
 

@@ -1,13 +1,13 @@
-#include "devices/CVanterHS6533Device.h"
+#include "devices/headset/CVanterHS6533Device.h"
 
 namespace zorvek {
 
 CVanterHS6533Device::CVanterHS6533Device() {
-    KindTraits traits;
+    DeviceCore::Traits traits;
     traits.reReadOn402 = false;
     traits.syncDelayMs = 500;
-    traits.eventStopBoundMs = 1000;
-    SetKind(7, kXmlTag, traits);
+    traits.events.stopBoundMs = 1000;
+    SetKind(link::kKindHeadset, kXmlTag, traits);
 }
 
 void CVanterHS6533Device::OnConnect() {

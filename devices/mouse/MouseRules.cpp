@@ -1,4 +1,6 @@
-#include "devices/MouseRules.h"
+#include "devices/mouse/MouseRules.h"
+
+#include "devices/SettingsBlockRules.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,8 +28,8 @@ bool WideSteps(const DpiRange& range) {
 
 } // namespace
 
-const std::array<std::array<uint8_t, 3>, kLogicalKeys>& FactoryCodes() {
-    static const std::array<std::array<uint8_t, 3>, kLogicalKeys> codes = {{
+const std::array<keytable::Code, kLogicalKeys>& FactoryCodes() {
+    static const std::array<keytable::Code, kLogicalKeys> codes = {{
         {0x10, 0x01, 0x00},
         {0x10, 0x02, 0x00},
         {0x10, 0x04, 0x00},
@@ -83,35 +85,12 @@ int ParseDpiText(const std::string& text) {
     return static_cast<int>(value);
 }
 
-uint8_t EffectCodeOf(const std::vector<int>& modeCodes, int mode) {
-    constexpr int kModes = 12;
-    if (mode >= 0 && mode < kModes && mode < static_cast<int>(modeCodes.size()))
-        return static_cast<uint8_t>(modeCodes[static_cast<std::size_t>(mode)]);
-    return modeCodes.empty() ? 0 : static_cast<uint8_t>(modeCodes[0]);
-}
-
-uint8_t ModeOfEffectCode(const std::vector<int>& modeCodes, uint8_t code) {
-    for (std::size_t i = 0; i < modeCodes.size(); ++i) {
-        if (modeCodes[i] == code)
-            return static_cast<uint8_t>(i);
-    }
-    return code;
-}
-
-uint8_t SpeedByteOf(uint8_t speedStep) {
-    return static_cast<uint8_t>(4 - std::min<uint8_t>(speedStep, 4));
-}
-
-uint8_t SpeedStepOf(uint8_t speedByte) {
-    return SpeedByteOf(speedByte);
-}
-
 SettingsBlock BuildSettingsBlock(const SettingsInput& in) {
     SettingsBlock b{};
     b[0] = in.first;
-    b[1] = EffectCodeOf(in.modeCodes, in.light.selectItem);
+    b[1] = settings::EffectCodeOf(in.modeCodes, in.light.selectItem, kLightModes);
     b[2] = in.light.light;
-    b[3] = SpeedByteOf(in.light.speed);
+    b[3] = settings::SpeedByteOf(in.light.speed);
     b[4] = in.light.fx;
     b[5] = in.light.multiColor;
     b[6] = in.light.red;
@@ -140,21 +119,13 @@ SettingsBlock BuildSettingsBlock(const SettingsInput& in) {
     return b;
 }
 
-std::map<int, uint8_t> BuildKeyPositionMap(const uint8_t* table, std::size_t tableSize,
-                                           int keyCount) {
-    std::map<int, uint8_t> map;
-    int keys = std::min(keyCount, kLogicalKeys);
-    for (int j = 0; j < keys; ++j)
-        map[j] = kNoSlot;
-    for (int j = 0; j < kLogicalKeys; ++j) {
-        const auto& code = FactoryCodes()[static_cast<std::size_t>(j)];
-        for (int k = 0; k < keyCount && static_cast<std::size_t>(k) * 3 + 2 < tableSize; ++k) {
-            const uint8_t* slot = table + static_cast<std::size_t>(k) * 3;
-            if (slot[0] == code[0] && slot[1] == code[1] && slot[2] == code[2])
-                map[j] = static_cast<uint8_t>(k);
-        }
-    }
-    return map;
+std::map<int, uint8_t> BuildKeyPositionMap(std::span<const uint8_t> table, int keyCount) {
+    return keytable::BuildKeyPositionMap(table, keyCount, FactoryCodes(), kNoSlot,
+                                         keytable::Match::Last);
+}
+
+keytable::KeyRange MacroKeyRange() {
+    return {0, INT_MAX, kNoSlot};
 }
 
 SystemWords ToWords(const profiles::MouseSystemRecord& r) {

@@ -1,8 +1,8 @@
-#include "lighting/LightRecordWords.h"
+#include "profiles/LightRecordWords.h"
 
 #include <cstring>
 
-namespace zorvek::lighting {
+namespace zorvek::profiles {
 
 namespace {
 
@@ -21,33 +21,33 @@ std::array<uint32_t, N> FromBytes(const uint8_t* bytes, size_t count) {
 
 } // namespace
 
-std::array<uint32_t, 4> PackLightRecord(const profiles::LightRecord& record) {
+std::array<uint32_t, 4> PackLightRecord(const LightRecord& record) {
     uint8_t bytes[sizeof record];
     std::memcpy(bytes, &record, sizeof record);
     return FromBytes<4>(bytes, sizeof record);
 }
 
-profiles::LightRecord UnpackLightRecord(const std::array<uint32_t, 4>& words) {
-    uint8_t bytes[sizeof(profiles::LightRecord)];
+LightRecord UnpackLightRecord(const std::array<uint32_t, 4>& words) {
+    uint8_t bytes[sizeof(LightRecord)];
     ToBytes(words.data(), bytes, sizeof bytes);
-    profiles::LightRecord record;
+    LightRecord record;
     std::memcpy(&record, bytes, sizeof record);
     return record;
 }
 
-std::array<uint32_t, 3> PackAudioRecord(const profiles::AudioLightRecord& record) {
+std::array<uint32_t, 3> PackAudioRecord(const AudioLightRecord& record) {
     uint8_t bytes[sizeof record];
     std::memcpy(bytes, &record, sizeof record);
     return FromBytes<3>(bytes, sizeof record);
 }
 
-profiles::AudioLightRecord UnpackAudioRecord(uint32_t w0, uint32_t w1, uint32_t w2) {
-    uint8_t bytes[sizeof(profiles::AudioLightRecord)];
+AudioLightRecord UnpackAudioRecord(uint32_t w0, uint32_t w1, uint32_t w2) {
+    uint8_t bytes[sizeof(AudioLightRecord)];
     const uint32_t words[] = {w0, w1, w2};
     ToBytes(words, bytes, sizeof bytes);
-    profiles::AudioLightRecord record;
+    AudioLightRecord record;
     std::memcpy(&record, bytes, sizeof record);
     return record;
 }
 
-} // namespace zorvek::lighting
+} // namespace zorvek::profiles

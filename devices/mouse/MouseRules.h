@@ -1,11 +1,13 @@
 #pragma once
 
+#include "devices/KeyTableRules.h"
 #include "profiles/ProfileRecords.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ inline constexpr int kColumns = 7;
 using SettingsBlock = std::array<uint8_t, kSettingsSize>;
 
 // The factory code (kind, parameter 1, parameter 2) of each logical key.
-const std::array<std::array<uint8_t, 3>, kLogicalKeys>& FactoryCodes();
+const std::array<keytable::Code, kLogicalKeys>& FactoryCodes();
 
 // The DPI range of a mouse from its information block: sensor identifier
 // (bytes 9-10), DPI step (11), largest slider value (12-13), smallest DPI
@@ -61,21 +63,15 @@ struct SettingsInput {
 };
 SettingsBlock BuildSettingsBlock(const SettingsInput& in);
 
-// The device effect code of a lighting mode index: modes of 12 and above,
-// and modes without a code, send the code of mode 0 (0 without any code).
-uint8_t EffectCodeOf(const std::vector<int>& modeCodes, int mode);
-// The lighting mode index of a device effect code: the first mode with that
-// code, else the code itself.
-uint8_t ModeOfEffectCode(const std::vector<int>& modeCodes, uint8_t code);
-// Speed step and the byte the mouse stores (4 - step); both stay in 0..4.
-uint8_t SpeedByteOf(uint8_t speedStep);
-uint8_t SpeedStepOf(uint8_t speedByte);
+// Lighting modes at or above this index are sent as mode 0.
+inline constexpr int kLightModes = 12;
 
 // Logical key -> slot in the device key table (kNoSlot when absent): every
 // key below keyCount starts absent, then each slot whose three bytes equal a
 // key's factory code becomes that key's slot (the last match wins).
-std::map<int, uint8_t> BuildKeyPositionMap(const uint8_t* table, std::size_t tableSize,
-                                           int keyCount);
+std::map<int, uint8_t> BuildKeyPositionMap(std::span<const uint8_t> table, int keyCount);
+// The keys the macro bookkeeping walks: every key of the position map.
+keytable::KeyRange MacroKeyRange();
 
 // The three system-stage words and the profile's record.
 struct SystemWords {
@@ -86,10 +82,5 @@ profiles::MouseSystemRecord FromWords(uint32_t w0, uint32_t w1, uint32_t w2);
 
 // The LEDs of effect column c (0..6): two LEDs, three for column 6; -1 ends.
 const std::array<int, 3>& ColumnLeds(int column);
-
-// True for the macro kinds of an assignment (0x70, 0x71).
-inline bool IsMacroKind(uint8_t kind) {
-    return kind == 0x70 || kind == 0x71;
-}
 
 } // namespace zorvek::mouse

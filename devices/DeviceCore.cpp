@@ -1,0 +1,167 @@
+#include "devices/DeviceCore.h"
+
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "profiles/CBasicProfiledata.h"
+#include "profiles/CMacroList.h"
+#include "profiles/JsonAccess.h"
+#include "profiles/JsonFile.h"
+#include "profiles/LightModeList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace zorvek {
+
+namespace {
+
+constexpr const char* kCategory = "device";
+
+} // namespace
+
+void DeviceCore::SetKind(int deviceType, const Traits& traits) {
+    m_deviceType = deviceType;
+    m_traits = traits;
+    m_lighting.SetTiming(traits.lighting);
+    m_events.SetTiming(traits.events);
+}
+
+void DeviceCore::SetLedCount(int count) {
+    m_setup.ledCount = std::max(count, 0);
+    m_lighting.SetLedCount(m_setup.ledCount);
+}
+
+void DeviceCore::SetCatalogEntry(const link::InterfaceEntry& entry) {
+    m_setup.entry = entry;
+    switch (entry.kind) {
+    case link::kKindMouseReceiver:
+        m_deviceType = link::kKindMouse;
+        break;
+    case link::kKindKeyboardReceiver:
+        m_deviceType = link::kKindKeyboard;
+        break;
+    default:
+        m_deviceType = entry.kind;
+        break;
+    }
+}
+
+void DeviceCore::SetScreenSize(int width, int height) {
+    m_setup.screenWidth = std::clamp(width, 0, 0xFFFF);
+    m_setup.screenHeight = std::clamp(height, 0, 0xFFFF);
+}
+
+// ---------------------------------------------------------------- folders
+
+std::string DeviceCore::DataFolder() const {
+    std::string folder = paths::Join(paths::UserDataDir(), m_setup.folderName);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        ZLOG_WARN(kCategory, "cannot create %s: %s", folder.c_str(), error.message().c_str());
+    return folder + "/";
+}
+
+std::string DeviceCore::DefaultDataFolder() const {
+    return paths::Join(paths::ResourceDir(), "DefaultData") + "/";
+}
+
+std::string DeviceCore::DefaultProfilePath() const {
+    return DefaultDataFolder() + m_setup.folderName + ".Json";
+}
+
+// ----------------------------------------------------------- reachability
+
+bool DeviceCore::LinkReachable() {
+    return m_link.IsOpen() && m_link.QueryWireless();
+}
+
+bool DeviceCore::IsReachable() {
+    if (!m_traits.reachedByReceiver)
+        return true;
+    return m_link.IsOpen() && m_link.IsReceiverMode() && m_link.QueryWireless();
+}
+
+int DeviceCore::MacroCount() const {
+    profiles::CMacroList list;
+    list.SetMacroFolder(DataFolder());
+    list.LoadMacroList();
+    return static_cast<int>(list.Entries().size());
+}
+
+// ------------------------------------------------------------ name lists
+
+void DeviceCore::LoadNameLists(profiles::CBasicProfiledata* data) {
+    std::string folder = DataFolder();
+    m_names.macros = profiles::CMacroList::ReadMacroNames(folder + "macro.config");
+    std::string defaults = DefaultDataFolder() + "default_light.json";
+    profiles::LightModeList modes;
+    modes.Load(defaults, m_setup.defaultsIndex);
+    m_names.defaultLights = modes.Names();
+    m_names.defaultVisible = modes.Visible();
+    m_names.modeCodes = modes.Codes();
+    m_names.areas = profiles::LoadAreaLightNames(defaults, m_setup.defaultsIndex);
+    if (data) {
+        if (!data->GetLightConfigPath().empty())
+            data->LoadLightConfig(data->GetLightConfigPath());
+        data->GetUserLightNames(m_names.customLights);
+    }
+}
+
+// --------------------------------------------------------------- profile
+
+void DeviceCore::BindProfileFiles(profiles::CBasicProfiledata* data) {
+    if (!data)
+        return;
+    std::string folder = DataFolder();
+    data->SetDefaultProfilePath(DefaultProfilePath());
+    if (!m_setup.profileId.empty())
+        data->SetProfilePath(folder + m_setup.profileId + ".Json");
+    data->SetLightConfigPath(folder + m_setup.configName + ".config");
+}
+
+std::string DeviceCore::ProfileName(profiles::CBasicProfiledata* data) const {
+    if (!data || data->GetProfilePath().empty())
+        return {};
+    Json::Value root = profiles::LoadJsonFile(data->GetProfilePath());
+    return profiles::json::AsString(profiles::json::Member(root, "profilename"));
+}
+
+void DeviceCore::SaveProfile(profiles::CBasicProfiledata* data) const {
+    if (data && !data->GetProfilePath().empty() && !data->Save())
+        ZLOG_WARN(kCategory, "cannot save %s", data->GetProfilePath().c_str());
+}
+
+// Takes the profile's lighting into the lighting state; a new mode starts
+// its reactive effects afresh. The custom effect list and the per-LED
+// colours follow the profile.
+int DeviceCore::ApplyLightInfo(profiles::CBasicProfiledata* data) {
+    if (!data)
+        return 0;
+    m_lighting.TakeProfileLighting(data->GetLightInfo(), data->GetCustomEffectSteps(),
+                                   data->GetLightList());
+    return 1;
+}
+
+void DeviceCore::StoreLightState(const profiles::LightRecord& record,
+                                 profiles::CBasicProfiledata* data) {
+    m_lighting.SetRecord(record);
+    if (data)
+        data->SetLightInfo(record);
+}
+
+void DeviceCore::SetLightControl(bool on) {
+    m_lightControl.store(on);
+    if (on && m_deviceType == link::kKindKeyboard && m_link.IsOpen())
+        m_link.LightControl();
+}
+
+bool DeviceCore::TakeSyncRequest(int code) {
+    if (code != 0x401 && !(code == 0x402 && m_traits.reReadOn402))
+        return false;
+    m_syncRequests.fetch_add(1);
+    return true;
+}
+
+} // namespace zorvek

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "devices/DeviceEvents.h"
+#include "devices/DeviceLighting.h"
+#include "devices/DeviceSetup.h"
+#include "link/CDeviceLink.h"
+#include "profiles/ProfileRecords.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zorvek::profiles {
+class CBasicProfiledata;
+} // namespace zorvek::profiles
+
+namespace zorvek {
+
+// The name lists of a device's page and profile: area lights, the lighting
+// modes of the default data (names, visible flags and device effect codes),
+// the user's custom lighting modes and the macros.
+struct DeviceNameLists {
+    std::vector<std::string> areas;
+    std::vector<std::string> defaultLights;
+    std::vector<int> defaultVisible;
+    std::vector<std::string> customLights;
+    std::vector<std::string> macros;
+    std::vector<int> modeCodes; // device effect code per lighting mode index
+};
+
+// What every kind of device is without its page: its identity (the set-up it
+// was configured with), its command link, its event side and its lighting,
+// the information block and slot maps read from it, its name lists and its
+// folders, and the profile operations every kind shares. No interface code:
+// the command line uses a device through this alone.
+//
+// Threads: user-interface thread, except what DeviceLighting and
+// DeviceEvents say of themselves and the atomic flags.
+class DeviceCore {
+public:
+    // What tells the kinds apart below their pages.
+    struct Traits {
+        DeviceLighting::Timing lighting;
+        DeviceEvents::Timing events;
+        // Reachable only through an open receiver link whose wireless device
+        // answers (keyboard and mouse); otherwise always reachable.
+        bool reachedByReceiver = false;
+        // Event codes that ask for a re-read: 0x401, and 0x402 when set.
+        bool reReadOn402 = true;
+        int syncDelayMs = 50;
+    };
+
+    DeviceCore() = default;
+    DeviceCore(const DeviceCore&) = delete;
+    DeviceCore& operator=(const DeviceCore&) = delete;
+
+    void SetKind(int deviceType, const Traits& traits);
+    const Traits& GetTraits() const { return m_traits; }
+
+    link::CDeviceLink& Link() { return m_link; }
+    const link::CDeviceLink& Link() const { return m_link; }
+    DeviceLighting& Lighting() { return m_lighting; }
+    const DeviceLighting& Lighting() const { return m_lighting; }
+    DeviceEvents& Events() { return m_events; }
+
+    // The set-up, and the values of it that change while the program runs.
+    const DeviceSetup& Setup() const { return m_setup; }
+    void SetSetup(const DeviceSetup& setup) { m_setup = setup; }
+    void SetPageLayout(const std::string& name) { m_setup.pageLayout = name; }
+    void SetKeyCount(int count) { m_setup.keyCount = count; }
+    void SetLedCount(int count);
+    void SetProfileId(const std::string& id) { m_setup.profileId = id; }
+    void SetFolderName(const std::string& name) { m_setup.folderName = name; }
+    void SetConfigName(const std::string& name) { m_setup.configName = name; }
+    void SetCatalogIndex(int index) { m_setup.catalogIndex = index; }
+    void SetPowerCapable(bool on) { m_setup.powerCapable = on; }
+    void SetDefaultsIndex(int index) { m_setup.defaultsIndex = index; }
+    // Keeps the catalog entry and takes the device type from its kind
+    // (receiver kinds count as their cable kinds).
+    void SetCatalogEntry(const link::InterfaceEntry& entry);
+    // Clamped to 0..65535.
+    void SetScreenSize(int width, int height);
+    int DeviceType() const { return m_deviceType; }
+    int DeviceSubType() const { return m_deviceSubType; }
+    void SetDeviceSubType(int subType) { m_deviceSubType = subType; }
+
+    // Folders of the device, each with a trailing '/'. DataFolder creates the
+    // product folder and the device folder when missing.
+    std::string DataFolder() const;
+    std::string DefaultDataFolder() const;
+    std::string DefaultProfilePath() const;
+
+    // The command link may carry an exchange now: open, and in receiver mode
+    // the wireless device answers (asked every time).
+    bool LinkReachable();
+    // The kind's reachability as the device tab asks it.
+    bool IsReachable();
+    // Entries of the device's macro list ("macro.config").
+    int MacroCount() const;
+
+    // Read from the device.
+    const std::array<uint8_t, link::kInfoBlockSize>& Info() const { return m_info; }
+    void SetInfo(const std::array<uint8_t, link::kInfoBlockSize>& info) { m_info = info; }
+    std::map<int, uint8_t>& KeySlots() { return m_keySlots; } // key -> slot (none: the kind's)
+    std::map<int, uint8_t>& LedSlots() { return m_ledSlots; } // LED -> slot
+
+    // Macro names, lighting modes, area names, custom lighting names.
+    void LoadNameLists(profiles::CBasicProfiledata* data);
+    const DeviceNameLists& Names() const { return m_names; }
+
+    // The profile operations of every kind, on the kind's profile data object
+    // (null: the kind keeps no profile and they do nothing).
+    void BindProfileFiles(profiles::CBasicProfiledata* data);
+    std::string ProfileName(profiles::CBasicProfiledata* data) const;
+    void SaveProfile(profiles::CBasicProfiledata* data) const;
+    // The profile's lighting into the lighting state; 0 without a profile.
+    int ApplyLightInfo(profiles::CBasicProfiledata* data);
+    // A new lighting state, stored into the profile's record as well.
+    void StoreLightState(const profiles::LightRecord& record, profiles::CBasicProfiledata* data);
+
+    // The lighting-control state: while set the program drives the preview;
+    // switching it on sends CMD_LIGHT_CONTROL to a connected keyboard.
+    void SetLightControl(bool on);
+    bool GetLightControl() const { return m_lightControl.load(); }
+    void SetPowerQueryHold(bool on) { m_powerHold.store(on); }
+    bool IsPowerQueryHold() const { return m_powerHold.load(); }
+
+    const profiles::AudioLightRecord& AudioLight() const { return m_audioLight; }
+    void SetAudioLight(const profiles::AudioLightRecord& record) { m_audioLight = record; }
+
+    // Re-read requests of the event threads: counts one, true when code asks
+    // for one (thread-safe).
+    bool TakeSyncRequest(int code);
+    uint64_t SyncRequests() const { return m_syncRequests.load(); }
+
+private:
+    DeviceSetup m_setup;
+    Traits m_traits;
+    int m_deviceType = 0;
+    int m_deviceSubType = 0;
+    link::CDeviceLink m_link;
+    DeviceLighting m_lighting;
+    DeviceEvents m_events;
+    std::array<uint8_t, link::kInfoBlockSize> m_info{};
+    std::map<int, uint8_t> m_keySlots;
+    std::map<int, uint8_t> m_ledSlots;
+    DeviceNameLists m_names;
+    profiles::AudioLightRecord m_audioLight;
+    std::atomic<bool> m_lightControl{true};
+    std::atomic<bool> m_powerHold{false};
+    std::atomic<uint64_t> m_syncRequests{0};
+};
+
+} // namespace zorvek

@@ -1,0 +1,277 @@
+#include "devices/mouse/CVanterMouseDevice.h"
+
+#include "devices/DevicePageControls.h"
+#include "devices/ILightPanel.h"
+#include "devices/mouse/MouseControls.h"
+#include "ui/CMpDevicePowerUI.h"
+#include "ui/WindowImplBase.h"
+
+#include <cstring>
+
+namespace zorvek {
+
+using namespace DuiLib;
+
+namespace {
+
+DeviceCore::Traits MouseTraits() {
+    DeviceCore::Traits traits;
+    traits.reachedByReceiver = true;
+    traits.lighting.ownMode = 5;
+    traits.lighting.ownModeIntervals = {16, 12, 8, 4, 2};
+    return traits;
+}
+
+uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 |
+           static_cast<uint32_t>(b2) << 16 | static_cast<uint32_t>(b3) << 24;
+}
+
+} // namespace
+
+CVanterMouseDevice::CVanterMouseDevice() {
+    SetKind(link::kKindMouse, kXmlTag, MouseTraits());
+}
+
+// The threads call StepMode and OnEventCode: they end before the mouse's
+// members go.
+CVanterMouseDevice::~CVanterMouseDevice() {
+    StopThreads();
+}
+
+void CVanterMouseDevice::Configure(const DeviceSetup& setup) {
+    if (setup.isMouse)
+        m_page.SetLogoLedIndex(setup.mousePreset);
+    CVanterUSBDevice::Configure(setup);
+}
+
+// ------------------------------------------------------------------ page
+
+void CVanterMouseDevice::InitPage() {
+    if (Setup().pageLayout.empty())
+        return;
+    m_page.Bind(SelectPanel());
+    CVanterUSBDevice::InitPage();
+    m_page.ShowSettingsPage(0);
+}
+
+void CVanterMouseDevice::SetFunctionPage(int page) {
+    CVanterUSBDevice::SetFunctionPage(page);
+    if (CControlUI* tip = FindPageControl(mouse::controls::kTip))
+        tip->SetVisible(false);
+}
+
+void CVanterMouseDevice::SelectKey(int index) {
+    CVanterUSBDevice::SelectKey(index);
+    Picture().HighlightKey(index);
+}
+
+bool CVanterMouseDevice::HandlePageNotify(TNotifyUI& msg) {
+    return m_page.HandleNotify(msg);
+}
+
+// The settings tabs open the settings page at its own sub-page: the cursor
+// tab at the DPI stages, the system tab at pointer, wheel and double click.
+void CVanterMouseDevice::ShowFunctionTab(const std::string& tab) {
+    CVanterUSBDevice::ShowFunctionTab(tab);
+    if (tab == page::kCursorTab)
+        m_page.ShowSettingsPage(0);
+    else if (tab == page::kSystemTab)
+        m_page.ShowSettingsPage(1);
+}
+
+bool CVanterMouseDevice::PickableColour(const std::string& control, uint32_t& current) {
+    int stage = MousePage::DpiColourStage(control);
+    if (stage < 0 || stage >= mouse::kStages)
+        return false;
+    current = m_page.GetDpiColour(stage);
+    return true;
+}
+
+void CVanterMouseDevice::ApplyPickedColour(const std::string& control, uint32_t argb) {
+    int stage = MousePage::DpiColourStage(control);
+    if (stage >= 0)
+        m_page.ApplyDpiColour(stage, argb);
+}
+
+void CVanterMouseDevice::RefreshPage() {
+    LoadNameLists();
+    if (ILightPanel* panel = LightPanel()) {
+        panel->ShowLightRecord(GetLightRecord());
+        const profiles::AudioLightRecord& a = Core().AudioLight();
+        panel->ShowAudioLightRecord(Word(a.audioMode, a.bkRed, a.bkGreen, a.bkBlue),
+                                    Word(a.fgRed, a.fgGreen, a.fgBlue, a.multiColor), a.colorType);
+    }
+    m_page.Show();
+}
+
+// ------------------------------------------------------------- connecting
+
+void CVanterMouseDevice::OnConnect() {
+    ReadDeviceKeys();
+    LoadProfile();
+    ReadSettings();
+    RefreshPage();
+    StartLightingThread();
+}
+
+void CVanterMouseDevice::SyncFromDevice() {
+    ReadSettings();
+    RefreshPage();
+}
+
+bool CVanterMouseDevice::ReadDeviceKeys() {
+    if (!m_mouse.ReadDeviceKeys())
+        return false;
+    m_page.ShowDpiRanges();
+    return true;
+}
+
+void CVanterMouseDevice::QueryPower() {
+    std::array<uint8_t, 6> power{};
+    if (!m_mouse.ReadPower(power))
+        return;
+    if (CMpDevicePowerUI* panel = GetPowerPanel())
+        panel->ShowPowerReport(power.data(), power.size());
+    if (WindowImplBase* window = GetMainWindow())
+        window->SendMessage(kPowerMessage, power[4], 0);
+}
+
+// ---------------------------------------------------------------- profile
+
+int CVanterMouseDevice::LoadProfile() {
+    int result = m_mouse.LoadProfile();
+    m_page.MarkChangedKeys();
+    return result;
+}
+
+void CVanterMouseDevice::ReloadProfile() {
+    LoadProfile();
+    RefreshPage();
+}
+
+void CVanterMouseDevice::PruneMacroKeys() {
+    if (m_mouse.PruneMacroKeys())
+        RefreshPage();
+}
+
+std::vector<int> CVanterMouseDevice::GetUsedMacros() {
+    return m_mouse.UsedMacros();
+}
+
+// --------------------------------------------------------------- writing
+
+int CVanterMouseDevice::WriteParams(int profile, int first) {
+    return m_mouse.WriteParams(profile, first);
+}
+
+int CVanterMouseDevice::WriteKeyTable(int bank,
+                                      const std::vector<profiles::KeyAssignment>& assignments) {
+    return m_mouse.WriteKeyTable(bank, assignments);
+}
+
+int CVanterMouseDevice::WriteProfileKeys(int bank) {
+    return m_mouse.WriteKeyTable(bank, m_mouse.Keys());
+}
+
+int CVanterMouseDevice::WriteMacros(const std::vector<int>& macroNumbers) {
+    return m_mouse.WriteMacros(macroNumbers);
+}
+
+// ----------------------------------------------------------------- events
+
+// 0x403 (wired only) flashes every LED in the reactive mode; 0x10pp and
+// 0x11sp tell that the user switched the on-device profile (and stage) on
+// the mouse. The page is refreshed on the user-interface thread.
+void CVanterMouseDevice::OnEventCode(int code, bool receiver) {
+    if (code == 0x403) {
+        if (receiver)
+            return;
+        Core().Lighting().Step([this](DeviceLighting::Frame& f) {
+            if (f.state.selectItem == 6)
+                mouse::StartFlash(m_flash);
+        });
+        return;
+    }
+    if (MouseCore::IsProfileEvent(code)) {
+        if (m_mouse.TakeProfileEvent(code))
+            PostToUi([this] { RefreshPage(); });
+        return;
+    }
+    CVanterUSBDevice::OnEventCode(code, receiver);
+}
+
+mouse::ReactiveLed CVanterMouseDevice::GetReactiveLed(int led) {
+    if (led < 0 || led >= mouse::kLedCount)
+        return {};
+    mouse::ReactiveLed state;
+    Core().Lighting().Step(
+        [&](DeviceLighting::Frame&) { state = m_flash.leds[static_cast<size_t>(led)]; });
+    return state;
+}
+
+// ------------------------------------------------------------- lighting
+
+void CVanterMouseDevice::StepMode(int mode) {
+    switch (mode) {
+    case 0:
+        StepWave();
+        break;
+    case 1:
+        StepSpectrum();
+        break;
+    case 2:
+        StepBreathing();
+        break;
+    case 3:
+        StepSteady();
+        break;
+    case 4:
+        StepFlash();
+        break;
+    case 5:
+        StepRipple();
+        break;
+    case 6:
+        StepReactive();
+        break;
+    case 7:
+        StepBreathingPreset();
+        break;
+    case 8:
+        StepFlashPreset();
+        break;
+    case 10:
+        StepDark();
+        break;
+    default:
+        Core().Lighting().PlayEffectList();
+        break;
+    }
+}
+
+void CVanterMouseDevice::StepWave() {
+    Core().Lighting().Step(
+        [](DeviceLighting::Frame& f) { mouse::StepWave(f.effect, f.input, f.leds); });
+}
+
+void CVanterMouseDevice::StepRipple() {
+    Core().Lighting().Step([](DeviceLighting::Frame& f) {
+        mouse::StepRipple(f.effect, f.reactive, f.state.selectItem, f.input, f.leds);
+    });
+}
+
+void CVanterMouseDevice::StepReactive() {
+    Core().Lighting().Step(
+        [this](DeviceLighting::Frame& f) { mouse::StepReactive(m_flash, f.input, f.leds); });
+}
+
+// The extra light buttons and the logo follow their LEDs; the base paints
+// the light buttons.
+void CVanterMouseDevice::RenderLights() {
+    if (GetLightControl())
+        m_page.PaintExtras(Core().Lighting());
+    CVanterUSBDevice::RenderLights();
+}
+
+} // namespace zorvek

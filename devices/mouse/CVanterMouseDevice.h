@@ -1,0 +1,88 @@
+#pragma once
+
+#include "devices/CVanterUSBDevice.h"
+#include "devices/mouse/MouseCore.h"
+#include "devices/mouse/MouseEffects.h"
+#include "devices/mouse/MousePage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorvek {
+
+// The device object of the mouse, by cable or through its wireless receiver
+// (device type 2, layout tag "VanterMouseDevice"): the device's virtual
+// operations over three parts, the mouse core (MouseCore: working copies and
+// wire operations), the mouse's rules and effects (MouseRules, MouseEffects)
+// and its page (MousePage). The 15 LEDs of the picture are animated in 7
+// columns.
+class CVanterMouseDevice : public CVanterUSBDevice {
+public:
+    static constexpr const char* kXmlTag = "VanterMouseDevice";
+    // Window message the power query sends to the main window (wParam: the
+    // power report's byte 4).
+    static constexpr uint32_t kPowerMessage = 0xD01;
+
+    CVanterMouseDevice();
+    ~CVanterMouseDevice() override;
+    DuiLib::CDuiString GetClass() const override { return "VanterUSBDevice"; }
+
+    MouseCore& Mouse() { return m_mouse; }
+    MousePage& Page() { return m_page; }
+
+    // Takes the logo LED index of the set-up before binding the page.
+    void Configure(const DeviceSetup& setup) override;
+
+    // Virtual operations.
+    profiles::CBasicProfiledata* ProfileData() override { return &m_mouse.Data(); }
+    void InitPage() override;
+    void OnConnect() override;
+    void SyncFromDevice() override;
+    void QueryPower() override;
+    int LoadProfile() override;
+    void ReloadProfile() override;
+    void RefreshPage() override;
+    int WriteKeyTable(int bank, const std::vector<profiles::KeyAssignment>& assignments) override;
+    int WriteProfileKeys(int bank) override;
+    int WriteMacros(const std::vector<int>& macroNumbers) override;
+    // Builds the settings block from the profile (flag 1 and the screen
+    // size) and writes it at offset profile × 128. 1 when written.
+    int WriteParams(int profile, int first) override;
+    std::vector<int> GetUsedMacros() override;
+    void PruneMacroKeys() override;
+    void SetFunctionPage(int page) override;
+    void SelectKey(int index) override;
+    void RenderLights() override;
+    void StepWave() override;
+    void StepRipple() override;
+    void StepReactive() override;
+
+    // IDevicePage: the mouse's controls, its settings tabs and the DPI
+    // stage colours.
+    bool HandlePageNotify(DuiLib::TNotifyUI& msg) override;
+    void ShowFunctionTab(const std::string& tab) override;
+    bool PickableColour(const std::string& control, uint32_t& current) override;
+    void ApplyPickedColour(const std::string& control, uint32_t argb) override;
+
+    // Reading the mouse (parts of OnConnect, also used alone); the page shows
+    // the DPI ranges read.
+    bool ReadDeviceKeys();
+    int ReadSettings() { return m_mouse.ReadSettings(); }
+
+    // Event codes (also what the event threads call).
+    void OnEventCode(int code, bool receiver) override;
+    // Reactive state of one LED (state 0 idle, 1 rising, 2 falling).
+    mouse::ReactiveLed GetReactiveLed(int led);
+
+protected:
+    void StepMode(int mode) override;
+
+private:
+    MouseCore m_mouse{Core()};
+    MousePage m_page{*this, Picture(), m_mouse};
+    // StepReactive's per-LED state (frame lock).
+    mouse::ReactiveLeds m_flash;
+};
+
+} // namespace zorvek

@@ -1,0 +1,71 @@
+// The control names the device code looks for, against the layout files the
+// program ships: a renamed control in a layout would silently disconnect a
+// page control.
+
+#include "devices/DevicePageControls.h"
+#include "devices/mouse/MouseControls.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name="..." of a layout file.
+std::set<std::string> NamesIn(const std::string& layout) {
+    fs::path path = fs::path(ZORVEK_SOURCE_DIR) / "resources/skin/XML" / layout;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string all = text.str();
+    std::set<std::string> names;
+    static const std::regex name(R"re(\bname="([^"]*)")re");
+    for (std::sregex_iterator it(all.begin(), all.end(), name), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+TEST(PageControls, TheMousePageHoldsEveryNameItsCodeUses) {
+    const std::set<std::string> names = NamesIn("DeviceXml/mousedevice.xml");
+    namespace m = mouse::controls;
+    for (const char* plain :
+         {page::kSelectPanel, page::kProfilePanel, page::kLightPanel, page::kFunctionSwitch,
+          page::kKeyFunctionSwitch, m::kSettingsTabs, m::kSettingsOptions, m::kTip,
+          m::kPointerSpeed, m::kPointerPrecision, m::kScrollSpeed, m::kScrollPage, m::kDoubleClick})
+        EXPECT_TRUE(names.count(plain)) << plain;
+    struct Numbered {
+        const char* prefix;
+        int count;
+    } numbered[] = {{m::kDpiSlider, 5},      {m::kDpiEdit, 5},        {m::kDpiLayout, 5},
+                    {m::kDpiEnable, 5},      {m::kDpiSelect, 5},      {m::kDpiColour, 5},
+                    {m::kReportRate, 5},     {m::kSettingsOption, 2}, {page::kKeyButton, 11},
+                    {page::kLightButton, 15}};
+    for (const Numbered& n : numbered)
+        for (int i = 0; i < n.count; ++i)
+            EXPECT_TRUE(names.count(n.prefix + std::to_string(i))) << n.prefix << i;
+}
+
+TEST(PageControls, EveryDevicePageHasItsPictureAndTheProfilePanelItsTabs) {
+    for (const char* layout : {"DeviceXml/mousedevice.xml", "DeviceXml/keyboarddevice.xml",
+                               "DeviceXml/mousepaddevice.xml", "DeviceXml/hs6533device.xml"})
+        EXPECT_TRUE(NamesIn(layout).count(page::kSelectPanel)) << layout;
+    const std::set<std::string> profile = NamesIn("CustomControlXML/DeviceProfile.xml");
+    for (const char* tab :
+         {page::kLightingTab, page::kKeysTab, page::kMacrosTab, page::kSystemTab, page::kCursorTab,
+          page::kVoiceTab, page::kMagicTab, page::kSurroundTab}) {
+        EXPECT_TRUE(profile.count(tab)) << tab;
+        EXPECT_GT(page::FunctionPageOfTab(tab), 0) << tab;
+    }
+    EXPECT_EQ(page::FunctionPageOfTab("no_such_tab"), 0);
+}
+
+} // namespace
+} // namespace zorvek
