@@ -1,5 +1,7 @@
 #include "devices/CVanterUSBDevice.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "devices/ButtonNames.h"
@@ -7,8 +9,6 @@
 #include "devices/ILightPanel.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/CMacroList.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/LightModeList.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDeviceOptionUI.h"
@@ -591,8 +591,8 @@ std::string CVanterUSBDevice::GetProfileName() {
     profiles::CBasicProfiledata* data = ProfileData();
     if (!data || data->GetProfilePath().empty())
         return {};
-    Json::Value root = profiles::LoadJsonFile(data->GetProfilePath());
-    return profiles::json::AsString(profiles::json::Member(root, "profilename"));
+    Json::Value root = json::LoadJsonFile(data->GetProfilePath());
+    return json::AsString(json::Member(root, "profilename"));
 }
 
 void CVanterUSBDevice::SaveProfile() {
