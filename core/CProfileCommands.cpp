@@ -1,11 +1,11 @@
 #include "core/CProfileCommands.h"
 
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "core/MainMessages.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
-#include "profiles/JsonFile.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -288,7 +288,7 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
         return;
     }
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
-    profiles::RemoveFile(paths::Join(folder, kFavouritesFile));
+    json::RemoveFile(paths::Join(folder, kFavouritesFile));
     device.SetProfileId(panel.GetCurrentProfileId());
     ShowOutcome(ApplyProfile(device));
 }

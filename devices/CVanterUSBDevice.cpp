@@ -1,5 +1,7 @@
 #include "devices/CVanterUSBDevice.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DevicePageControls.h"

@@ -1,11 +1,11 @@
 #include "devices/DeviceCore.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/CMacroList.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/LightModeList.h"
 
 #include <algorithm>
@@ -124,8 +124,8 @@ void DeviceCore::BindProfileFiles(profiles::CBasicProfiledata* data) {
 std::string DeviceCore::ProfileName(profiles::CBasicProfiledata* data) const {
     if (!data || data->GetProfilePath().empty())
         return {};
-    Json::Value root = profiles::LoadJsonFile(data->GetProfilePath());
-    return profiles::json::AsString(profiles::json::Member(root, "profilename"));
+    Json::Value root = json::LoadJsonFile(data->GetProfilePath());
+    return json::AsString(json::Member(root, "profilename"));
 }
 
 void DeviceCore::SaveProfile(profiles::CBasicProfiledata* data) const {

@@ -1,5 +1,7 @@
 #include "link/HidBusBackend.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "link/HidBusConnection.h"
 #include "link/HidReportDescriptor.h"
@@ -7,7 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <json/json.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -19,7 +21,9 @@ namespace {
 
 constexpr int kAnswerTimeoutMs = 3000;
 
-// Waits for one packet on socket; its length, or -1 on timeout or error.
+// Waits for one packet on socket; its length, or -1 on timeout or error. A
+// packet longer than the bus allows is refused (-1, errno EMSGSIZE) rather
+// than read cut short.
 ssize_t ReceivePacket(int socket, std::vector<uint8_t>& packet) {
     packet.resize(HidBusConnection::kMaxPacket);
     pollfd fd = {socket, POLLIN, 0};
@@ -29,7 +33,11 @@ ssize_t ReceivePacket(int socket, std::vector<uint8_t>& packet) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0)
         return -1;
-    ssize_t n = recv(socket, packet.data(), packet.size(), MSG_DONTWAIT);
+    ssize_t n = recv(socket, packet.data(), packet.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (n > static_cast<ssize_t>(packet.size())) {
+        errno = EMSGSIZE;
+        return -1;
+    }
     if (n > 0)
         packet.resize(static_cast<size_t>(n));
     return n;
@@ -70,19 +78,38 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
-bool ParseNode(const Json::Value& value, HidNodeInfo& info) {
-    if (!value.isObject() || !value["name"].isString() || !value["vendor"].isIntegral() ||
-        !value["product"].isIntegral() || !value["descriptor"].isString())
+// A 16-bit field of a node: missing (when optional) reads as 0; anything but
+// a whole number from 0 to 0xFFFF makes the node malformed.
+bool ReadWord(const Json::Value& node, const char* key, bool optional, uint16_t& out) {
+    const Json::Value& value = json::Member(node, key);
+    if (optional && value.isNull()) {
+        out = 0;
+        return true;
+    }
+    std::optional<long long> word = json::IntegerIn(value, 0, 0xFFFF);
+    if (!word)
         return false;
-    std::string name = value["name"].asString();
+    out = static_cast<uint16_t>(*word);
+    return true;
+}
+
+// Reads one node of a listing; the reason it is malformed otherwise. Never
+// throws, whatever the peer sent.
+const char* ParseNode(const Json::Value& value, HidNodeInfo& info) {
+    std::string name = json::AsString(json::Member(value, "name"));
     if (!ValidName(name))
-        return false;
+        return "no valid name";
     info.node = std::string(HidBusBackend::kNodePrefix) + name;
-    info.vendorId = static_cast<uint16_t>(value["vendor"].asUInt());
-    info.productId = static_cast<uint16_t>(value["product"].asUInt());
-    info.version = static_cast<uint16_t>(value.get("version", 0).asUInt());
-    info.interfaceNumber = static_cast<uint16_t>(value.get("interface", 0).asUInt());
-    return DecodeHex(value["descriptor"].asString(), info.descriptor);
+    if (!ReadWord(value, "vendor", false, info.vendorId) ||
+        !ReadWord(value, "product", false, info.productId))
+        return "vendor and product must be numbers from 0 to 65535";
+    if (!ReadWord(value, "version", true, info.version) ||
+        !ReadWord(value, "interface", true, info.interfaceNumber))
+        return "version and interface must be numbers from 0 to 65535";
+    const Json::Value& descriptor = json::Member(value, "descriptor");
+    if (!descriptor.isString() || !DecodeHex(descriptor.asString(), info.descriptor))
+        return "the descriptor must be a string of hexadecimal digit pairs";
+    return nullptr;
 }
 
 } // namespace
@@ -121,27 +148,31 @@ bool HidBusBackend::Enumerate(std::vector<HidNodeInfo>& nodes) {
         return false;
     }
     std::vector<uint8_t> packet;
-    bool ok =
-        send(fd, "L", 1, MSG_NOSIGNAL) == 1 && ReceivePacket(fd, packet) > 0 && packet[0] == 'l';
+    ssize_t got = send(fd, "L", 1, MSG_NOSIGNAL) == 1 ? ReceivePacket(fd, packet) : -1;
+    int error = errno;
     close(fd);
-    if (!ok)
-        return false;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    const char* begin = reinterpret_cast<const char*>(packet.data()) + 1;
-    if (!reader->parse(begin, begin + packet.size() - 1, &root, &errors) || !root.isObject() ||
-        !root["nodes"].isArray()) {
-        ZLOG_WARN("link", "bus listing is malformed: %s", errors.c_str());
+    if (got < 0 && error == EMSGSIZE) {
+        ZLOG_WARN("link", "bus listing refused: longer than %zu bytes",
+                  HidBusConnection::kMaxPacket);
         return false;
     }
-    for (const Json::Value& value : root["nodes"]) {
+    if (got <= 0 || packet[0] != 'l') {
+        ZLOG_DEBUG("link", "bus %s gave no listing", m_address.c_str());
+        return false;
+    }
+    Json::Value root = json::ParseJsonText(std::string(packet.begin() + 1, packet.end()));
+    const Json::Value& list = json::Member(root, "nodes");
+    if (!list.isArray()) {
+        ZLOG_WARN("link", "bus listing is malformed: not a JSON object with a \"nodes\" array");
+        return false;
+    }
+    for (unsigned i = 0; i < json::Size(list); ++i) {
         HidNodeInfo info;
-        if (ParseNode(value, info))
+        const char* problem = ParseNode(json::Element(list, i), info);
+        if (problem == nullptr)
             nodes.push_back(std::move(info));
         else
-            ZLOG_WARN("link", "bus listing: a malformed node is skipped");
+            ZLOG_WARN("link", "bus listing: node %u is skipped: %s", i, problem);
     }
     return true;
 }

@@ -1,10 +1,14 @@
 #include "profiles/CAppSettings.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Paths.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
+using json::MakeFolders;
+using json::SaveJsonFile;
 
 CAppSettings::CAppSettings(const std::string& folder)
     : m_folder(folder.empty() ? paths::UserConfigDir() : folder),

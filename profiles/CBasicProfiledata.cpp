@@ -1,11 +1,16 @@
 #include "profiles/CBasicProfiledata.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/Text.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
+using json::LoadJsonObjectForUpdate;
+using json::SaveJsonFile;
+
 namespace {
 
 constexpr const char* kLog = "profile";

@@ -1,6 +1,6 @@
 #include "profiles/CHs6533Profiledata.h"
 
-#include "profiles/JsonAccess.h"
+#include "common/JsonAccess.h"
 
 namespace zorvek::profiles {
 namespace {

@@ -1,6 +1,6 @@
 #include "profiles/CKeyboardProfiledata.h"
 
-#include "profiles/JsonAccess.h"
+#include "common/JsonAccess.h"
 
 namespace zorvek::profiles {
 namespace {

@@ -1,11 +1,13 @@
 #include "profiles/CLanguageList.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "profiles/CAppSettings.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
 
 bool CLanguageList::Load(const std::string& path) {
     m_entries.clear();

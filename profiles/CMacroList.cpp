@@ -1,17 +1,26 @@
 #include "profiles/CMacroList.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/EntryNames.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/MacroEvents.h"
 #include "profiles/Text.h"
 
 #include <cstdint>
 
 namespace zorvek::profiles {
+
+using json::CopyFileBytes;
+using json::FileExists;
+using json::LoadJsonFile;
+using json::ParseJsonText;
+using json::RemoveFile;
+using json::SaveJsonFile;
+using json::StyledJsonText;
+
 namespace {
 
 constexpr const char* kLog = "macro";

@@ -1,6 +1,6 @@
 #include "profiles/CMouseProfiledata.h"
 
-#include "profiles/JsonAccess.h"
+#include "common/JsonAccess.h"
 
 namespace zorvek::profiles {
 namespace {

@@ -1,14 +1,20 @@
 #include "profiles/CProfileList.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/DefaultNames.h"
 #include "profiles/EntryNames.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/Text.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
+using json::LoadJsonObjectForUpdate;
+using json::RemoveFile;
+using json::SaveJsonFile;
+
 namespace {
 
 constexpr const char* kLog = "profiles";

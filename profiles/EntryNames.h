@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profiles/JsonFile.h"
+#include "common/JsonFile.h"
 #include "profiles/Text.h"
 
 #include <string>
@@ -25,8 +25,8 @@ bool NameInUse(const std::vector<Entry>& entries, const std::string& name, int e
 template <class Entry, class PathOf>
 std::string NewEntryId(const std::vector<Entry>& entries, PathOf pathOf) {
     for (;;) {
-        std::string id = MakeTimeStampId();
-        bool used = FileExists(pathOf(id));
+        std::string id = json::MakeTimeStampId();
+        bool used = json::FileExists(pathOf(id));
         for (const Entry& entry : entries)
             used = used || entry.id == id;
         if (!used)

@@ -1,9 +1,12 @@
 #include "profiles/EventImage.h"
 
+#include "common/JsonFile.h"
 #include "common/Paths.h"
-#include "profiles/JsonFile.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
+
 namespace {
 
 void Put16(std::vector<std::uint8_t>& image, std::size_t offset, std::size_t value) {

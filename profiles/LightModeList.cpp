@@ -1,9 +1,11 @@
 #include "profiles/LightModeList.h"
 
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
 
 using namespace json;
 

@@ -1,14 +1,16 @@
 #include "profiles/MacroEvents.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "profiles/Text.h"
 
 #include <climits>
 
 namespace zorvek::profiles {
+
+using json::LoadJsonFile;
 
 long ParseDelayText(const std::string& text) {
     std::size_t i = 0;

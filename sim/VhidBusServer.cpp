@@ -1,5 +1,6 @@
 #include "sim/VhidBusServer.h"
 
+#include "common/JsonFile.h"
 #include "common/Log.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
-#include <json/json.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -256,9 +256,7 @@ std::string VhidBusServer::ListingJson() const {
         entry["descriptor"] = HexString(node.info.descriptor);
         nodes.append(entry);
     }
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, root);
+    return json::CompactJsonText(root);
 }
 
 void VhidBusServer::Wake() const {

@@ -1,18 +1,20 @@
 #include "ui/CResourceManager.h"
 
+#include "common/JsonAccess.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/UiParse.h"
 
 #include <cstring>
 #include <fstream>
-#include <json/json.h>
-#include <sstream>
 #include <tinyxml2.h>
 
 namespace DuiLib {
 
 namespace {
+
+namespace json = zorvek::json;
 
 void CollectResources(const tinyxml2::XMLElement* element, std::map<CDuiString, CDuiString>& out) {
     for (auto* e = element->FirstChildElement(); e; e = e->NextSiblingElement()) {
@@ -24,16 +26,6 @@ void CollectResources(const tinyxml2::XMLElement* element, std::map<CDuiString, 
             out[name] = parse::SlashPath(value);
         CollectResources(e, out);
     }
-}
-
-bool ReadJson(const CDuiString& path, Json::Value& root) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::string errors;
-    return Json::parseFromStream(builder, in, &root, &errors);
 }
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -73,9 +65,9 @@ CDuiString CResourceManager::GetXmlFile(const CDuiString& name) const {
 }
 
 bool CResourceManager::LoadLanguage(const CDuiString& file) {
-    Json::Value root;
     CDuiString path = ResolvePath(file);
-    if (!ReadJson(path, root) || !root.isObject()) {
+    Json::Value root = json::LoadJsonFile(path);
+    if (!root.isObject()) {
         ZLOG_ERROR("ui", "language file %s unreadable or not a JSON object", path.c_str());
         return false;
     }
@@ -115,17 +107,18 @@ void CResourceManager::Release() {
 
 std::vector<LanguageEntry> CResourceManager::LoadLanguageList(const CDuiString& path) {
     std::vector<LanguageEntry> list;
-    Json::Value root;
-    if (!ReadJson(path, root) || !root.isObject() || !root["Language"].isArray())
-        return list;
-    for (const auto& item : root["Language"]) {
+    const Json::Value root = json::LoadJsonFile(path);
+    const Json::Value& items = json::Member(root, "Language");
+    for (unsigned i = 0; i < json::Size(items); ++i) {
+        const Json::Value& item = json::Element(items, i);
         if (!item.isObject())
             continue;
+        const Json::Value& id = json::Member(item, "Language_ID");
         LanguageEntry entry;
-        entry.name = item["Language_name"].isString() ? item["Language_name"].asString() : "";
-        entry.file = item["Language_file"].isString() ? item["Language_file"].asString() : "";
-        entry.id = item["Language_ID"].isInt() ? item["Language_ID"].asInt() : 0;
-        entry.text = item["Language_text"].isString() ? item["Language_text"].asString() : "";
+        entry.name = json::AsString(json::Member(item, "Language_name"));
+        entry.file = json::AsString(json::Member(item, "Language_file"));
+        entry.id = id.isInt() ? id.asInt() : 0;
+        entry.text = json::AsString(json::Member(item, "Language_text"));
         list.push_back(entry);
     }
     return list;

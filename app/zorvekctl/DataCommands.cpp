@@ -2,6 +2,7 @@
 // folder, without a device. The operations are those of the profile and
 // macro panels; the confirmations the window asks for are taken as given.
 #include "app/zorvekctl/Commands.h"
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CLanguageList.h"
@@ -9,7 +10,6 @@
 #include "profiles/CMouseProfiledata.h"
 #include "profiles/CProfileList.h"
 #include "profiles/DeviceFolders.h"
-#include "profiles/JsonFile.h"
 #include "profiles/MacroEvents.h"
 
 #include <cstdio>
@@ -93,7 +93,7 @@ bool OpenProfileList(const DataContext& data, CProfileList& list) {
 ListResult ResetProfile(const DataContext& data, CProfileList& list) {
     ListResult result = list.ResetProfile();
     if (result == ListResult::kDone)
-        RemoveFile(paths::Join(data.dataRoot, "color_option_info.config"));
+        json::RemoveFile(paths::Join(data.dataRoot, "color_option_info.config"));
     return result;
 }
 
@@ -265,7 +265,7 @@ int Run(const std::string& name, const CliContext& context) {
     data.dataRoot = context.dataDir.empty() ? paths::UserDataDir() : context.dataDir;
     data.dataFolder = DeviceDataFolder(data.dataRoot, *device);
     data.language = context.language >= 0 ? context.language : CLanguageList::StoredIndex();
-    if (!MakeFolders(data.dataFolder)) {
+    if (!json::MakeFolders(data.dataFolder)) {
         std::fprintf(stderr, "zorvekctl: cannot create %s\n", data.dataFolder.c_str());
         return kExitFailed;
     }

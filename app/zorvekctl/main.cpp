@@ -1,8 +1,8 @@
 // zorvekctl: the command-line front end over the program's core objects.
 #include "app/zorvekctl/CliContext.h"
 #include "app/zorvekctl/Commands.h"
+#include "common/JsonFile.h"
 #include "common/Log.h"
-#include "profiles/JsonFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -53,7 +53,7 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
 }
 
 void PrintJson(const Json::Value& value) {
-    std::fputs(profiles::StyledJsonText(value).c_str(), stdout);
+    std::fputs(json::StyledJsonText(value).c_str(), stdout);
 }
 
 namespace {

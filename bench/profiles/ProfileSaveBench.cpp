@@ -1,14 +1,15 @@
 // Cost of saving a full keyboard profile: Save() re-reads and re-parses the
 // profile file, replaces its device section and writes it back safely
 // (temporary file, flush to disk, rename).
+#include "common/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
-#include "profiles/JsonFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+using namespace zorvek::json;
 using namespace zorvek::profiles;
 
 namespace {

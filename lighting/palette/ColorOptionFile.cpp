@@ -1,9 +1,9 @@
 #include "lighting/palette/ColorOptionFile.h"
 
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "lighting/LightColours.h"
-#include "profiles/JsonFile.h"
 
 #include <functional>
 #include <string_view>
@@ -95,33 +95,33 @@ ColorOptionFile::Contents ColorOptionFile::Parse(const Json::Value& doc) {
 }
 
 ColorOptionFile::Contents ColorOptionFile::Load() const {
-    std::string text = profiles::readjsonFile(m_path);
-    Json::Value user = profiles::ParseJsonText(text);
+    std::string text = json::readjsonFile(m_path);
+    Json::Value user = json::ParseJsonText(text);
     if (IsUsable(user))
         return Parse(user);
     if (!text.empty()) {
         ZLOG_WARN(kLog, "%s is not a colour file; keeping a copy as .broken", m_path.c_str());
-        profiles::WriteFileAtomically(m_path + ".broken", text);
+        json::WriteFileAtomically(m_path + ".broken", text);
     }
-    Json::Value fallback = profiles::LoadJsonFile(m_defaultPath);
+    Json::Value fallback = json::LoadJsonFile(m_defaultPath);
     if (!IsUsable(fallback)) {
         ZLOG_ERROR(kLog, "no usable colour file: %s nor %s", m_path.c_str(), m_defaultPath.c_str());
         return Contents{};
     }
-    if (!profiles::MakeFolders(m_folder) || profiles::SaveJsonFile(m_path, fallback) != 0)
+    if (!json::MakeFolders(m_folder) || json::SaveJsonFile(m_path, fallback) != 0)
         ZLOG_ERROR(kLog, "cannot write %s", m_path.c_str());
     return Parse(fallback);
 }
 
 int ColorOptionFile::Update(const std::function<void(Json::Value& info)>& edit) const {
-    if (!profiles::MakeFolders(m_folder))
+    if (!json::MakeFolders(m_folder))
         return -1;
-    Json::Value doc = profiles::LoadJsonObjectForUpdate(m_path);
+    Json::Value doc = json::LoadJsonObjectForUpdate(m_path);
     Json::Value& info = doc[kRootKey];
     if (!info.isObject())
         info = Json::Value(Json::objectValue);
     edit(info);
-    return profiles::SaveJsonFile(m_path, doc);
+    return json::SaveJsonFile(m_path, doc);
 }
 
 int ColorOptionFile::SavePresets(const std::array<std::optional<uint32_t>, kSlots>& colours,

@@ -1,13 +1,13 @@
 // libFuzzer target: arbitrary bytes as every kind of data file (profile,
 // default profile, profile list, macro list, macro and recoil files, light
 // configuration), read and rewritten through the data layer's objects.
+#include "common/JsonFile.h"
 #include "profiles/CHs6533Profiledata.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/CMouseProfiledata.h"
 #include "profiles/CProfileList.h"
 #include "profiles/EventImage.h"
-#include "profiles/JsonFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const char* name : {"p.Json", "default.Json", "ProfileList.ini", "macro.config", "m.mac",
                              "ShootData_0.Shoot", "noviq_light.config"})
-        WriteFileAtomically(folder + "/" + name, bytes);
+        zorvek::json::WriteFileAtomically(folder + "/" + name, bytes);
     Profiles(folder);
     Lists(folder);
     return 0;

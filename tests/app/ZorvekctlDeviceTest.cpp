@@ -3,8 +3,8 @@
 // cable or through the receiver alone, checked on the wire, in the mouse's
 // settings memory and in the profile files the window shares.
 
+#include "common/JsonFile.h"
 #include "link/CDeviceLink.h"
-#include "profiles/JsonFile.h"
 #include "sim/CommandFrame.h"
 #include "sim/Simulator.h"
 
@@ -220,7 +220,7 @@ TEST_P(ZorvekctlMouse, DpiSetWritesTheSettingsBlockAndTheProfile) {
     };
     EXPECT_EQ(Settings(14, 45), stages);
     EXPECT_EQ(Settings(59, 5), (Bytes{1, 0x00, 0x0A, 0xA0, 0x05}));
-    Json::Value profile = profiles::LoadJsonFile(ProfileFile().string());
+    Json::Value profile = json::LoadJsonFile(ProfileFile().string());
     EXPECT_EQ(profile["Device"][0]["DPIStages"]["StageDPIs"][2]["StageDPIX"].asInt(), 39);
 
     // Read back as the page shows it.
@@ -317,11 +317,11 @@ void WriteMacroProfile(const fs::path& folder, const fs::path& profileFile, int 
         event["Button"] = 4;
         mac["Events"].append(event);
     }
-    ASSERT_EQ(profiles::SaveJsonFile((folder / "macro.config").string(), list), 0);
-    ASSERT_EQ(profiles::SaveJsonFile((folder / "m0.mac").string(), mac), 0);
-    Json::Value profile = profiles::LoadJsonFile(profileFile.string());
+    ASSERT_EQ(json::SaveJsonFile((folder / "macro.config").string(), list), 0);
+    ASSERT_EQ(json::SaveJsonFile((folder / "m0.mac").string(), mac), 0);
+    Json::Value profile = json::LoadJsonFile(profileFile.string());
     profile["Device"][0]["KeyList"][2]["Assignment"] = 0x700001;
-    ASSERT_EQ(profiles::SaveJsonFile(profileFile.string(), profile), 0);
+    ASSERT_EQ(json::SaveJsonFile(profileFile.string(), profile), 0);
 }
 
 TEST_P(ZorvekctlMouse, ApplyWritesSettingsMacrosAndKeysInOrder) {

@@ -3,10 +3,10 @@
 
 #include "core/CProfileCommands.h"
 
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
-#include "profiles/JsonFile.h"
 #include "tests/profiles/TempFolder.h"
 #include "ui/CComboUI.h"
 #include "ui/CDialogBuilder.h"
@@ -23,8 +23,8 @@ namespace zorvek::core {
 namespace {
 
 using DuiLib::CComboUI;
+using json::LoadJsonFile;
 using profiles::ListResult;
-using profiles::LoadJsonFile;
 using Calls = std::vector<std::string>;
 
 // A device that records the operations the commands run, in order.

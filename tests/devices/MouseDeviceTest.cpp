@@ -3,6 +3,7 @@
 // checked on the wire with the emulator's frame log.
 
 #include "DeviceTestSupport.h"
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DeviceControls.h"
@@ -14,7 +15,6 @@
 #include "link/CHidChannel.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
-#include "profiles/JsonFile.h"
 #include "sim/Simulator.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDialogBuilder.h"
@@ -326,7 +326,7 @@ TEST(MousePicture, FreeStandingDpiSliderAndEditMirrorEachOther) {
 // -------------------------------------------------------- against the mouse
 
 void WriteJson(const fs::path& path, const Json::Value& value) {
-    ASSERT_EQ(profiles::SaveJsonFile(path.string(), value), 0) << path;
+    ASSERT_EQ(json::SaveJsonFile(path.string(), value), 0) << path;
 }
 
 // A macro list of count macros "m0".."m(count-1)"; macro i has events[i]
@@ -422,14 +422,14 @@ protected:
     // The profile "p1" from the default profile with key assignments set.
     void WriteProfile(const std::map<int, int>& assignments) {
         Json::Value profile =
-            profiles::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
+            json::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
         ASSERT_FALSE(profile.isNull());
         for (const auto& [key, value] : assignments)
             profile["Device"][0]["KeyList"][key]["Assignment"] = value;
         profile["profileUUID"] = "p1";
         WriteJson(folder / "p1.Json", profile);
     }
-    Json::Value Profile() { return profiles::LoadJsonFile((folder / "p1.Json").string()); }
+    Json::Value Profile() { return json::LoadJsonFile((folder / "p1.Json").string()); }
 
     // The commands the mouse received since the log was cleared.
     std::vector<Step> Steps() {
@@ -830,7 +830,7 @@ protected:
     }
     // The page's profile panel chooses the profile: the one it lists first.
     Json::Value Section() {
-        return profiles::LoadJsonFile(page->ProfileData()->GetProfilePath())["Device"][0];
+        return json::LoadJsonFile(page->ProfileData()->GetProfilePath())["Device"][0];
     }
     Json::Value Stage(int s) { return Section()["DPIStages"]["StageDPIs"][s]; }
     std::string EditText(const std::string& name) { return Find<DuiLib::CEditUI>(name)->GetText(); }
@@ -986,7 +986,7 @@ TEST_P(MousePage, SettingsOptionsSwitchPages) {
 
 TEST_P(MousePage, AColourForAStageTheProfileLacksGrowsTheList) {
     Json::Value profile =
-        profiles::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
+        json::LoadJsonFile(paths::Join(paths::ResourceDir(), "DefaultData/mouse.Json"));
     Json::Value& stages = profile["Device"][0]["DPIStages"]["StageDPIs"];
     stages.resize(3);
     WriteJson(page->ProfileData()->GetProfilePath(), profile);

@@ -1,10 +1,10 @@
 // The profile panel built from the skin's DeviceProfile.xml, over real list
 // and profile files in a temporary folder.
 
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DeviceControls.h"
-#include "profiles/JsonFile.h"
 #include "tests/profiles/TempFolder.h"
 #include "ui/CComboUI.h"
 #include "ui/CDialogBuilder.h"
@@ -23,8 +23,8 @@ namespace {
 
 using DuiLib::CComboUI;
 using DuiLib::CControlUI;
+using json::LoadJsonFile;
 using profiles::ListResult;
-using profiles::LoadJsonFile;
 
 constexpr int kEnglish = 1;
 constexpr int kRussian = 0;
@@ -94,10 +94,10 @@ protected:
             profile["profilename"] = names[i];
             profile["profileUUID"] = id;
             profile["Device"][0]["Marker"] = static_cast<int>(i);
-            profiles::SaveJsonFile(ProfileFile(id), profile);
+            json::SaveJsonFile(ProfileFile(id), profile);
         }
         list["profileselect"] = select;
-        profiles::SaveJsonFile(temp.File("ProfileList.ini"), list);
+        json::SaveJsonFile(temp.File("ProfileList.ini"), list);
     }
 
     Json::Value List() const { return LoadJsonFile(temp.File("ProfileList.ini")); }
@@ -268,7 +268,7 @@ TEST_F(ProfilePanel, DeleteRemovesTheSelectedProfileAndSelectsTheOneBefore) {
         EXPECT_EQ(panel->GetNameEditText(), Combo()->GetItemText(c.selectedAfter));
         EXPECT_EQ(panel->GetCurrentProfileId(),
                   List()["profilelist"][c.selectedAfter]["profileUUID"].asString());
-        EXPECT_EQ(profiles::FileExists(ProfileFile(deleted)), c.result != ListResult::kDone);
+        EXPECT_EQ(json::FileExists(ProfileFile(deleted)), c.result != ListResult::kDone);
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(ProfilePanel, ResetKeepsHeadsetEqualiserPresetsOnly) {
         Json::Value mine = LoadJsonFile(ProfileFile("p0"));
         mine["Device"][0]["CustomEQNameInfo"][0] = "Club";
         mine["Device"][0]["CustomEQHzValueInfo"][0][0] = 3;
-        profiles::SaveJsonFile(ProfileFile("p0"), mine);
+        json::SaveJsonFile(ProfileFile("p0"), mine);
         Init(kind);
         ASSERT_EQ(panel->ResetProfile(), ListResult::kDone);
         Json::Value reset = LoadJsonFile(ProfileFile("p0"));

@@ -112,5 +112,86 @@ TEST_F(HidBusClientTest, NodeGoingAwayEndsTheChannel) {
     EXPECT_FALSE(CHidChannel(backend).Open(command, true, true));
 }
 
+// What a peer may send as its listing. A node of the wrong shape is skipped
+// and the rest is listed; a listing that cannot be read fails; nothing throws.
+TEST(HidBusListing, HostileNodesAreSkipped) {
+    test::MiniBusServer server;
+    HidBusBackend backend(server.Address());
+    const std::string good = R"({"name":"good","vendor":1,"product":2,"descriptor":"0600ff"})";
+    struct Case {
+        const char* node;
+        int vendor; // of the node as listed; -1: skipped
+    } cases[] = {
+        {R"({"name":"a","vendor":65535,"product":2,"version":1,"interface":3,"descriptor":""})",
+         65535},
+        {R"({"name":"a","vendor":256.0,"product":2,"descriptor":"00"})", 256},
+        {R"({"name":"a","vendor":1,"product":2,"version":null,"descriptor":"00"})", 1},
+        {R"({"name":"a","vendor":1,"product":2,"version":"x","descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":-1,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":65536,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":18446744073709551615,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1e300,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1.5,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":"0x320f","product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":true,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":[1],"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1,"product":2,"interface":-3,"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1,"product":2,"interface":{"x":1},"descriptor":"00"})", -1},
+        {R"({"name":"a","vendor":1,"product":2})", -1},
+        {R"({"name":"a","vendor":1,"product":2,"descriptor":12})", -1},
+        {R"({"name":"a","vendor":1,"product":2,"descriptor":"0g"})", -1},
+        {R"({"name":"a","vendor":1,"product":2,"descriptor":"123"})", -1},
+        {R"({"vendor":1,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":7,"vendor":1,"product":2,"descriptor":"00"})", -1},
+        {R"({"name":"../a","vendor":1,"product":2,"descriptor":"00"})", -1},
+        {R"(["name","a"])", -1},
+        {R"("a")", -1},
+        {R"(null)", -1},
+    };
+    for (const auto& c : cases) {
+        server.SetListing(R"({"version":1,"nodes":[)" + std::string(c.node) + "," + good + "]}");
+        std::vector<HidNodeInfo> nodes;
+        bool listed = false;
+        EXPECT_NO_THROW(listed = backend.Enumerate(nodes)) << c.node;
+        ASSERT_TRUE(listed) << c.node;
+        ASSERT_EQ(nodes.size(), c.vendor < 0 ? 1u : 2u) << c.node;
+        EXPECT_EQ(nodes.back().node, "vhid:good");
+        EXPECT_EQ(nodes.back().productId, 2);
+        if (c.vendor >= 0) {
+            EXPECT_EQ(nodes.front().vendorId, c.vendor) << c.node;
+        }
+    }
+}
+
+TEST(HidBusListing, UnreadableListingsFail) {
+    test::MiniBusServer server;
+    HidBusBackend backend(server.Address());
+    const std::string node = R"({"name":"a","vendor":1,"product":2,"descriptor":"00"})";
+    const std::string listings[] = {
+        "not json",
+        R"({"version":1,"nodes":[)" + node,
+        "[" + node + "]",
+        R"({"version":1,"nodes":)" + node + "}",
+        R"({"version":1})",
+        // Nested deeper than the reader allows.
+        R"({"nodes":[)" + node + "," + std::string(5000, '[') + std::string(5000, ']') + "]}",
+        // Longer than a bus packet, though its first 65536 bytes read well.
+        R"({"nodes":[)" + node + "]}" + std::string(70000, ' '),
+    };
+    for (const std::string& listing : listings) {
+        server.SetListing(listing);
+        std::vector<HidNodeInfo> nodes = {HidNodeInfo{}};
+        bool listed = true;
+        EXPECT_NO_THROW(listed = backend.Enumerate(nodes)) << listing.substr(0, 80);
+        EXPECT_FALSE(listed) << listing.substr(0, 80);
+        EXPECT_TRUE(nodes.empty());
+    }
+    server.SetListing(R"({"nodes":[)" + node + "]}");
+    std::vector<HidNodeInfo> nodes;
+    EXPECT_TRUE(backend.Enumerate(nodes)) << "the same server with a sound listing";
+    EXPECT_EQ(nodes.size(), 1u);
+}
+
 } // namespace
 } // namespace zorvek::link

@@ -63,6 +63,11 @@ void MiniBusServer::RemoveNode(const std::string& name) {
     }
 }
 
+void MiniBusServer::SetListing(const std::string& text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listing = text;
+}
+
 void MiniBusServer::SendInput(const std::string& name, const std::vector<uint8_t>& report) {
     std::vector<uint8_t> packet{'I'};
     packet.insert(packet.end(), report.begin(), report.end());
@@ -92,6 +97,8 @@ bool MiniBusServer::WaitForChannels(const std::string& name, size_t count) {
 }
 
 std::string MiniBusServer::Listing() {
+    if (!m_listing.empty())
+        return m_listing;
     std::string json = "{\"version\": 1, \"nodes\": [";
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const Node& n = m_nodes[i];

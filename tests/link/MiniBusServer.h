@@ -26,6 +26,9 @@ public:
     void RemoveNode(const std::string& name);
     void SendInput(const std::string& name, const std::vector<uint8_t>& report);
     void SetControlStatus(uint8_t status) { m_controlStatus = status; }
+    // Answers listings with text as it is (a hostile peer's listing) instead
+    // of the nodes' listing; an empty text returns to the nodes' listing.
+    void SetListing(const std::string& text);
     // Waits (bounded) until count W/S packets arrived; returns them all, each
     // with its type byte first.
     std::vector<std::vector<uint8_t>> WaitForPackets(size_t count);
@@ -57,6 +60,7 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Client> m_clients;
     std::vector<std::vector<uint8_t>> m_packets;
+    std::string m_listing;
     uint8_t m_controlStatus = 0;
     bool m_stop = false;
 };

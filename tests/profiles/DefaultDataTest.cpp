@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "profiles/CAppSettings.h"
 #include "profiles/CHs6533Profiledata.h"
@@ -7,12 +8,12 @@
 #include "profiles/CMouseProfiledata.h"
 #include "profiles/DeviceFolders.h"
 #include "profiles/EventImage.h"
-#include "profiles/JsonFile.h"
 #include "profiles/LightModeList.h"
 
 #include <gtest/gtest.h>
 
 using namespace zorvek;
+using namespace zorvek::json;
 using namespace zorvek::profiles;
 
 namespace {

@@ -1,12 +1,13 @@
 #include "TempFolder.h"
+#include "common/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/EventImage.h"
-#include "profiles/JsonFile.h"
 #include "profiles/MacroEvents.h"
 
 #include <gtest/gtest.h>
 
+using namespace zorvek::json;
 using namespace zorvek::profiles;
 
 namespace {

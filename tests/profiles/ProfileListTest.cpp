@@ -1,10 +1,11 @@
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
+#include "common/JsonFile.h"
 #include "profiles/CProfileList.h"
-#include "profiles/JsonFile.h"
 
 #include <gtest/gtest.h>
 
+using namespace zorvek::json;
 using namespace zorvek::profiles;
 
 namespace {

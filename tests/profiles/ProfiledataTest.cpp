@@ -1,11 +1,12 @@
 #include "TempFolder.h"
+#include "common/JsonFile.h"
 #include "profiles/CHs6533Profiledata.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMouseProfiledata.h"
-#include "profiles/JsonFile.h"
 
 #include <gtest/gtest.h>
 
+using namespace zorvek::json;
 using namespace zorvek::profiles;
 
 namespace {

@@ -5,6 +5,7 @@
 #include "ui/CResourceManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace DuiLib;
 using uitest::TempDir;
@@ -160,6 +161,24 @@ TEST(Language, LanguageListReadsEntriesAndToleratesJunk) {
     EXPECT_EQ(list[2].name, "");
     EXPECT_TRUE(CResourceManager::LoadLanguageList(dir.Write("x", "{")).empty());
     EXPECT_TRUE(CResourceManager::LoadLanguageList(dir.Write("y", "{\"Language\": 3}")).empty());
+}
+
+// Language files are read like every data file: bounded, never blocking on
+// something that is not a regular file, never throwing.
+TEST(Language, FilesThatCannotBeReadFailCleanly) {
+    SkinFolder skin;
+    std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    skin.dir.Write("lang/deep.json", deep);
+    std::string list = skin.dir.Write("Language.config", R"({"Language": )" + deep + "}");
+    ASSERT_EQ(mkfifo((skin.dir.path / "lang/fifo.json").c_str(), 0600), 0);
+    auto& rm = CResourceManager::GetInstance();
+    EXPECT_FALSE(rm.LoadLanguage("lang/deep.json"));
+    EXPECT_FALSE(rm.LoadLanguage("lang/fifo.json"));
+    EXPECT_TRUE(CResourceManager::LoadLanguageList(list).empty());
+    EXPECT_TRUE(
+        CResourceManager::LoadLanguageList((skin.dir.path / "lang/fifo.json").string()).empty());
+    std::string object = skin.dir.Write("object.config", R"({"Language": {"a": {}, "b": {}}})");
+    EXPECT_TRUE(CResourceManager::LoadLanguageList(object).empty()) << "a list must be an array";
 }
 
 TEST(Builder, FontSetHasTheProgramsIds) {

@@ -13,15 +13,15 @@ struct ColorOptionFileTest : PaletteFixture {};
 
 TEST_F(ColorOptionFileTest, MissingUserFileIsCreatedFromTheDefaultCopy) {
     ColorOptionFile file;
-    ASSERT_FALSE(zorvek::profiles::FileExists(file.Path()));
+    ASSERT_FALSE(zorvek::json::FileExists(file.Path()));
     Contents contents = file.Load();
     ASSERT_TRUE(contents.loaded);
-    EXPECT_EQ(UserDoc(), zorvek::profiles::LoadJsonFile(DefaultFile()));
+    EXPECT_EQ(UserDoc(), zorvek::json::LoadJsonFile(DefaultFile()));
     EXPECT_EQ(contents.presets[0].colour, 0xFFFF0000u);
     EXPECT_TRUE(contents.presets[0].hasColour);
     for (const ColorOptionSlot& slot : contents.favourites)
         EXPECT_NE(slot.userData, "1");
-    EXPECT_FALSE(zorvek::profiles::FileExists(file.Path() + ".broken"));
+    EXPECT_FALSE(zorvek::json::FileExists(file.Path() + ".broken"));
 }
 
 TEST_F(ColorOptionFileTest, UnusableUserFileIsKeptAsideAndReplacedByTheDefault) {
@@ -29,7 +29,7 @@ TEST_F(ColorOptionFileTest, UnusableUserFileIsKeptAsideAndReplacedByTheDefault) 
         WriteUserFile(text);
         Contents contents = ColorOptionFile().Load();
         EXPECT_TRUE(contents.loaded) << text;
-        EXPECT_EQ(UserDoc(), zorvek::profiles::LoadJsonFile(DefaultFile())) << text;
+        EXPECT_EQ(UserDoc(), zorvek::json::LoadJsonFile(DefaultFile())) << text;
         EXPECT_EQ(ReadText(UserFile() + ".broken"), text);
     }
 }
@@ -40,7 +40,7 @@ TEST_F(ColorOptionFileTest, NeitherFileUsableGivesEmptyContentsAndWritesNothing)
     EXPECT_FALSE(contents.loaded);
     EXPECT_EQ(contents.selectedPreset, ColorOptionFile::kDefaultPreset);
     EXPECT_FALSE(contents.favourites[0].hasColour);
-    EXPECT_FALSE(zorvek::profiles::FileExists(file.Path()));
+    EXPECT_FALSE(zorvek::json::FileExists(file.Path()));
 }
 
 TEST_F(ColorOptionFileTest, HostileContentReadsAsFarAsItIsUsable) {
@@ -88,7 +88,7 @@ TEST_F(ColorOptionFileTest, HostileContentReadsAsFarAsItIsUsable) {
             EXPECT_EQ(slot.colour, expected.colour) << c.info << " slot " << index;
             EXPECT_EQ(slot.userData, expected.userData) << c.info << " slot " << index;
         }
-        EXPECT_FALSE(zorvek::profiles::FileExists(UserFile() + ".broken")) << c.info;
+        EXPECT_FALSE(zorvek::json::FileExists(UserFile() + ".broken")) << c.info;
     }
 }
 

@@ -272,11 +272,11 @@ TEST_F(ColorSelectWndTest, ClickingTheSelectedPresetAgainTakesItsColourAgain) {
 
 TEST_F(ColorSelectWndTest, MissingUserFileComesFromTheDefaultAndPresetsSaveTheLayoutColours) {
     RunPalette(96, kStart, [](Driver& d) {
-        EXPECT_TRUE(zorvek::profiles::FileExists(UserFile()));
+        EXPECT_TRUE(zorvek::json::FileExists(UserFile()));
         d.Click("color_option_5");
     });
     // The layout's preset colours are those of the default copy.
-    Json::Value expected = zorvek::profiles::LoadJsonFile(DefaultFile());
+    Json::Value expected = zorvek::json::LoadJsonFile(DefaultFile());
     expected["coloroptioninfo"]["palletDialogcoloroption_selectitem"] = 5;
     EXPECT_EQ(UserDoc(), expected);
 }

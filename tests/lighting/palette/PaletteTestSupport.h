@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "lighting/palette/ColorOptionFile.h"
-#include "profiles/JsonFile.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,9 +71,9 @@ struct PaletteFixture : ::testing::Test {
         fs::create_directories(zorvek::paths::UserDataDir());
         std::ofstream(UserFile(), std::ios::binary) << text;
     }
-    static Json::Value UserDoc() { return zorvek::profiles::LoadJsonFile(UserFile()); }
+    static Json::Value UserDoc() { return zorvek::json::LoadJsonFile(UserFile()); }
     static std::string ReadText(const std::string& path) {
-        return zorvek::profiles::readjsonFile(path);
+        return zorvek::json::readjsonFile(path);
     }
 };
 

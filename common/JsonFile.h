@@ -4,12 +4,12 @@
 #include <json/json.h>
 #include <string>
 
-// The program's JSON file routines: whole-file reading, parsing with comments
-// allowed, the styled writer (three-space indent, keys in ascending byte
-// order) and time-stamp identifiers. Every data file of the program goes
-// through them. All functions are re-entrant and thread-safe; they take no
-// file locks.
-namespace zorvek::profiles {
+// The program's JSON routines: bounded whole-file reading, parsing with
+// comments allowed (never throws), the styled and compact writers, the atomic
+// save, and time-stamp identifiers. Every data file of the program and every
+// JSON text a peer sends goes through them; JsonAccess.h reads the values.
+// All functions are re-entrant and thread-safe; they take no file locks.
+namespace zorvek::json {
 
 // Files larger than this read as empty: no data file of the program comes
 // near it, and a huge file must not exhaust memory.
@@ -28,12 +28,17 @@ Json::Value LoadJsonFile(const std::string& path);
 // is first copied to path + ".broken" so that rewriting it loses nothing.
 Json::Value LoadJsonObjectForUpdate(const std::string& path);
 
-// Parses text; null on failure.
+// Parses text; null on failure (malformed, nested deeper than the parser's
+// limit, or longer than kMaxJsonFileSize). Never throws.
 Json::Value ParseJsonText(const std::string& text);
 
 // The styled text of a value: three spaces per level, sorted keys, UTF-8
 // left as is, ending with a line end.
 std::string StyledJsonText(const Json::Value& value);
+
+// The text of a value on one line, without spaces or a line end (messages to
+// other programs); UTF-8 left as is.
+std::string CompactJsonText(const Json::Value& value);
 
 // Writes the styled text plus one more line end to path so that a crash or a
 // failed write leaves either the old or the new file, never a torn one: the
@@ -68,4 +73,4 @@ bool MakeFolders(const std::string& path);
 // after the previous one. Thread-safe.
 std::string MakeTimeStampId();
 
-} // namespace zorvek::profiles
+} // namespace zorvek::json

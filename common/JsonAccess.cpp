@@ -1,8 +1,8 @@
-#include "profiles/JsonAccess.h"
+#include "common/JsonAccess.h"
 
 #include <cmath>
 
-namespace zorvek::profiles::json {
+namespace zorvek::json {
 namespace {
 const Json::Value& Null() {
     static const Json::Value null;
@@ -46,6 +46,32 @@ long long AsInt64(const Json::Value& value) {
     }
 }
 
+std::optional<long long> IntegerIn(const Json::Value& value, long long low, long long high) {
+    long long whole = 0;
+    switch (value.type()) {
+    case Json::intValue:
+        whole = value.asInt64();
+        break;
+    case Json::uintValue:
+        if (high < 0 || value.asUInt64() > static_cast<unsigned long long>(high))
+            return std::nullopt;
+        whole = static_cast<long long>(value.asUInt64());
+        break;
+    case Json::realValue: {
+        double d = value.asDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || d >= 9.2e18 || d <= -9.2e18)
+            return std::nullopt;
+        whole = static_cast<long long>(d);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (whole < low || whole > high)
+        return std::nullopt;
+    return whole;
+}
+
 std::string AsString(const Json::Value& value) {
     return value.isString() ? value.asString() : std::string();
 }
@@ -67,4 +93,4 @@ Json::Value& SlotAt(Json::Value& value, unsigned index) {
     return value[index];
 }
 
-} // namespace zorvek::profiles::json
+} // namespace zorvek::json

@@ -3,13 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <json/json.h>
+#include <optional>
 #include <string>
 
-// Guarded access to JSON values read from files. jsoncpp throws on some type
-// mismatches (asInt() on a string, [] with a key on an array); these helpers
-// never throw: a value of the wrong shape reads as null or 0, and a value that
-// must be written is first turned into the container it has to be.
-namespace zorvek::profiles::json {
+// Guarded access to JSON values read from files or sent by other programs.
+// jsoncpp throws on some type mismatches (asInt() on a string, asUInt() on a
+// negative number, [] with a key on an array); these helpers never throw: a
+// value of the wrong shape reads as null or 0 (or as nothing, where a caller
+// must tell a wrong value from a zero), and a value that must be written is
+// first turned into the container it has to be.
+namespace zorvek::json {
 
 // Largest array index the program creates; a larger index (for example a
 // group number read from a hostile file) writes into a throw-away value
@@ -39,6 +42,10 @@ inline std::uint16_t AsWord(const Json::Value& value) {
 inline std::uint8_t AsFlag(const Json::Value& value) {
     return AsInt64(value) != 0 ? 1 : 0;
 }
+// The value when it is a whole number (an integer, or a real without a
+// fraction) within [low, high]; nothing for any other value or type.
+std::optional<long long> IntegerIn(const Json::Value& value, long long low, long long high);
+
 // The value as a string; empty for anything but a string.
 std::string AsString(const Json::Value& value);
 
@@ -48,9 +55,9 @@ Json::Value& Slot(Json::Value& value, const char* key);
 // index above kMaxIndex gives a throw-away value.
 Json::Value& SlotAt(Json::Value& value, unsigned index);
 
-} // namespace zorvek::profiles::json
+} // namespace zorvek::json
 
-namespace zorvek::profiles::json {
+namespace zorvek::json {
 
 // One member of a record kept under a key of a JSON object. A flag reads as
 // 0 or 1 (any non-zero number is 1).
@@ -81,4 +88,4 @@ void WriteFields(Json::Value& object, const Record& record,
         Slot(object, field.key) = static_cast<Json::Int64>(record.*field.member);
 }
 
-} // namespace zorvek::profiles::json
+} // namespace zorvek::json

@@ -1,4 +1,4 @@
-#include "profiles/JsonFile.h"
+#include "common/JsonFile.h"
 
 #include "common/Log.h"
 
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zorvek::profiles {
+namespace zorvek::json {
 namespace {
 
 constexpr const char* kLog = "json";
@@ -103,7 +103,7 @@ std::string readjsonFile(const std::string& path) {
 }
 
 Json::Value ParseJsonText(const std::string& text) {
-    if (text.empty())
+    if (text.empty() || text.size() > kMaxJsonFileSize)
         return Json::Value();
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
@@ -111,6 +111,7 @@ Json::Value ParseJsonText(const std::string& text) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
+    // The reader throws when the nesting exceeds its stack limit.
     try {
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
             return Json::Value();
@@ -154,6 +155,14 @@ std::string StyledJsonText(const Json::Value& value) {
     writer->write(value, &out);
     out << '\n';
     return out.str();
+}
+
+std::string CompactJsonText(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["commentStyle"] = "None";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
 }
 
 int WriteFileAtomically(const std::string& path, const std::string& bytes) {
@@ -237,4 +246,4 @@ std::string MakeTimeStampId() {
     return text;
 }
 
-} // namespace zorvek::profiles
+} // namespace zorvek::json

@@ -1,16 +1,17 @@
-#include "profiles/JsonFile.h"
+#include "common/JsonFile.h"
 
-#include "FileSizeLimit.h"
-#include "TempFolder.h"
-#include "profiles/JsonAccess.h"
-#include "profiles/Text.h"
+#include "common/JsonAccess.h"
+#include "tests/profiles/FileSizeLimit.h"
+#include "tests/profiles/TempFolder.h"
 
 #include <cctype>
+#include <climits>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
-using namespace zorvek::profiles;
+using namespace zorvek::json;
 
 TEST(JsonFile, MissingEmptyMalformedAndOversizedFilesReadAsNull) {
     TempFolder dir;
@@ -23,6 +24,11 @@ TEST(JsonFile, MissingEmptyMalformedAndOversizedFilesReadAsNull) {
     EXPECT_TRUE(LoadJsonFile(dir.Path()).isNull()) << "a folder is not a file";
     ASSERT_EQ(mkfifo(dir.File("fifo.json").c_str(), 0600), 0);
     EXPECT_TRUE(LoadJsonFile(dir.File("fifo.json")).isNull()) << "a FIFO neither blocks nor reads";
+}
+
+TEST(JsonFile, TextTooDeepOrTooLongParsesAsNullWithoutThrowing) {
+    EXPECT_TRUE(ParseJsonText(std::string(5000, '[') + std::string(5000, ']')).isNull());
+    EXPECT_TRUE(ParseJsonText("[" + std::string(kMaxJsonFileSize, ' ') + "]").isNull());
 }
 
 TEST(JsonFile, CommentsAreAllowedWhenReading) {
@@ -55,6 +61,13 @@ TEST(JsonFile, SavesStyledTextWithSortedKeysAndUtf8) {
     struct stat info {};
     ASSERT_EQ(stat(dir.File("s.json").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
+}
+
+TEST(JsonFile, CompactTextIsOneLineOfUtf8) {
+    Json::Value value;
+    value["nodes"][0]["name"] = "Профиль";
+    value["version"] = 1;
+    EXPECT_EQ(CompactJsonText(value), R"({"nodes":[{"name":"Профиль"}],"version":1})");
 }
 
 TEST(JsonFile, FailedWriteReportsFailureAndLeavesTheOldFileIntact) {
@@ -124,7 +137,6 @@ TEST(TimeStampId, HasTheDocumentedFormatAndIsUniqueWithinTheProcess) {
 TEST(JsonAccess, WrongShapesReadAsZeroAndNeverThrow) {
     Json::Value hostile = ParseJsonText(R"({"a": "text", "b": [1, 2], "c": 1e300, "d": -5,
         "e": true, "f": {"x": 1}, "g": 4294967297})");
-    using namespace zorvek::profiles::json;
     EXPECT_EQ(AsInt(Member(hostile, "a")), 0);
     EXPECT_EQ(AsInt(Member(hostile, "b")), 0);
     EXPECT_EQ(AsInt(Member(hostile, "c")), 0);
@@ -141,31 +153,33 @@ TEST(JsonAccess, WrongShapesReadAsZeroAndNeverThrow) {
     EXPECT_TRUE(target.isObject());
 }
 
-TEST(Text, NamesCompareWithoutRegardToCase) {
+TEST(JsonAccess, IntegerInTakesOnlyWholeNumbersInRange) {
+    Json::Value list = ParseJsonText(R"([0, 65535, 256.0, -1, 65536, 1.5, 1e300, "7", true,
+        null, [1], 18446744073709551615, -9223372036854775808])");
     struct Case {
-        const char* a;
-        const char* b;
-        bool equal;
-    } cases[] = {{"Profile 1", "PROFILE 1", true},   {"Профиль 2", "профиль 2", true},
-                 {"配置文件 7", "配置文件 7", true}, {"Profile 1", "Profile 10", false},
-                 {"Ärger", "ärger", true},           {"macro_1", "macro_l", false}};
+        unsigned index;
+        long long low, high;
+        std::optional<long long> expected;
+    } cases[] = {
+        {0, 0, 0xFFFF, 0},
+        {1, 0, 0xFFFF, 0xFFFF},
+        {2, 0, 0xFFFF, 256},
+        {3, 0, 0xFFFF, std::nullopt},
+        {3, -5, 5, -1},
+        {4, 0, 0xFFFF, std::nullopt},
+        {5, 0, 0xFFFF, std::nullopt},
+        {6, 0, 0xFFFF, std::nullopt},
+        {6, LLONG_MIN, LLONG_MAX, std::nullopt},
+        {7, 0, 0xFFFF, std::nullopt},
+        {8, 0, 0xFFFF, std::nullopt},
+        {9, 0, 0xFFFF, std::nullopt},
+        {10, 0, 0xFFFF, std::nullopt},
+        {11, LLONG_MIN, LLONG_MAX, std::nullopt},
+        {11, -10, -1, std::nullopt},
+        {12, LLONG_MIN, 0, LLONG_MIN},
+        {12, 0, 0xFFFF, std::nullopt},
+    };
     for (const auto& c : cases)
-        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
-}
-
-TEST(Text, Utf8AndWideConvertBothWays) {
-    std::string text = "Profile Профиль 配置文件 😀";
-    std::u16string wide = Utf8ToWide(text);
-    EXPECT_EQ(wide.size(), 23u) << "the emoji is a surrogate pair";
-    EXPECT_EQ(WideToUtf8(wide), text);
-    EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD") << "overlong forms are refused";
-}
-
-TEST(Text, OnlyPlainFileNamesAreSafeIdentifiers) {
-    for (const char* id : {"2019_03_07_14_05_09_042", "{4A2B}-x", "a.b"})
-        EXPECT_TRUE(IsSafeId(id)) << id;
-    for (const char* id : {"", "..", "../x", "a/b", "a\\b", ".hidden", "/etc/passwd", "a b"})
-        EXPECT_FALSE(IsSafeId(id)) << id;
-    EXPECT_EQ(FileStem("/home/u/Gaming.json"), "Gaming");
-    EXPECT_EQ(FileStem("combo.mac"), "combo");
+        EXPECT_EQ(IntegerIn(Element(list, c.index), c.low, c.high), c.expected)
+            << c.index << " in [" << c.low << ", " << c.high << "]";
 }
