@@ -19,14 +19,17 @@ void AppendCode(std::string& out, const char* format, unsigned code) {
 }
 
 // Calls put with each piece of the escaped text (one character or one
-// escape); stops early when put returns false.
+// escape); stops early when put returns false. With keepLayout, line ends
+// and tabs stay as they are.
 template <class Put>
-void EachEscapedPiece(std::string_view text, Put put) {
+void EachEscapedPiece(std::string_view text, bool keepLayout, Put put) {
     char escaped[8];
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         std::string_view piece(&text[i], 1);
-        if (c < 0x20 || c == 0x7F) {
+        if (keepLayout && (c == '\n' || c == '\t')) {
+            // as it is
+        } else if (c < 0x20 || c == 0x7F) {
             std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
             piece = escaped;
         } else if (c == '\\') {
@@ -46,7 +49,7 @@ void EachEscapedPiece(std::string_view text, Put put) {
 std::string EscapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    EachEscapedPiece(text, [&out](std::string_view piece) {
+    EachEscapedPiece(text, false, [&out](std::string_view piece) {
         out += piece;
         return true;
     });
@@ -57,7 +60,7 @@ void EscapeControls(std::string_view text, char* buffer, std::size_t size) {
     if (size == 0)
         return;
     std::size_t used = 0;
-    EachEscapedPiece(text, [&](std::string_view piece) {
+    EachEscapedPiece(text, true, [&](std::string_view piece) {
         if (used + piece.size() >= size)
             return false;
         piece.copy(buffer + used, piece.size());

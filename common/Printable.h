@@ -14,8 +14,9 @@ namespace zorvek::printable {
 // else (printable UTF-8, also malformed bytes) stays as it is.
 std::string EscapeControls(std::string_view text);
 
-// The same into a fixed buffer (NUL-terminated; an escape that does not fit
-// whole ends the text there). Allocates nothing, for the trace output.
+// The same for a trace line, into a fixed buffer (NUL-terminated; an escape
+// that does not fit whole ends the text there): line ends and tabs stay, as
+// some trace texts carry them. Allocates nothing.
 void EscapeControls(std::string_view text, char* buffer, std::size_t size);
 
 // JSON text (as a JSON writer produced it) with DEL and the C1 controls,

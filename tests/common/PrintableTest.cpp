@@ -32,8 +32,8 @@ TEST(Printable, ControlCharactersAreWrittenOut) {
                               "cd",
                               buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "ab\\x1bc") << "an escape that fits whole, then the end";
-    printable::EscapeControls("abcd\x1b", buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "abcd") << "an escape that does not fit is left out whole";
+    printable::EscapeControls("ab\ncd\x1b", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "ab\ncd") << "an escape that does not fit is left out whole";
 }
 
 TEST(Printable, JsonKeepsItsMeaningWithDelAndC1Escaped) {
@@ -51,9 +51,9 @@ void Capture(log::Level, const char*, const char* line) {
 TEST(Printable, TraceLinesCarryNoRawControlCharacters) {
     log::SetSink(Capture);
     log::SetLevel(log::Level::Warn);
-    ZLOG_WARN("t", "refused '%s'", "\x1b[2Jx");
+    ZLOG_WARN("t", "refused '%s'\tend\n", "\x1b[2Jx");
     log::SetSink(nullptr);
     log::SetLevel(log::Level::Off);
     ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_EQ(g_lines[0], "refused '\\x1b[2Jx'");
+    EXPECT_EQ(g_lines[0], "refused '\\x1b[2Jx'\tend\n") << "line ends and tabs stay";
 }
