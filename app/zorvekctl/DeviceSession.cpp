@@ -2,6 +2,7 @@
 
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
+#include "common/Printable.h"
 #include "core/DeviceCalls.h"
 #include "devices/CVanterMouseDevice.h"
 #include "link/CDeviceLink.h"
@@ -162,8 +163,13 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
                                            : profiles::CLanguageList::StoredIndex());
     list.SetProfileFolders(m_device->DataFolder(), m_device->DefaultProfilePath());
     profiles::ListResult listed = list.InitProfileList();
+    for (const profiles::ListNotice& notice : list.Notices())
+        std::fprintf(stderr, "zorvekctl: %s\n",
+                     printable::EscapeControls(profiles::NoticeText(notice)).c_str());
     if (listed != profiles::ListResult::kDone)
-        std::fprintf(stderr, "zorvekctl: profile list: %s\n", profiles::ListResultText(listed));
+        std::fprintf(stderr, "zorvekctl: profile list: %s: %s\n",
+                     printable::EscapeControls(list.FailedPath()).c_str(),
+                     profiles::ListResultText(listed));
 
     setup.profileId = list.GetCurrentProfileId();
     ScreenSize screen{context.screenWidth, context.screenHeight};

@@ -2,6 +2,7 @@
 #include "app/zorvekctl/CliContext.h"
 #include "app/zorvekctl/Commands.h"
 #include "common/Log.h"
+#include "common/Printable.h"
 #include "profiles/JsonFile.h"
 
 #include <cctype>
@@ -53,7 +54,7 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
 }
 
 void PrintJson(const Json::Value& value) {
-    std::fputs(profiles::StyledJsonText(value).c_str(), stdout);
+    std::fputs(printable::EscapeJsonControls(profiles::StyledJsonText(value)).c_str(), stdout);
 }
 
 namespace {

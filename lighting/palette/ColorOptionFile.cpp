@@ -116,7 +116,9 @@ ColorOptionFile::Contents ColorOptionFile::Load() const {
 int ColorOptionFile::Update(const std::function<void(Json::Value& info)>& edit) const {
     if (!profiles::MakeFolders(m_folder))
         return -1;
-    Json::Value doc = profiles::LoadJsonObjectForUpdate(m_path);
+    Json::Value doc;
+    if (!profiles::LoadJsonObjectForUpdate(m_path, doc))
+        return -1; // a file that could not be read is not written over
     Json::Value& info = doc[kRootKey];
     if (!info.isObject())
         info = Json::Value(Json::objectValue);
