@@ -340,6 +340,8 @@ ListResult CProfileList::ExportProfile(const std::string& path) const {
         return m_blocked;
     if (m_selected < 0)
         return ListResult::kNoSelection;
+    if (m_selectedId.empty())
+        return Failed(ListResult::kBadFile, std::string()); // not created yet
     JsonDocument document = ReadJsonDocument(ProfilePath(m_selectedId));
     if (document.state != FileState::kRead)
         return Failed(ReadRefusal(document.state), ProfilePath(m_selectedId));

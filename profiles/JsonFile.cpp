@@ -128,11 +128,15 @@ FileState ReadFileText(const std::string& path, std::string& text, int* error) {
     FileState state = FileState::kRead;
     struct stat info {};
     if (file.fd < 0) {
+        // Anything but "no such file" is a file that is there and cannot be
+        // read (a folder on the way that may not be searched, too).
         struct stat there {};
-        bool exists = failure != ENOENT && failure != ENOTDIR && ::stat(path.c_str(), &there) == 0;
-        state = !exists                   ? FileState::kMissing
-                : !S_ISREG(there.st_mode) ? FileState::kNotRegular
-                                          : FileState::kUnreadable;
+        if (failure == ENOENT || failure == ENOTDIR)
+            state = FileState::kMissing;
+        else if (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+            state = FileState::kNotRegular;
+        else
+            state = FileState::kUnreadable;
     } else if (::fstat(file.fd, &info) != 0) {
         failure = errno;
         state = FileState::kUnreadable;

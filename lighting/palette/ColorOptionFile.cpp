@@ -95,20 +95,24 @@ ColorOptionFile::Contents ColorOptionFile::Parse(const Json::Value& doc) {
 }
 
 ColorOptionFile::Contents ColorOptionFile::Load() const {
-    std::string text = profiles::readjsonFile(m_path);
+    std::string text;
+    profiles::FileState state = profiles::ReadFileText(m_path, text);
     Json::Value user = profiles::ParseJsonText(text);
     if (IsUsable(user))
         return Parse(user);
-    if (!text.empty()) {
+    // A file that could not be read is left as it is.
+    bool replace = profiles::MayReplace(state);
+    if (replace && !text.empty()) {
         ZLOG_WARN(kLog, "%s is not a colour file; keeping a copy as .broken", m_path.c_str());
-        profiles::WriteFileAtomically(m_path + ".broken", text);
+        replace = profiles::WriteFileAtomically(m_path + ".broken", text) == 0;
     }
     Json::Value fallback = profiles::LoadJsonFile(m_defaultPath);
     if (!IsUsable(fallback)) {
         ZLOG_ERROR(kLog, "no usable colour file: %s nor %s", m_path.c_str(), m_defaultPath.c_str());
         return Contents{};
     }
-    if (!profiles::MakeFolders(m_folder) || profiles::SaveJsonFile(m_path, fallback) != 0)
+    if (replace &&
+        (!profiles::MakeFolders(m_folder) || profiles::SaveJsonFile(m_path, fallback) != 0))
         ZLOG_ERROR(kLog, "cannot write %s", m_path.c_str());
     return Parse(fallback);
 }
