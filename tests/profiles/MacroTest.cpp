@@ -245,7 +245,7 @@ TEST_F(MacroFixture, DeleteChangesNothingWhenAProfileCannotBeWrittenOrRead) {
         if (c.result == ListResult::kUnreadable)
             locked.emplace(dir.File("p1.Json"));
         if (c.result == ListResult::kWriteFailed)
-            full.emplace(64);
+            full.emplace(140); // room for the new list, not for a profile
         EXPECT_EQ(macros.DeleteMacro(0, {dir.File("p1.Json")}, data), c.result) << c.what;
         full.reset();
         locked.reset();

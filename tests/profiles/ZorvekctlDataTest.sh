@@ -129,14 +129,16 @@ contains "escaped C1 in json" 'csi\\u009b2J'
 check 1 "a name too long" $pd profile rename "$(printf 'n%.0s' $(seq 65))"
 contains "a name too long" "longer than 64"
 
-# Every profile binds a key to macro 0, so deleting it rewires them all.
+# Every profile binds a key to macro 0, so deleting it rewires them all; a
+# disk with room for the new macro list (512 bytes) but not for a profile.
+pad=$(printf 'p%.0s' $(seq 600))
 for f in "$mf"/*.Json; do
-    printf '{"profilename": "P", "profileUUID": "%s", "Device": [{"KeyList": [{"Assignment": %s, "DefaultAssignment": 8196}]}]}' \
-        "$(basename "$f" .Json)" $((0x70 * 65536)) >"$f"
+    printf '{"profilename": "P", "profileUUID": "%s", "Pad": "%s", "Device": [{"KeyList": [{"Assignment": %s, "DefaultAssignment": 8196}]}]}' \
+        "$(basename "$f" .Json)" "$pad" $((0x70 * 65536)) >"$f"
 done
 for f in "$mf"/*.Json "$mf"/*.mac "$mf/macro.config"; do cp "$f" "$f.keep"; done
 # The messages go through a pipe: the size limit would stop a file.
-{ (trap '' XFSZ; ulimit -f 0; exec $pd macro delete 0) 2>&1; echo "exit $?"; } | cat >"$dir/err"
+{ (trap '' XFSZ; ulimit -f 1; exec $pd macro delete 0) 2>&1; echo "exit $?"; } | cat >"$dir/err"
 : >"$dir/out"
 contains "macro delete on a full disk" "exit 1"
 contains "macro delete on a full disk" "could not be written"
