@@ -1,5 +1,7 @@
 #include "common/Log.h"
 
+#include "common/Printable.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +23,9 @@ int LevelFromEnvironment() {
     static constexpr struct {
         const char* name;
         Level level;
-    } kNames[] = {{"off", Level::Off},     {"error", Level::Error}, {"warn", Level::Warn},
-                  {"info", Level::Info},   {"debug", Level::Debug}, {"trace", Level::Trace},
-                  {"1", Level::Trace},     {"on", Level::Trace}};
+    } kNames[] = {{"off", Level::Off},   {"error", Level::Error}, {"warn", Level::Warn},
+                  {"info", Level::Info}, {"debug", Level::Debug}, {"trace", Level::Trace},
+                  {"1", Level::Trace},   {"on", Level::Trace}};
     for (const auto& entry : kNames) {
         if (strcasecmp(value, entry.name) == 0)
             return static_cast<int>(entry.level);
@@ -60,19 +62,27 @@ Level GetLevel() {
     return static_cast<Level>(level);
 }
 
-void SetLevel(Level level) { g_level.store(static_cast<int>(level), std::memory_order_relaxed); }
+void SetLevel(Level level) {
+    g_level.store(static_cast<int>(level), std::memory_order_relaxed);
+}
 
 bool Enabled(Level level) {
     return level != Level::Off && static_cast<int>(level) <= static_cast<int>(GetLevel());
 }
 
-void SetSink(Sink sink) { g_sink.store(sink); }
+void SetSink(Sink sink) {
+    g_sink.store(sink);
+}
 
 void WriteV(Level level, const char* category, const char* format, va_list args) {
     if (!Enabled(level))
         return;
-    char line[1024];
-    std::vsnprintf(line, sizeof line, format, args);
+    char raw[1024];
+    std::vsnprintf(raw, sizeof raw, format, args);
+    // Names and identifiers from files end up in lines: no control character
+    // reaches the terminal as it is.
+    char line[4 * sizeof raw];
+    printable::EscapeControls(raw, line, sizeof line);
     std::lock_guard lock(g_writeMutex);
     if (Sink sink = g_sink.load()) {
         sink(level, category, line);

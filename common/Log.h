@@ -6,7 +6,8 @@
 
 // The program's trace output. Off by default; switched on by the environment
 // variable ZORVEK_LOG (error, warn, info, debug, trace) or by SetLevel (the
-// programs' --verbose). Lines go to stderr with a level and a category.
+// programs' --verbose). Lines go to stderr with a level and a category,
+// control characters escaped (printable::EscapeControls).
 // All functions are thread-safe; a line is written in one piece.
 namespace zorvek::log {
 

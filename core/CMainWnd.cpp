@@ -546,6 +546,9 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
     switch (message) {
     case msg::kInterfaceArrived:
         m_devices->OnInterfaceArrived(static_cast<int>(wParam));
+        // A new device's profile list may have needed a repair: say so once.
+        m_devices->ForEachDevice(
+            [this](CVanterUSBDevice& device, DeviceClass) { m_profiles.ShowLoadReport(device); });
         return 0;
     case msg::kInterfaceRemoved:
         m_devices->OnInterfaceRemoved(static_cast<int>(wParam));

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kLog = "profiles";
 constexpr const char* kPanelName = "DeviceProfileItem";
 constexpr const char* kCombo = "device_profile_combo";
-constexpr const char* kLimitKey = "message_text_30";
 constexpr const char* kNameInUseKey = "message_text_5";
 constexpr const char* kBlankNameKey = "message_text_25";
 constexpr const char* kMacrosTooLongKey = "message_text_16";
@@ -109,7 +108,10 @@ CDeviceProfileUI* CProfileCommands::PanelOf(CVanterUSBDevice& device) {
     return dynamic_cast<CDeviceProfileUI*>(device.FindControl(kPanelName));
 }
 
-std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
+namespace {
+
+// text with its first "%" + conversion replaced by value and "%%" by "%".
+std::string Substitute(const std::string& text, char conversion, const std::string& value) {
     std::string out;
     bool replaced = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -120,8 +122,8 @@ std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
                 ++i;
                 continue;
             }
-            if (next == 'd' && !replaced) {
-                out += std::to_string(value);
+            if (next == conversion && !replaced) {
+                out += value;
                 replaced = true;
                 ++i;
                 continue;
@@ -130,6 +132,16 @@ std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
         out += text[i];
     }
     return out;
+}
+
+} // namespace
+
+std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
+    return Substitute(text, 'd', std::to_string(value));
+}
+
+std::string CProfileCommands::FormatText(const std::string& text, const std::string& value) {
+    return Substitute(text, 's', value);
 }
 
 std::string CProfileCommands::DialogFilter() {
@@ -150,11 +162,31 @@ std::string CProfileCommands::DialogFilter() {
     return std::string(kFilterText) + "|" + patterns + "|";
 }
 
-void CProfileCommands::ShowListRefusal(ListResult result) {
-    if (result == ListResult::kLimit)
-        m_hooks.showKey(kLimitKey);
-    else if (result != ListResult::kDone)
-        ZLOG_WARN(kLog, "profile operation: %s", profiles::ListResultText(result));
+void CProfileCommands::ShowListRefusal(ListResult result, const std::string& path) {
+    if (result == ListResult::kDone)
+        return;
+    ZLOG_WARN(kLog, "profile operation: %s %s", profiles::ListResultText(result), path.c_str());
+    bool aboutFile = result == ListResult::kBadFile || result == ListResult::kUnreadable ||
+                     result == ListResult::kNotRegular || result == ListResult::kTooLarge ||
+                     result == ListResult::kWriteFailed;
+    const char* key = profiles::ListResultKey(result);
+    if (!aboutFile || path.empty()) {
+        m_hooks.showKey(key);
+        return;
+    }
+    m_hooks.showText(DuiLib::CResourceManager::GetInstance().GetText(key) + "\n" + path);
+}
+
+void CProfileCommands::ShowLoadReport(CVanterUSBDevice& device) {
+    CDeviceProfileUI* panel = PanelOf(device);
+    if (!panel)
+        return;
+    CDeviceProfileUI::LoadReport report = panel->TakeLoadReport();
+    auto& texts = DuiLib::CResourceManager::GetInstance();
+    for (const profiles::ListNotice& notice : report.notices)
+        m_hooks.showText(
+            FormatText(texts.GetText(profiles::NoticeKey(notice.kind)), notice.subject));
+    ShowListRefusal(report.result, report.path);
 }
 
 void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome) {
@@ -230,12 +262,12 @@ bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device
 
 void CProfileCommands::Add(CDeviceProfileUI& panel) {
     if (m_hooks.confirm("message_text_27"))
-        ShowListRefusal(panel.AddProfile());
+        ShowListRefusal(panel.AddProfile(), panel.List().FailedPath());
 }
 
 void CProfileCommands::Copy(CDeviceProfileUI& panel) {
     if (m_hooks.confirm("message_text_26"))
-        ShowListRefusal(panel.CopyProfile());
+        ShowListRefusal(panel.CopyProfile(), panel.List().FailedPath());
 }
 
 void CProfileCommands::Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
@@ -246,7 +278,7 @@ void CProfileCommands::Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device)
         // The device leaves the deleted profile for the one now selected.
         ApplySelection(device);
     } else if (result != ListResult::kLastEntry && result != ListResult::kNoSelection) {
-        ShowListRefusal(result);
+        ShowListRefusal(result, panel.List().FailedPath());
     }
 }
 
@@ -262,7 +294,7 @@ void CProfileCommands::Import(CDeviceProfileUI& panel) {
         ZLOG_INFO(kLog, "not a profile file: %s", path.c_str());
         return;
     }
-    ShowListRefusal(result);
+    ShowListRefusal(result, panel.List().FailedPath());
 }
 
 void CProfileCommands::Export(CDeviceProfileUI& panel) {
@@ -275,7 +307,7 @@ void CProfileCommands::Export(CDeviceProfileUI& panel) {
     std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(name));
     if (path.empty())
         return;
-    ShowListRefusal(panel.ExportProfile(path));
+    ShowListRefusal(panel.ExportProfile(path), panel.List().FailedPath());
 }
 
 void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
@@ -284,7 +316,7 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     ListResult result = panel.ResetProfile();
     if (result != ListResult::kDone) {
         // Without a default profile nothing is replaced, and nothing else goes.
-        ShowListRefusal(result);
+        ShowListRefusal(result, panel.List().FailedPath());
         return;
     }
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
@@ -297,13 +329,14 @@ void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
     std::string name = panel.GetNameEditText();
     if (name.empty())
         return;
-    int result = panel.RenameProfile(name);
+    ListResult refusal = ListResult::kDone;
+    int result = panel.RenameProfile(name, &refusal);
     if (result == CDeviceProfileUI::kRenameInUse)
         m_hooks.showKey(kNameInUseKey);
     else if (result == CDeviceProfileUI::kRenameBlank)
         m_hooks.showKey(kBlankNameKey);
     else if (result == CDeviceProfileUI::kRenameFailed)
-        ZLOG_WARN(kLog, "renaming the profile failed");
+        ShowListRefusal(refusal, panel.List().FailedPath());
 }
 
 // ------------------------------------------------------------- applying
@@ -345,6 +378,7 @@ ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
     ListResult result = panel->SelectProfile(index, false);
     if (result != ListResult::kDone) {
         ZLOG_WARN(kLog, "selecting profile %d: %s", index, profiles::ListResultText(result));
+        ShowListRefusal(result, panel->List().FailedPath());
         return {};
     }
     device.SetProfileId(panel->GetCurrentProfileId());

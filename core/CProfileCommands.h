@@ -77,6 +77,11 @@ public:
     // showing the outcome's message.
     ApplyOutcome ApplySelection(CVanterUSBDevice& device);
 
+    // Shows, once, what loading the device's profile list found: a list
+    // that cannot be read (left as it is), a repair (the old list kept as
+    // ".broken"), an entry given its own file.
+    void ShowLoadReport(CVanterUSBDevice& device);
+
     // Language change for one device: default profile names of language
     // from become those of language to, in its files and on its panel.
     static profiles::ListResult ChangeLanguage(CVanterUSBDevice& device, int from, int to);
@@ -86,6 +91,8 @@ public:
     // text with its first "%d" replaced by value and "%%" by "%"; any other
     // '%' stays as it is (language texts are data, not format strings).
     static std::string FormatNumber(const std::string& text, int value);
+    // The same with the first "%s" replaced by value.
+    static std::string FormatText(const std::string& text, const std::string& value);
     // The dialogs' filter in the toolkit's "Name|pattern|" form.
     static std::string DialogFilter();
 
@@ -98,7 +105,9 @@ private:
     void Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device);
     void SaveName(CDeviceProfileUI& panel);
     void ShowOutcome(const ApplyOutcome& outcome);
-    void ShowListRefusal(profiles::ListResult result);
+    // The message of a refusal (none for kDone); path names the file a
+    // refusal about a file is about.
+    void ShowListRefusal(profiles::ListResult result, const std::string& path = std::string());
     // Applies a pending selection at once (before another profile command).
     void FlushApply();
     void SetDefaultHooks();

@@ -8,6 +8,8 @@
 #include "ui/CDialogBuilder.h"
 #include "ui/CListLabelElementUI.h"
 
+#include <utility>
+
 namespace zorvek {
 
 using DuiLib::CComboUI;
@@ -145,11 +147,16 @@ void CDeviceProfileUI::InitProfileList() {
     ListResult result = m_list.InitProfileList();
     if (result != ListResult::kDone)
         ZLOG_WARN(kLog, "profile list: %s", profiles::ListResultText(result));
+    m_loadReport = {result, m_list.FailedPath(), m_list.Notices()};
     FillCombo();
     int saved = m_list.GetSelectedIndex();
     if (saved >= 0)
         SelectProfile(saved, false);
     ShowFunctionTabs();
+}
+
+CDeviceProfileUI::LoadReport CDeviceProfileUI::TakeLoadReport() {
+    return std::exchange(m_loadReport, LoadReport{});
 }
 
 std::string CDeviceProfileUI::GetCurrentProfileId() const {
@@ -230,8 +237,11 @@ ListResult CDeviceProfileUI::DeleteProfile() {
     return result;
 }
 
-int CDeviceProfileUI::RenameProfile(const std::string& name) {
-    switch (m_list.RenameProfile(name)) {
+int CDeviceProfileUI::RenameProfile(const std::string& name, ListResult* result) {
+    ListResult renamed = m_list.RenameProfile(name);
+    if (result != nullptr)
+        *result = renamed;
+    switch (renamed) {
     case ListResult::kDone: {
         int index = m_list.GetSelectedIndex();
         SetItemText(index, name);

@@ -5,6 +5,7 @@
 #include "ui/CHorizontalLayoutUI.h"
 
 #include <string>
+#include <vector>
 
 namespace DuiLib {
 class CComboUI;
@@ -51,6 +52,16 @@ public:
     // language, fills the combo, selects the saved profile without
     // notification and shows the function tabs of the device kind.
     void InitProfileList();
+    // What InitProfileList has to tell the user, once: its refusal (kDone
+    // when none) with the file it is about, and the list's notices (a
+    // repair, a parted identifier). Empty after the first call until the
+    // next InitProfileList.
+    struct LoadReport {
+        profiles::ListResult result = profiles::ListResult::kDone;
+        std::string path;
+        std::vector<profiles::ListNotice> notices;
+    };
+    LoadReport TakeLoadReport();
     // The selected profile's identifier (names its file); empty before
     // InitProfileList.
     std::string GetCurrentProfileId() const;
@@ -79,8 +90,9 @@ public:
     // before it (index 0 stays 0) without notification; the current
     // identifier follows, so nothing writes to the deleted profile's file.
     profiles::ListResult DeleteProfile();
-    // kRenameDone, kRenameInUse, kRenameBlank or kRenameFailed.
-    int RenameProfile(const std::string& name);
+    // kRenameDone, kRenameInUse, kRenameBlank or kRenameFailed; the list's
+    // own result goes to result when given.
+    int RenameProfile(const std::string& name, profiles::ListResult* result = nullptr);
     // Overwrites the selected profile with the default profile (its name and
     // identifier stay; a headset keeps its user equaliser presets).
     profiles::ListResult ResetProfile();
@@ -128,6 +140,7 @@ private:
     int m_kind = 0;
     int m_language = -1;
     profiles::CProfileList m_list;
+    LoadReport m_loadReport;
 };
 
 } // namespace zorvek

@@ -9,6 +9,7 @@ namespace zorvek::profiles {
 using json::LoadJsonFile;
 using json::MakeFolders;
 using json::SaveJsonFile;
+using json::LoadJsonObjectForUpdate;
 
 CAppSettings::CAppSettings(const std::string& folder)
     : m_folder(folder.empty() ? paths::UserConfigDir() : folder),
@@ -21,7 +22,14 @@ void CAppSettings::Load() {
 }
 
 bool CAppSettings::Save() const {
-    return MakeFolders(m_folder) && SaveJsonFile(m_path, m_values) == 0;
+    // The values go over what the file holds now; a file that could not be
+    // read is not written over.
+    Json::Value document;
+    if (!MakeFolders(m_folder) || !LoadJsonObjectForUpdate(m_path, document))
+        return false;
+    for (const std::string& key : m_values.getMemberNames())
+        document[key] = m_values[key];
+    return SaveJsonFile(m_path, document) == 0;
 }
 
 bool CAppSettings::HasLanguageId() const {

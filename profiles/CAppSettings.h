@@ -17,7 +17,10 @@ public:
 
     // Reads the file; a missing or malformed file leaves every value unset.
     void Load();
-    // Writes the file (creating the folder). Returns false on failure.
+    // Writes the values into the file (creating the folder; other members
+    // of the file stay). False on failure, and when the file exists but
+    // cannot be read: it is not written over (a malformed one is kept as
+    // ".broken" first).
     bool Save() const;
 
     // The stored language id; fallback when none is stored.

@@ -115,12 +115,12 @@ Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
     // The profile lacks its section: repair it from the default profile. The
     // default profile itself is never written (it is part of the installed
     // program), nor is a profile repaired with nothing.
+    // A profile file that cannot be read is not repaired either: the section
+    // comes from the default profile in memory only, and saving refuses.
     section = Element(Member(LoadJsonFile(m_defaultProfilePath), "Device"), index);
     if (section.isNull() || path == m_defaultProfilePath)
         return section;
-    document = LoadJsonObjectForUpdate(path);
-    json::SlotAt(json::Slot(document, "Device"), index) = section;
-    if (SaveJsonFile(path, document) != 0)
+    if (!ComposeSection(section, path, document) || SaveJsonFile(path, document) != 0)
         ZLOG_ERROR(kLog, "cannot repair profile %s", path.c_str());
     return section;
 }
@@ -245,12 +245,17 @@ bool CBasicProfiledata::Save() {
     return SaveDeviceSection(m_section, m_profilePath);
 }
 
-bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
-    if (path.empty())
+bool CBasicProfiledata::ComposeSection(const Json::Value& value, const std::string& path,
+                                       Json::Value& document) const {
+    if (path.empty() || !LoadJsonObjectForUpdate(path, document))
         return false;
-    Json::Value document = LoadJsonObjectForUpdate(path);
     json::SlotAt(json::Slot(document, "Device"), static_cast<unsigned>(m_deviceIndex)) = value;
-    return SaveDocument(document, path);
+    return true;
+}
+
+bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
+    Json::Value document;
+    return ComposeSection(value, path, document) && SaveDocument(document, path);
 }
 
 bool CBasicProfiledata::SaveScratchSection(const std::string& path) {

@@ -79,8 +79,14 @@ public:
     // Save(): the device section into the profile file.
     virtual bool Save();
     // Loads the document at path, sets its "Device"[device index] to value and
-    // saves it; every other member survives.
+    // saves it; every other member survives. False, with nothing written,
+    // when the file could not be read (a profile the program could not read
+    // is never written over) or the document would be too large to read back.
     virtual bool SaveDeviceSection(const Json::Value& value, const std::string& path);
+    // The document SaveDeviceSection would write, without writing it; false
+    // when the file must not be written over.
+    bool ComposeSection(const Json::Value& value, const std::string& path,
+                        Json::Value& document) const;
     virtual bool SaveScratchSection(const std::string& path);
     virtual bool SaveDocument(const Json::Value& value, const std::string& path);
 

@@ -5,10 +5,13 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "profiles/CBasicProfiledata.h"
+#include "profiles/EntryFiles.h"
 #include "profiles/EntryNames.h"
 #include "profiles/MacroEvents.h"
+#include "profiles/StagedFiles.h"
 #include "profiles/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zorvek::profiles {
@@ -20,6 +23,14 @@ using json::ParseJsonText;
 using json::RemoveFile;
 using json::SaveJsonFile;
 using json::StyledJsonText;
+using json::FileState;
+using json::FileStateText;
+using json::JsonDocument;
+using json::KeepBrokenCopy;
+using json::MayReplace;
+using json::WriteFileAtomically;
+using json::ReadJsonDocument;
+using json::ReadFileText;
 
 namespace {
 
@@ -30,10 +41,25 @@ bool IsMacroAssignment(const KeyAssignment& key) {
     return key.assignment[0] == 0x70 || key.assignment[0] == 0x71;
 }
 
+// True for a document of the list's shape (an object whose "MacroInfo",
+// when present, is an array).
+bool IsListShape(const Json::Value& root) {
+    return root.isObject() && (!root.isMember("MacroInfo") || root["MacroInfo"].isArray());
+}
+
 } // namespace
 
 std::string CMacroList::MacroPath(const std::string& id) const {
     return paths::Join(m_folder, id + ".mac");
+}
+
+std::string CMacroList::ListPath() const {
+    return paths::Join(m_folder, kListFile);
+}
+
+ListResult CMacroList::Failed(ListResult result, const std::string& path) const {
+    m_failedPath = path;
+    return result;
 }
 
 std::vector<std::string> CMacroList::ReadMacroNames(const std::string& path) {
@@ -44,10 +70,35 @@ std::vector<std::string> CMacroList::ReadMacroNames(const std::string& path) {
     return names;
 }
 
-void CMacroList::LoadMacroList() {
-    Json::Value list = LoadJsonFile(paths::Join(m_folder, kListFile));
-    const Json::Value& items = json::Member(list, "MacroInfo");
+void CMacroList::FindMacrosAgain() {
+    for (const FoundEntry& found : FindEntryFiles(m_folder, ".mac", "MacroName", nullptr)) {
+        if (static_cast<int>(m_entries.size()) >= kMaxMacros)
+            break;
+        std::string name = found.name;
+        for (int k = 1; IsBlank(name) || NameInUse(name, -1); ++k)
+            name = (IsBlank(found.name) ? "macro" : found.name) + "_" + std::to_string(k);
+        m_entries.push_back({name, found.id, true});
+    }
+}
+
+ListResult CMacroList::LoadMacroList() {
     m_entries.clear();
+    m_notices.clear();
+    m_damaged = false;
+    JsonDocument list = ReadJsonDocument(ListPath());
+    if (list.state == FileState::kUnreadable || list.state == FileState::kNotRegular) {
+        ZLOG_ERROR(kLog, "%s %s; it is left as it is", ListPath().c_str(),
+                   FileStateText(list.state));
+        return Failed(ReadRefusal(list.state), ListPath());
+    }
+    m_damaged = list.state == FileState::kTooLarge || list.Malformed() ||
+                (list.parsed && !IsListShape(list.root));
+    if (m_damaged) {
+        FindMacrosAgain();
+        m_notices.push_back({ListNotice::kListDamaged, ListPath()});
+        return ListResult::kDone;
+    }
+    const Json::Value& items = json::Member(list.root, "MacroInfo");
     for (unsigned i = 0; i < json::Size(items); ++i) {
         const Json::Value& item = json::Element(items, i);
         MacroEntry entry{json::AsString(json::Member(item, "MacroName")),
@@ -57,6 +108,50 @@ void CMacroList::LoadMacroList() {
             ZLOG_WARN(kLog, "refused macro identifier '%s'", entry.id.c_str());
         m_entries.push_back(entry);
     }
+    return ListResult::kDone;
+}
+
+bool CMacroList::PartDuplicateIds() {
+    bool changed = false;
+    for (std::size_t i = 1; i < m_entries.size(); ++i) {
+        MacroEntry& entry = m_entries[i];
+        bool shared =
+            entry.safeId && std::any_of(m_entries.begin(), m_entries.begin() + static_cast<long>(i),
+                                        [&](const MacroEntry& e) { return e.id == entry.id; });
+        if (!shared)
+            continue;
+        std::string id = NewId();
+        std::string text;
+        FileState state = ReadFileText(MacroPath(entry.id), text);
+        if (state == FileState::kRead && WriteFileAtomically(MacroPath(id), text) != 0)
+            continue; // still shared: deleting either keeps the file
+        if (state != FileState::kRead && state != FileState::kMissing)
+            continue;
+        ZLOG_WARN(kLog, "macro '%s' shared %s; it now has %s", entry.name.c_str(), entry.id.c_str(),
+                  id.c_str());
+        m_notices.push_back({ListNotice::kDuplicateId, entry.name});
+        entry.id = id;
+        changed = true;
+    }
+    return changed;
+}
+
+ListResult CMacroList::LoadForChange() {
+    ListResult loaded = LoadMacroList();
+    if (loaded != ListResult::kDone)
+        return loaded;
+    bool changed = false;
+    if (m_damaged) {
+        std::string copy = KeepBrokenCopy(ListPath());
+        if (copy.empty())
+            return Failed(ListResult::kWriteFailed, ListPath());
+        m_notices.clear();
+        m_notices.push_back({ListNotice::kListRepaired, copy});
+        m_damaged = false;
+        changed = true;
+    }
+    changed = PartDuplicateIds() || changed;
+    return changed ? WriteList() : ListResult::kDone;
 }
 
 std::vector<std::string> CMacroList::GetMacroNames() const {
@@ -66,7 +161,7 @@ std::vector<std::string> CMacroList::GetMacroNames() const {
     return names;
 }
 
-bool CMacroList::WriteList() const {
+Json::Value CMacroList::ListDocument() const {
     Json::Value list(Json::objectValue);
     list["MacroInfo"] = Json::Value(Json::arrayValue);
     for (const MacroEntry& entry : m_entries) {
@@ -75,7 +170,12 @@ bool CMacroList::WriteList() const {
         item["Guid"] = entry.id;
         list["MacroInfo"].append(item);
     }
-    return SaveJsonFile(paths::Join(m_folder, kListFile), list) == 0;
+    return list;
+}
+
+ListResult CMacroList::WriteList() {
+    ListResult result = SaveResult(SaveJsonFile(ListPath(), ListDocument()));
+    return result == ListResult::kDone ? result : Failed(result, ListPath());
 }
 
 bool CMacroList::NameInUse(const std::string& name, int except) const {
@@ -88,9 +188,10 @@ std::string CMacroList::NewId() const {
 
 ListResult CMacroList::Append(const std::string& name, int* index, std::string* id) {
     m_entries.push_back({name, NewId(), true});
-    if (!WriteList()) {
+    ListResult result = WriteList();
+    if (result != ListResult::kDone) {
         m_entries.pop_back();
-        return ListResult::kWriteFailed;
+        return result;
     }
     if (index != nullptr)
         *index = static_cast<int>(m_entries.size()) - 1;
@@ -100,7 +201,9 @@ ListResult CMacroList::Append(const std::string& name, int* index, std::string* 
 }
 
 ListResult CMacroList::AddMacro(int* index) {
-    LoadMacroList();
+    ListResult loaded = LoadForChange();
+    if (loaded != ListResult::kDone)
+        return loaded;
     if (static_cast<int>(m_entries.size()) >= kMaxMacros)
         return ListResult::kLimit;
     int k = 1;
@@ -110,35 +213,58 @@ ListResult CMacroList::AddMacro(int* index) {
 }
 
 ListResult CMacroList::RenameMacro(int index, const std::string& name) {
-    LoadMacroList();
+    ListResult loaded = LoadForChange();
+    if (loaded != ListResult::kDone)
+        return loaded;
     if (index < 0 || index >= static_cast<int>(m_entries.size()))
         return ListResult::kNoSelection;
     if (IsBlank(name))
         return ListResult::kBlankName;
+    if (!NameFits(name))
+        return ListResult::kNameTooLong;
     if (NameInUse(name, index))
         return ListResult::kNameInUse;
     std::string old = m_entries[index].name;
     m_entries[index].name = name;
-    if (WriteList())
-        return ListResult::kDone;
-    m_entries[index].name = old;
-    return ListResult::kWriteFailed;
+    ListResult result = WriteList();
+    if (result != ListResult::kDone)
+        m_entries[index].name = old;
+    return result;
 }
 
-Json::Value CMacroList::LoadMacroEvents(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_entries.size()) || !m_entries[index].safeId)
-        return Json::Value(Json::arrayValue);
-    Json::Value events = json::Member(LoadJsonFile(MacroPath(m_entries[index].id)), "Events");
-    return events.isArray() ? events : Json::Value(Json::arrayValue);
+ListResult CMacroList::LoadMacroEvents(int index, Json::Value& events) const {
+    events = Json::Value(Json::arrayValue);
+    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+        return ListResult::kNoSelection;
+    if (!m_entries[index].safeId)
+        return ListResult::kBadId;
+    std::string path = MacroPath(m_entries[index].id);
+    JsonDocument document = ReadJsonDocument(path);
+    if (document.state == FileState::kMissing)
+        return ListResult::kDone; // a macro without a file has no events
+    if (document.state != FileState::kRead)
+        return Failed(ReadRefusal(document.state), path);
+    const Json::Value& found = json::Member(document.root, "Events");
+    if (!document.root.isObject() || !(found.isArray() || found.isNull()))
+        return Failed(ListResult::kBadFile, path);
+    if (found.isArray())
+        events = found;
+    return ListResult::kDone;
 }
 
 ListResult CMacroList::SaveMacro(int index, std::vector<MacroRow>& rows) {
-    LoadMacroList();
+    ListResult loaded = LoadForChange();
+    if (loaded != ListResult::kDone)
+        return loaded;
     if (index < 0 || index >= static_cast<int>(m_entries.size()) || m_entries[index].id.empty())
         return ListResult::kNoSelection;
     const MacroEntry& entry = m_entries[index];
     if (!entry.safeId)
         return ListResult::kBadId;
+    std::string text;
+    FileState state = ReadFileText(MacroPath(entry.id), text);
+    if (!MayReplace(state))
+        return Failed(ReadRefusal(state), MacroPath(entry.id));
     Json::Value document(Json::objectValue);
     document["MacroName"] = entry.name;
     document["Guid"] = entry.id;
@@ -161,34 +287,39 @@ ListResult CMacroList::SaveMacro(int index, std::vector<MacroRow>& rows) {
         row.eventText = StyledJsonText(event);
     }
     document["Version"] = kVersion;
-    return SaveJsonFile(MacroPath(entry.id), document) == 0 ? ListResult::kDone
-                                                            : ListResult::kWriteFailed;
+    ListResult result = SaveResult(SaveJsonFile(MacroPath(entry.id), document));
+    return result == ListResult::kDone ? result : Failed(result, MacroPath(entry.id));
 }
 
 ListResult CMacroList::ImportMacro(const std::string& path, int* index) {
     if (path.empty())
         return ListResult::kBadFile;
-    LoadMacroList();
+    ListResult loaded = LoadForChange();
+    if (loaded != ListResult::kDone)
+        return loaded;
     if (static_cast<int>(m_entries.size()) >= kMaxMacros)
         return ListResult::kLimit;
-    if (!FileExists(path))
-        return ListResult::kBadFile;
-    std::string base = FileStem(path);
-    std::string name = base;
+    JsonDocument source = ReadJsonDocument(path);
+    if (source.state != FileState::kRead)
+        return Failed(ReadRefusal(source.state), path);
+    if (!source.root.isObject())
+        return Failed(ListResult::kBadFile, path);
+    std::string name = LeadingCharacters(FileStem(path), kMaxNameLength);
     for (int k = 1; NameInUse(name, -1); ++k)
         name += "_" + std::to_string(k);
     std::string id = NewId();
-    if (CopyFileBytes(path, MacroPath(id)) != 0)
-        return ListResult::kWriteFailed;
+    if (WriteFileAtomically(MacroPath(id), source.text) != 0)
+        return Failed(ListResult::kWriteFailed, MacroPath(id));
     m_entries.push_back({name, id, true});
-    if (WriteList()) {
+    ListResult result = WriteList();
+    if (result == ListResult::kDone) {
         if (index != nullptr)
             *index = static_cast<int>(m_entries.size()) - 1;
-        return ListResult::kDone;
+        return result;
     }
     m_entries.pop_back();
     RemoveFile(MacroPath(id));
-    return ListResult::kWriteFailed;
+    return result;
 }
 
 ListResult CMacroList::ExportMacro(int index, const std::string& path) const {
@@ -196,10 +327,13 @@ ListResult CMacroList::ExportMacro(int index, const std::string& path) const {
         return ListResult::kNoSelection;
     if (!m_entries[index].safeId)
         return ListResult::kBadId;
-    if (!FileExists(MacroPath(m_entries[index].id)))
-        return ListResult::kBadFile;
-    return CopyFileBytes(MacroPath(m_entries[index].id), path) == 0 ? ListResult::kDone
-                                                                    : ListResult::kWriteFailed;
+    std::string from = MacroPath(m_entries[index].id);
+    std::string text;
+    FileState state = ReadFileText(from, text);
+    if (state != FileState::kRead)
+        return Failed(ReadRefusal(state), from);
+    return WriteFileAtomically(path, text) == 0 ? ListResult::kDone
+                                                : Failed(ListResult::kWriteFailed, path);
 }
 
 bool CMacroList::UsesMacro(const std::vector<KeyAssignment>& keys, int m) {
@@ -227,37 +361,69 @@ bool CMacroList::RewireDeletedMacro(std::vector<KeyAssignment>& keys, int m) {
     return changed;
 }
 
+ListResult CMacroList::StageRewiring(int m, const std::string& path, CBasicProfiledata& data,
+                                     StagedFiles& staged) const {
+    // A profile that cannot be read cannot be rewired: its keys would point
+    // at the wrong macro once the list changes.
+    std::string text;
+    FileState state = ReadFileText(path, text);
+    if (!MayReplace(state))
+        return Failed(ReadRefusal(state), path);
+    bool current = path == data.GetProfilePath();
+    if (!current)
+        data.LoadScratchSection(path);
+    std::vector<KeyAssignment> keys = current ? data.GetKeyList() : data.GetScratchKeyList();
+    if (!RewireDeletedMacro(keys, m))
+        return ListResult::kDone;
+    if (current)
+        data.SetKeyList(keys);
+    else
+        data.SetScratchKeyList(keys);
+    Json::Value document;
+    const Json::Value& section = current ? data.GetDeviceSection() : data.GetScratchSection();
+    if (!data.ComposeSection(section, path, document))
+        return Failed(ListResult::kUnreadable, path);
+    ListResult result = staged.Stage(path, document);
+    return result == ListResult::kDone ? result : Failed(result, path);
+}
+
 ListResult CMacroList::DeleteMacro(int m, const std::vector<std::string>& otherProfilePaths,
                                    CBasicProfiledata& data) {
-    LoadMacroList();
+    ListResult loaded = LoadForChange();
+    if (loaded != ListResult::kDone)
+        return loaded;
     if (m < 0 || m >= static_cast<int>(m_entries.size()))
         return ListResult::kNoSelection;
-    // The list goes first: when it cannot be written nothing has changed.
-    MacroEntry removed = m_entries[m];
-    m_entries.erase(m_entries.begin() + m);
-    if (!WriteList()) {
-        m_entries.insert(m_entries.begin() + m, removed);
-        return ListResult::kWriteFailed;
-    }
-    ListResult result = ListResult::kDone;
+    // Every rewired profile, then the list: all written before any replaces
+    // its file, and the macro file goes last.
+    StagedFiles staged;
     for (const std::string& path : otherProfilePaths) {
-        data.LoadScratchSection(path);
-        std::vector<KeyAssignment> keys = data.GetScratchKeyList();
-        if (!RewireDeletedMacro(keys, m))
-            continue;
-        data.SetScratchKeyList(keys);
-        if (!data.SaveScratchSection(path))
-            result = ListResult::kWriteFailed;
+        ListResult result = StageRewiring(m, path, data, staged);
+        if (result != ListResult::kDone)
+            return result;
     }
-    std::vector<KeyAssignment> keys = data.GetKeyList();
-    if (RewireDeletedMacro(keys, m)) {
-        data.SetKeyList(keys);
-        if (!data.Save())
-            result = ListResult::kWriteFailed;
+    std::vector<KeyAssignment> currentKeys = data.GetKeyList();
+    std::vector<MacroEntry> before = m_entries;
+    MacroEntry removed = m_entries[m];
+    ListResult result = StageRewiring(m, data.GetProfilePath(), data, staged);
+    if (result == ListResult::kDone) {
+        m_entries.erase(m_entries.begin() + m);
+        if ((result = staged.Stage(ListPath(), ListDocument())) != ListResult::kDone)
+            Failed(result, ListPath());
     }
-    if (removed.safeId && !RemoveFile(MacroPath(removed.id)))
+    if (result == ListResult::kDone && !staged.Commit())
+        result = Failed(ListResult::kWriteFailed, staged.FailedPath());
+    if (result != ListResult::kDone) {
+        // The current profile in memory stays as its file is.
+        data.SetKeyList(currentKeys);
+        m_entries = before;
+        return result;
+    }
+    bool shared = std::any_of(m_entries.begin(), m_entries.end(),
+                              [&](const MacroEntry& e) { return e.id == removed.id; });
+    if (removed.safeId && !shared && !RemoveFile(MacroPath(removed.id)))
         ZLOG_WARN(kLog, "cannot delete %s", MacroPath(removed.id).c_str());
-    return result;
+    return ListResult::kDone;
 }
 
 } // namespace zorvek::profiles

@@ -10,6 +10,15 @@
 // with string members name and id.
 namespace zorvek::profiles {
 
+// The longest profile or macro name a user may give, in characters: a
+// name shows in one row of a list, and the list files stay small.
+inline constexpr std::size_t kMaxNameLength = 64;
+
+// True when a name given by the user is within kMaxNameLength.
+inline bool NameFits(const std::string& name) {
+    return CharacterCount(name) <= kMaxNameLength;
+}
+
 // True when an entry other than number except carries name, case ignored.
 template <class Entry>
 bool NameInUse(const std::vector<Entry>& entries, const std::string& name, int except) {

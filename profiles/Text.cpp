@@ -104,6 +104,20 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     return i == a.size() && j == b.size();
 }
 
+std::size_t CharacterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++count)
+        Decode(text, pos);
+    return count;
+}
+
+std::string LeadingCharacters(const std::string& text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n)
+        Decode(text, pos);
+    return text.substr(0, pos);
+}
+
 bool IsBlank(const std::string& text) {
     for (char c : text) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Text helpers of the data layer. Names are kept as UTF-8 in memory; the
@@ -14,6 +15,12 @@ std::string WideToUtf8(const std::u16string& text);
 // Compares two user-visible names without regard to case (Latin, Greek and
 // Cyrillic letters fold; other characters compare as they are).
 bool EqualsNoCase(const std::string& a, const std::string& b);
+
+// The number of characters (code points; a malformed byte counts as one).
+std::size_t CharacterCount(const std::string& text);
+
+// The first count characters of text (whole sequences only).
+std::string LeadingCharacters(const std::string& text, std::size_t count);
 
 // True when the text is empty or holds only white space.
 bool IsBlank(const std::string& text);

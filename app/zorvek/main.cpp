@@ -14,6 +14,7 @@
 #include "core/MainMessages.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
+#include "common/JsonFile.h"
 #include "sim/Simulator.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
@@ -341,6 +342,10 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
     if (options.screenshot.empty() && !bus.ClaimSingleInstance())
         return 0;
 #endif
+    // Temporary files of saves killed midway, in the user's folders (each
+    // device's folder is cleaned as its profile list loads).
+    for (const std::string& folder : {zorvek::paths::UserDataDir(), zorvek::paths::UserConfigDir()})
+        zorvek::json::RemoveStaleTemporaries(folder);
     std::unique_ptr<zorvek::sim::Simulator> simulator;
     if (options.demo) {
         simulator = std::make_unique<zorvek::sim::Simulator>();

@@ -39,7 +39,8 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& valu
 // malformed or empty.
 bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes);
 
-// Prints value on stdout as indented JSON (the --json output of every command).
+// Prints value on stdout as indented JSON (the --json output of every
+// command), control characters of its strings escaped.
 void PrintJson(const Json::Value& value);
 
 } // namespace zorvek::cli

@@ -4,6 +4,7 @@
 #include "app/zorvekctl/Commands.h"
 #include "common/JsonFile.h"
 #include "common/Paths.h"
+#include "common/Printable.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/CMacroList.h"
@@ -12,6 +13,7 @@
 #include "profiles/DeviceFolders.h"
 #include "profiles/MacroEvents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -34,9 +36,32 @@ std::string DefaultDataFolder() {
     return paths::Join(paths::ResourceDir(), "DefaultData");
 }
 
-int Failed(ListResult result) {
-    std::fprintf(stderr, "zorvekctl: %s\n", ListResultText(result));
+// Names and identifiers come from files: printed with their control
+// characters escaped.
+std::string Shown(const std::string& text) {
+    return printable::EscapeControls(text);
+}
+
+// The refusal on stderr, with the file it is about when there is one.
+int Failed(ListResult result, const std::string& path = std::string()) {
+    bool aboutFile = result == ListResult::kBadFile || result == ListResult::kUnreadable ||
+                     result == ListResult::kNotRegular || result == ListResult::kTooLarge ||
+                     result == ListResult::kWriteFailed;
+    if (aboutFile && !path.empty())
+        std::fprintf(stderr, "zorvekctl: %s: %s\n", Shown(path).c_str(), ListResultText(result));
+    else
+        std::fprintf(stderr, "zorvekctl: %s\n", ListResultText(result));
     return kExitFailed;
+}
+
+void PrintNotices(const std::vector<ListNotice>& notices) {
+    for (const ListNotice& notice : notices)
+        std::fprintf(stderr, "zorvekctl: %s\n", Shown(NoticeText(notice)).c_str());
+}
+
+// Commands that change nothing: they never write, not even a repair.
+bool IsReadOnly(const std::string& verb) {
+    return verb == "list" || verb == "show" || verb == "export";
 }
 
 bool ParseIndex(const std::string& text, int& index) {
@@ -68,23 +93,27 @@ void PrintProfiles(const DataContext& data, const CProfileList& list) {
     }
     for (std::size_t i = 0; i < list.Entries().size(); ++i) {
         const ProfileEntry& entry = list.Entries()[i];
-        std::printf("%c %2zu  %s  (%s)\n",
-                    static_cast<int>(i) == list.GetSelectedIndex() ? '*' : ' ', i,
-                    entry.name.c_str(), entry.id.c_str());
+        // A profile not created yet (a first start, read only) has no identifier.
+        std::string id = entry.id.empty() ? std::string() : "  (" + Shown(entry.id) + ")";
+        std::printf("%c %2zu  %s%s\n", static_cast<int>(i) == list.GetSelectedIndex() ? '*' : ' ',
+                    i, Shown(entry.name).c_str(), id.c_str());
     }
 }
 
-bool OpenProfileList(const DataContext& data, CProfileList& list) {
+// Loads the list; a read-only command writes nothing, not even a repair.
+bool OpenProfileList(const DataContext& data, CProfileList& list, bool readOnly) {
     list.SetDeviceKind(data.device.kind);
     list.SetLanguage(data.language);
     list.SetProfileFolders(data.dataFolder, DefaultProfilePath(data.defaultData, data.device));
-    ListResult result = list.InitProfileList();
-    for (const std::string& id : list.RefusedIds())
-        std::fprintf(stderr, "zorvekctl: refused profile identifier '%s'\n", id.c_str());
+    ListResult result = list.InitProfileList(readOnly);
+    PrintNotices(list.Notices());
     if (result != ListResult::kDone && list.Entries().empty()) {
-        Failed(result);
+        Failed(result, list.FailedPath());
         return false;
     }
+    if (result != ListResult::kDone)
+        std::fprintf(stderr, "zorvekctl: warning: %s: %s\n", Shown(list.FailedPath()).c_str(),
+                     ListResultText(result));
     return true;
 }
 
@@ -107,7 +136,7 @@ int RunProfile(const DataContext& data) {
     if (args.size() != wanted)
         return UsageError("profile " + verb + ": wrong number of arguments");
     CProfileList list;
-    if (!OpenProfileList(data, list))
+    if (!OpenProfileList(data, list, IsReadOnly(verb)))
         return kExitFailed;
     ListResult result = ListResult::kDone;
     int index = 0;
@@ -136,7 +165,7 @@ int RunProfile(const DataContext& data) {
         return UsageError("unknown profile subcommand '" + verb + "'");
     }
     if (result != ListResult::kDone)
-        return Failed(result);
+        return Failed(result, list.FailedPath());
     if (data.cli.json)
         PrintProfiles(data, list);
     return kExitOk;
@@ -159,15 +188,16 @@ void PrintMacros(const CliContext& cli, const CMacroList& macros) {
     }
     for (std::size_t i = 0; i < macros.Entries().size(); ++i) {
         const MacroEntry& entry = macros.Entries()[i];
-        std::printf("%2zu  %s  (%s)%s\n", i, entry.name.c_str(), entry.id.c_str(),
+        std::printf("%2zu  %s  (%s)%s\n", i, Shown(entry.name).c_str(), Shown(entry.id).c_str(),
                     entry.safeId ? "" : "  [refused identifier]");
     }
 }
 
 int ShowMacro(const CliContext& cli, const CMacroList& macros, int index) {
-    if (index < 0 || index >= static_cast<int>(macros.Entries().size()))
-        return Failed(ListResult::kNoSelection);
-    Json::Value events = macros.LoadMacroEvents(index);
+    Json::Value events;
+    ListResult result = macros.LoadMacroEvents(index, events);
+    if (result != ListResult::kDone)
+        return Failed(result, macros.FailedPath());
     if (cli.json) {
         PrintJson(events);
         return kExitOk;
@@ -180,11 +210,9 @@ int ShowMacro(const CliContext& cli, const CMacroList& macros, int index) {
     return kExitOk;
 }
 
-// Deletes macro index; every profile of the device is rewired.
-ListResult DeleteMacro(const DataContext& data, CMacroList& macros, int index) {
-    CProfileList list;
-    if (!OpenProfileList(data, list))
-        return ListResult::kBadFile;
+// Deletes macro index; every profile of the device's list is rewired.
+ListResult DeleteMacro(const DataContext& data, const CProfileList& list, CMacroList& macros,
+                       int index) {
     std::unique_ptr<CBasicProfiledata> profile;
     if (data.device.kind == 1)
         profile = std::make_unique<CKeyboardProfiledata>();
@@ -212,11 +240,21 @@ int RunMacro(const DataContext& data) {
     std::size_t wanted = verb == "rename" || verb == "export"                     ? 3
                          : verb == "delete" || verb == "import" || verb == "show" ? 2
                                                                                   : 1;
+    static const char* const kVerbs[] = {"list",   "show",   "add",   "rename",
+                                         "delete", "import", "export"};
+    if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs))
+        return UsageError("unknown macro subcommand '" + verb + "'");
     if (args.size() != wanted)
         return UsageError("macro " + verb + ": wrong number of arguments");
     CMacroList macros;
     macros.SetMacroFolder(data.dataFolder);
-    macros.LoadMacroList();
+    ListResult loaded = macros.LoadMacroList();
+    if (loaded != ListResult::kDone)
+        return Failed(loaded, macros.FailedPath());
+    if (IsReadOnly(verb))
+        PrintNotices(macros.Notices());
+    else
+        RemoveStaleTemporaries(data.dataFolder);
     int index = -1;
     bool indexed = verb == "rename" || verb == "delete" || verb == "export" || verb == "show";
     if (indexed && !ParseIndex(args[1], index))
@@ -234,16 +272,19 @@ int RunMacro(const DataContext& data) {
     } else if (verb == "delete") {
         if (index >= static_cast<int>(macros.Entries().size()))
             return Failed(ListResult::kNoSelection);
-        result = DeleteMacro(data, macros, index);
+        CProfileList list;
+        if (!OpenProfileList(data, list, false))
+            return kExitFailed;
+        result = DeleteMacro(data, list, macros, index);
     } else if (verb == "import") {
         result = macros.ImportMacro(args[1]);
-    } else if (verb == "export") {
-        result = macros.ExportMacro(index, args[2]);
     } else {
-        return UsageError("unknown macro subcommand '" + verb + "'");
+        result = macros.ExportMacro(index, args[2]);
     }
+    if (!IsReadOnly(verb))
+        PrintNotices(macros.Notices());
     if (result != ListResult::kDone)
-        return Failed(result);
+        return Failed(result, macros.FailedPath());
     if (data.cli.json) {
         macros.LoadMacroList();
         PrintMacros(data.cli, macros);
@@ -265,8 +306,9 @@ int Run(const std::string& name, const CliContext& context) {
     data.dataRoot = context.dataDir.empty() ? paths::UserDataDir() : context.dataDir;
     data.dataFolder = DeviceDataFolder(data.dataRoot, *device);
     data.language = context.language >= 0 ? context.language : CLanguageList::StoredIndex();
-    if (!json::MakeFolders(data.dataFolder)) {
-        std::fprintf(stderr, "zorvekctl: cannot create %s\n", data.dataFolder.c_str());
+    bool readOnly = !context.args.empty() && IsReadOnly(context.args[0]);
+    if (!readOnly && !json::MakeFolders(data.dataFolder)) {
+        std::fprintf(stderr, "zorvekctl: cannot create %s\n", Shown(data.dataFolder).c_str());
         return kExitFailed;
     }
     return name == "profile" ? RunProfile(data) : RunMacro(data);

@@ -2,6 +2,7 @@
 
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
+#include "common/Printable.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
@@ -161,8 +162,13 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
                                            : profiles::CLanguageList::StoredIndex());
     list.SetProfileFolders(m_device->Core().DataFolder(), m_device->Core().DefaultProfilePath());
     profiles::ListResult listed = list.InitProfileList();
+    for (const profiles::ListNotice& notice : list.Notices())
+        std::fprintf(stderr, "zorvekctl: %s\n",
+                     printable::EscapeControls(profiles::NoticeText(notice)).c_str());
     if (listed != profiles::ListResult::kDone)
-        std::fprintf(stderr, "zorvekctl: profile list: %s\n", profiles::ListResultText(listed));
+        std::fprintf(stderr, "zorvekctl: profile list: %s: %s\n",
+                     printable::EscapeControls(list.FailedPath()).c_str(),
+                     profiles::ListResultText(listed));
 
     setup.profileId = list.GetCurrentProfileId();
     ScreenSize screen{context.screenWidth, context.screenHeight};

@@ -3,6 +3,7 @@
 #include "app/zorvekctl/Commands.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
+#include "common/Printable.h"
 
 #include <cctype>
 #include <cerrno>
@@ -53,7 +54,7 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
 }
 
 void PrintJson(const Json::Value& value) {
-    std::fputs(json::StyledJsonText(value).c_str(), stdout);
+    std::fputs(printable::EscapeJsonControls(json::StyledJsonText(value)).c_str(), stdout);
 }
 
 namespace {

@@ -95,20 +95,24 @@ ColorOptionFile::Contents ColorOptionFile::Parse(const Json::Value& doc) {
 }
 
 ColorOptionFile::Contents ColorOptionFile::Load() const {
-    std::string text = json::readjsonFile(m_path);
+    std::string text;
+    json::FileState state = json::ReadFileText(m_path, text);
     Json::Value user = json::ParseJsonText(text);
     if (IsUsable(user))
         return Parse(user);
-    if (!text.empty()) {
+    // A file that could not be read is left as it is.
+    bool replace = json::MayReplace(state);
+    if (replace && !text.empty()) {
         ZLOG_WARN(kLog, "%s is not a colour file; keeping a copy as .broken", m_path.c_str());
-        json::WriteFileAtomically(m_path + ".broken", text);
+        replace = json::WriteFileAtomically(m_path + ".broken", text) == 0;
     }
     Json::Value fallback = json::LoadJsonFile(m_defaultPath);
     if (!IsUsable(fallback)) {
         ZLOG_ERROR(kLog, "no usable colour file: %s nor %s", m_path.c_str(), m_defaultPath.c_str());
         return Contents{};
     }
-    if (!json::MakeFolders(m_folder) || json::SaveJsonFile(m_path, fallback) != 0)
+    if (replace &&
+        (!json::MakeFolders(m_folder) || json::SaveJsonFile(m_path, fallback) != 0))
         ZLOG_ERROR(kLog, "cannot write %s", m_path.c_str());
     return Parse(fallback);
 }
@@ -116,7 +120,9 @@ ColorOptionFile::Contents ColorOptionFile::Load() const {
 int ColorOptionFile::Update(const std::function<void(Json::Value& info)>& edit) const {
     if (!json::MakeFolders(m_folder))
         return -1;
-    Json::Value doc = json::LoadJsonObjectForUpdate(m_path);
+    Json::Value doc;
+    if (!json::LoadJsonObjectForUpdate(m_path, doc))
+        return -1; // a file that could not be read is not written over
     Json::Value& info = doc[kRootKey];
     if (!info.isObject())
         info = Json::Value(Json::objectValue);

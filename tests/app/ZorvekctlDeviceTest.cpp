@@ -148,6 +148,9 @@ protected:
     fs::path ProfileFile() {
         Json::Value list = CtlJson({"profile", "list"});
         int selected = list["selected"].asInt();
+        // Listing writes nothing: on a first start, selecting creates the profile.
+        if (list["profiles"][selected]["id"].asString().empty())
+            list = CtlJson({"profile", "select", std::to_string(selected)});
         return MouseFolder() / (list["profiles"][selected]["id"].asString() + ".Json");
     }
 

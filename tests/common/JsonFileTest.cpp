@@ -1,8 +1,10 @@
 #include "common/JsonFile.h"
 
 #include "common/JsonAccess.h"
+#include "profiles/Text.h"
 #include "tests/profiles/FileSizeLimit.h"
 #include "tests/profiles/TempFolder.h"
+#include "tests/profiles/Unreadable.h"
 
 #include <cctype>
 #include <climits>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace zorvek::json;
 
@@ -107,10 +110,87 @@ TEST(JsonFile, CopyFileBytesCopiesExactlyAndRefusesMissingSources) {
 TEST(JsonFile, UnreadableDocumentIsKeptAsBrokenCopyBeforeRewrite) {
     TempFolder dir;
     dir.Write("p.Json", "not json at all");
-    Json::Value doc = LoadJsonObjectForUpdate(dir.File("p.Json"));
+    Json::Value doc;
+    ASSERT_TRUE(LoadJsonObjectForUpdate(dir.File("p.Json"), doc));
     EXPECT_TRUE(doc.isObject());
     EXPECT_EQ(doc.size(), 0u);
     EXPECT_EQ(dir.Read("p.Json.broken"), "not json at all");
+
+    // A second repair keeps the first copy as well.
+    ASSERT_EQ(SaveJsonFile(dir.File("p.Json"), doc), 0);
+    dir.Write("p.Json", "[\"again\"]");
+    ASSERT_TRUE(LoadJsonObjectForUpdate(dir.File("p.Json"), doc));
+    EXPECT_EQ(dir.Read("p.Json.broken"), "not json at all");
+    EXPECT_EQ(dir.Read("p.Json.broken.1"), "[\"again\"]");
+}
+
+TEST(JsonFile, ReadsTellWhyAFileWasNotReadAndSuchFilesAreNeverWrittenOver) {
+    TempFolder dir;
+    Unreadable::OpenToEveryone(dir.Path());
+    dir.Write("empty.json", "");
+    dir.Write("broken.json", "{\"a\": ");
+    dir.Write("huge.json", "[" + std::string(kMaxJsonFileSize, ' ') + "]");
+    dir.Write("locked.json", "{\"a\": 1}");
+    std::filesystem::create_directory(dir.File("folder.json"));
+    ASSERT_EQ(mkfifo(dir.File("fifo.json").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        FileState state;
+        bool malformed;
+        bool mayUpdate;
+    } cases[] = {
+        {"missing.json", FileState::kMissing, false, true},
+        {"nofolder/x.json", FileState::kMissing, false, true},
+        {"empty.json", FileState::kRead, false, true},
+        {"broken.json", FileState::kRead, true, true},
+        {"huge.json", FileState::kTooLarge, false, false},
+        {"folder.json", FileState::kNotRegular, false, false},
+        {"fifo.json", FileState::kNotRegular, false, false},
+        {"locked.json", FileState::kUnreadable, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.File(c.name);
+        std::optional<Unreadable> locked;
+        if (std::string(c.name) == "locked.json")
+            locked.emplace(path);
+        JsonDocument document = ReadJsonDocument(path);
+        EXPECT_EQ(document.state, c.state) << c.name;
+        EXPECT_EQ(document.Malformed(), c.malformed) << c.name;
+        EXPECT_TRUE(document.root.isNull()) << c.name;
+        Json::Value update;
+        EXPECT_EQ(LoadJsonObjectForUpdate(path, update), c.mayUpdate) << c.name;
+        EXPECT_EQ(update.isObject(), c.mayUpdate) << c.name;
+    }
+    EXPECT_FALSE(dir.Exists("huge.json.broken")) << "no copy stands in for a refusal";
+    EXPECT_FALSE(dir.Exists("locked.json.broken"));
+}
+
+TEST(JsonFile, SaveRefusesATextTheReaderWouldNotAccept) {
+    TempFolder dir;
+    dir.Write("p.Json", "{}");
+    Json::Value big;
+    big["name"] = std::string(kMaxJsonFileSize, 'x');
+    EXPECT_EQ(SaveJsonFile(dir.File("p.Json"), big), kSaveTooLarge);
+    EXPECT_EQ(dir.Read("p.Json"), "{}");
+    EXPECT_EQ(dir.Count(), 1);
+}
+
+TEST(JsonFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    TempFolder dir;
+    pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    std::string dead = std::to_string(ended), alive = std::to_string(getpid());
+    for (const std::string& name : std::vector<std::string>{
+             "p.Json.tmp." + dead + ".0", "macro.config.tmp." + dead + ".12",
+             "p.Json.tmp." + alive + ".3", "notes.tmp.txt", "x.tmp." + dead + ".a", "p.Json"})
+        dir.Write(name, "{}");
+    EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 2);
+    EXPECT_FALSE(dir.Exists("p.Json.tmp." + dead + ".0"));
+    EXPECT_TRUE(dir.Exists("p.Json.tmp." + alive + ".3")) << "a running process may be saving";
+    EXPECT_EQ(dir.Count(), 4);
 }
 
 TEST(TimeStampId, HasTheDocumentedFormatAndIsUniqueWithinTheProcess) {

@@ -260,6 +260,9 @@ TEST_F(ProfileCommands, SavingTheNameShowsWhyARenameWasRefused) {
         {"", {}, "Profile 1"},
         {"   ", {"key message_text_25"}, "Profile 1"},
         {"PROFILE 2", {"key message_text_5"}, "Profile 1"},
+        {"A name of sixty-five characters, one more than a name may have...",
+         {"key data_name_too_long_text"},
+         "Profile 1"},
         {"Mine", {}, "Mine"},
     };
     for (const Case& c : cases) {
@@ -271,6 +274,32 @@ TEST_F(ProfileCommands, SavingTheNameShowsWhyARenameWasRefused) {
         EXPECT_EQ(panel->List().Entries()[0].name, c.name);
         EXPECT_EQ(Combo()->GetItemText(0), c.name);
     }
+}
+
+TEST_F(ProfileCommands, WhatLoadingTheListFoundIsShownOnceAndRefusalsWithTheirFile) {
+    auto& texts = DuiLib::CResourceManager::GetInstance();
+    temp.Write("ProfileList.ini", "{\"profilelist\": [");
+    panel->InitProfileList();
+    shown.clear();
+    commands.ShowLoadReport(device);
+    commands.ShowLoadReport(device);
+    EXPECT_EQ(shown,
+              Calls{"text " + CProfileCommands::FormatText(texts.GetText("data_list_repaired_text"),
+                                                           temp.File("ProfileList.ini.broken"))});
+    EXPECT_EQ(Count(), 4) << "the profiles are found again";
+
+    std::filesystem::remove(temp.File("ProfileList.ini"));
+    std::filesystem::create_directory(temp.File("ProfileList.ini"));
+    panel->InitProfileList();
+    shown.clear();
+    commands.ShowLoadReport(device);
+    answer = true;
+    EXPECT_TRUE(Click("device_add_btn"));
+    std::string refusal =
+        "text " + texts.GetText("data_not_regular_text") + "\n" + temp.File("ProfileList.ini");
+    EXPECT_EQ(shown, (Calls{refusal, "confirm message_text_27", refusal}));
+    EXPECT_EQ(Count(), 0);
+    std::filesystem::remove(temp.File("ProfileList.ini"));
 }
 
 TEST_F(ProfileCommands, TheFiftyProfileLimitIsShown) {

@@ -137,4 +137,14 @@ TEST(DefaultData, LanguageListAndStoredLanguage) {
     dir.Write("config/zorvek/settings.json", R"({"LANGUAGE": "ru"})");
     again.Load();
     EXPECT_FALSE(again.HasLanguageId());
+
+    // Saving keeps what it could not parse and never writes over a file it
+    // could not read.
+    dir.Write("config/zorvek/settings.json", "{oops");
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(dir.Read("config/zorvek/settings.json.broken"), "{oops");
+    std::filesystem::remove(dir.File("config/zorvek/settings.json"));
+    std::filesystem::create_directory(dir.File("config/zorvek/settings.json"));
+    EXPECT_FALSE(again.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("config/zorvek/settings.json")));
 }

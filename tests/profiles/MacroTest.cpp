@@ -1,11 +1,15 @@
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 #include "common/JsonFile.h"
+#include "Unreadable.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/EventImage.h"
 #include "profiles/MacroEvents.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 using namespace zorvek::json;
 using namespace zorvek::profiles;
@@ -27,6 +31,16 @@ protected:
         list["MacroInfo"].append(entry);
         SaveJsonFile(dir.File("macro.config"), list);
         dir.Write(id + ".mac", R"({"Version": 64, "Events": [)" + events + "]}");
+    }
+
+    // Every file of the folder with its bytes (a folder as "<folder>").
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& item : std::filesystem::directory_iterator(dir.Path())) {
+            std::string name = item.path().filename().string();
+            files[name] = item.is_directory() ? "<folder>" : dir.Read(name);
+        }
+        return files;
     }
 
     TempFolder dir;
@@ -74,7 +88,9 @@ TEST_F(MacroFixture, AddNamesTheFirstFreeNumberIgnoringCase) {
     EXPECT_FALSE(FileExists(macros.MacroPath(macros.Entries()[2].id))) << "no file before save";
     EXPECT_EQ(CMacroList::ReadMacroNames(dir.File("macro.config")), Names());
     EXPECT_TRUE(CMacroList::ReadMacroNames(dir.File("noviq_macro.config")).empty());
-    EXPECT_EQ(macros.LoadMacroEvents(2).size(), 0u);
+    Json::Value events;
+    EXPECT_EQ(macros.LoadMacroEvents(2, events), ListResult::kDone) << "no file: no events";
+    EXPECT_EQ(events.size(), 0u);
 }
 
 TEST_F(MacroFixture, ImportAppendsANumberAndCopiesTheFileByteForByte) {
@@ -183,7 +199,9 @@ TEST_F(MacroFixture, HostileIdentifiersNeverNameFilesOutsideTheFolder) {
     ASSERT_EQ(hostile.Entries().size(), 3u);
     EXPECT_FALSE(hostile.Entries()[0].safeId);
     EXPECT_TRUE(ReadMacroEvents(dir.File("data"), 0).empty());
-    EXPECT_EQ(hostile.LoadMacroEvents(0).size(), 0u);
+    Json::Value events;
+    EXPECT_EQ(hostile.LoadMacroEvents(0, events), ListResult::kBadId);
+    EXPECT_EQ(events.size(), 0u);
     std::vector<MacroRow> rows = {{"1", Event(10, 4, "down", "1")}};
     EXPECT_EQ(hostile.SaveMacro(0, rows), ListResult::kBadId);
     EXPECT_EQ(hostile.ExportMacro(0, dir.File("copy.mac")), ListResult::kBadId);
@@ -191,6 +209,153 @@ TEST_F(MacroFixture, HostileIdentifiersNeverNameFilesOutsideTheFolder) {
     ASSERT_EQ(hostile.DeleteMacro(0, {}, data), ListResult::kDone);
     EXPECT_TRUE(dir.Exists("outside.mac"));
     EXPECT_EQ(dir.Read("outside.mac"), R"({"Events": [{"Type": 10}]})");
+}
+
+TEST_F(MacroFixture, DeleteChangesNothingWhenAProfileCannotBeWrittenOrRead) {
+    Unreadable::OpenToEveryone(dir.Path());
+    WriteMacro("m0", "a", Event(10, 4, "down", "1"));
+    WriteMacro("m1", "b", Event(10, 5, "down", "1"));
+    auto profile = [](int macro) {
+        int key = 0x70 * 65536 + macro * 256;
+        return R"({"Device": [{"KeyList": [{"Assignment": )" + std::to_string(key) +
+               R"(, "DefaultAssignment": 8196}]}]})";
+    };
+    struct Case {
+        const char* what;
+        ListResult result;
+        const char* failedFile;
+    } cases[] = {
+        {"the disk is full", ListResult::kWriteFailed, nullptr},
+        {"another profile cannot be read", ListResult::kUnreadable, "p1.Json"},
+        {"a folder stands in for the current profile", ListResult::kNotRegular, "p0.Json"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.File("p0.Json"));
+        dir.Write("p0.Json", profile(1));
+        dir.Write("p1.Json", profile(1));
+        CKeyboardProfiledata data;
+        data.SetProfilePath(dir.File("p0.Json"));
+        data.LoadDeviceSection(dir.File("p0.Json"));
+        if (c.result == ListResult::kNotRegular) {
+            std::filesystem::remove(dir.File("p0.Json"));
+            std::filesystem::create_directory(dir.File("p0.Json"));
+        }
+        std::map<std::string, std::string> before = Snapshot();
+        std::optional<Unreadable> locked;
+        std::optional<FileSizeLimit> full;
+        if (c.result == ListResult::kUnreadable)
+            locked.emplace(dir.File("p1.Json"));
+        if (c.result == ListResult::kWriteFailed)
+            full.emplace(140); // room for the new list, not for a profile
+        EXPECT_EQ(macros.DeleteMacro(0, {dir.File("p1.Json")}, data), c.result) << c.what;
+        full.reset();
+        locked.reset();
+        EXPECT_EQ(Snapshot(), before) << c.what << ": every file as it was, no temporary file";
+        EXPECT_EQ(data.GetKeyList()[0].assignment[1], 1) << c.what << ": the current keys too";
+        if (c.failedFile != nullptr) {
+            EXPECT_EQ(macros.FailedPath(), dir.File(c.failedFile)) << c.what;
+        }
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"m0", "m1"}));
+}
+
+TEST_F(MacroFixture, ListsThatCannotBeReadAreLeftAloneAndDamagedOnesRebuilt) {
+    Unreadable::OpenToEveryone(dir.Path());
+    dir.Write("2001_01_01_00_00_00_000.mac", R"({"MacroName": "Jump", "Events": []})");
+    dir.Write("2002_01_01_00_00_00_000.mac", R"({"Events": []})");
+    dir.Write("elsewhere.txt", "{}");
+    const std::string damaged = R"({"MacroInfo": [{"MacroName": "Jump", "Gu)";
+    dir.Write("macro.config", damaged);
+    std::map<std::string, std::string> before = Snapshot();
+    ASSERT_EQ(macros.LoadMacroList(), ListResult::kDone);
+    EXPECT_EQ(macros.GetMacroNames(), (std::vector<std::string>{"Jump", "macro_1"}));
+    ASSERT_EQ(macros.Notices().size(), 1u);
+    EXPECT_EQ(macros.Notices()[0].kind, ListNotice::kListDamaged);
+    EXPECT_EQ(Snapshot(), before) << "loading writes nothing";
+
+    ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
+    EXPECT_EQ(dir.Read("macro.config.broken"), damaged);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Jump", "macro_1", "macro_2"}));
+
+    for (ListResult result : {ListResult::kUnreadable, ListResult::kNotRegular}) {
+        std::optional<Unreadable> locked;
+        if (result == ListResult::kUnreadable) {
+            locked.emplace(dir.File("macro.config"));
+        } else {
+            std::filesystem::remove(dir.File("macro.config"));
+            std::filesystem::create_directory(dir.File("macro.config"));
+        }
+        before = Snapshot();
+        EXPECT_EQ(macros.LoadMacroList(), result);
+        EXPECT_TRUE(macros.Entries().empty());
+        EXPECT_EQ(macros.AddMacro(), result);
+        dir.Write("in.mac", "{}");
+        EXPECT_EQ(macros.ImportMacro(dir.File("in.mac")), result);
+        std::filesystem::remove(dir.File("in.mac"));
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(MacroFixture, MacroFilesThatCannotBeReadAreReportedAndNeverWrittenOver) {
+    Unreadable::OpenToEveryone(dir.Path());
+    WriteMacro("none", "a", "");
+    std::filesystem::remove(dir.File("a.mac"));
+    WriteMacro("locked", "b", Event(10, 4, "down", "1"));
+    WriteMacro("malformed", "c", "");
+    dir.Write("c.mac", "{\"Events\": [");
+    WriteMacro("no list", "d", "");
+    dir.Write("d.mac", R"({"Events": {"Type": 10}})");
+    macros.LoadMacroList();
+    struct Case {
+        int index;
+        ListResult result;
+    } cases[] = {{0, ListResult::kDone},
+                 {1, ListResult::kUnreadable},
+                 {2, ListResult::kBadFile},
+                 {3, ListResult::kBadFile}};
+    for (const Case& c : cases) {
+        std::optional<Unreadable> locked;
+        if (c.result == ListResult::kUnreadable)
+            locked.emplace(dir.File("b.mac"));
+        Json::Value events;
+        EXPECT_EQ(macros.LoadMacroEvents(c.index, events), c.result) << c.index;
+        EXPECT_EQ(events.size(), 0u) << c.index;
+    }
+    std::string before = dir.Read("b.mac");
+    {
+        Unreadable locked(dir.File("b.mac"));
+        std::vector<MacroRow> rows = {{"1", Event(10, 4, "down", "1")}};
+        EXPECT_EQ(macros.SaveMacro(1, rows), ListResult::kUnreadable);
+        EXPECT_EQ(macros.ExportMacro(1, dir.File("out.mac")), ListResult::kUnreadable);
+    }
+    EXPECT_EQ(dir.Read("b.mac"), before);
+    EXPECT_FALSE(dir.Exists("out.mac"));
+}
+
+TEST_F(MacroFixture, EntriesSharingAFileArePartedBeforeAChange) {
+    WriteMacro("one", "a", Event(10, 4, "down", "1"));
+    WriteMacro("two", "a", Event(10, 4, "down", "1"));
+    ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
+    ASSERT_EQ(macros.Notices().size(), 1u);
+    EXPECT_EQ(macros.Notices()[0].kind, ListNotice::kDuplicateId);
+    std::string second = macros.Entries()[1].id;
+    EXPECT_NE(second, "a");
+    CKeyboardProfiledata data;
+    ASSERT_EQ(macros.DeleteMacro(0, {}, data), ListResult::kDone);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"two", "macro_1"}));
+    EXPECT_EQ(ReadMacroEvents(dir.Path(), 0).size(), 1u) << "the second keeps its events";
+}
+
+TEST_F(MacroFixture, NamesAndImportsAreBounded) {
+    ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
+    EXPECT_EQ(macros.RenameMacro(0, std::string(65, 'm')), ListResult::kNameTooLong);
+    EXPECT_EQ(macros.RenameMacro(0, std::string(64, 'm')), ListResult::kDone);
+    dir.Write(std::string(90, 'c') + ".mac", R"({"Events": []})");
+    ASSERT_EQ(macros.ImportMacro(dir.File(std::string(90, 'c') + ".mac")), ListResult::kDone);
+    EXPECT_EQ(Names().back(), std::string(64, 'c'));
+    dir.Write("text.mac", "not a macro");
+    EXPECT_EQ(macros.ImportMacro(dir.File("text.mac")), ListResult::kBadFile);
+    EXPECT_EQ(Names().size(), 2u);
 }
 
 TEST(EventImage, LayoutOfHeaderOffsetsAndEvents) {

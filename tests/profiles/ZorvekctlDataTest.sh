@@ -71,5 +71,101 @@ check 0 "macro delete" $ms --json macro delete 0
 contains "macro delete" '"name" : "combo"'
 check 1 "macro export missing" $ms macro export 5 "$dir/x.mac"
 
+# Data the program cannot read, or finds damaged: never destroyed, always said.
+fail() {
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+}
+same() { # description file copy
+    cmp -s "$2" "$3" || fail "$1: $2 changed"
+}
+# Runs a command as an unprivileged user (root reads files of mode 000).
+as_user() {
+    if [ "$(id -u)" -eq 0 ]; then
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+    else
+        "$@"
+    fi
+}
+chmod 755 "$dir"
+pd="$ctl --data-dir $dir/d2 --language 1 --device mouse"
+mf="$dir/d2/mouse"
+check 0 "second profile" $pd profile add
+printf '{"profilelist": [' >"$mf/ProfileList.ini"
+cp "$mf/ProfileList.ini" "$dir/damaged"
+check 0 "list of a damaged list" $pd profile list
+contains "list of a damaged list" "cannot be read as a list"
+contains "list of a damaged list" "Profile 2"
+same "a read-only command" "$mf/ProfileList.ini" "$dir/damaged"
+[ ! -e "$mf/ProfileList.ini.broken" ] || fail "a read-only command repaired the list"
+check 0 "repair" $pd profile select 1
+contains "repair" "kept as"
+same "the old list" "$mf/ProfileList.ini.broken" "$dir/damaged"
+rm "$mf/ProfileList.ini"
+mkdir "$mf/ProfileList.ini"
+files=$(ls "$mf" | wc -l)
+check 1 "a folder as the list" $pd profile add
+contains "a folder as the list" "not a regular file"
+check 1 "a folder as the list, listed" $pd profile list
+[ "$(ls "$mf" | wc -l)" -eq "$files" ] || fail "a folder as the list: files were added"
+rmdir "$mf/ProfileList.ini"
+check 0 "a missing list" $pd profile list
+contains "a missing list" "Profile 2"
+
+chmod 777 "$dir/d2" "$mf"
+for f in "$mf"/*.Json; do chmod 666 "$f"; done
+check 0 "macro for the profiles" $pd macro import "$dir/combo.mac"
+chmod 666 "$mf"/*.mac "$mf"/macro.config
+esc=$(printf '\033]0;owned\007')
+check 0 "a name with escapes" $pd profile rename "Evil${esc}"
+check 0 "escaped text" $pd profile list
+contains "escaped text" 'Evil\\x1b]0;owned\\x07'
+grep -q "$(printf '\033')" "$dir/out" && fail "a raw escape in the text output"
+check 0 "escaped json" $pd --json profile list
+contains "escaped json" 'Evil\\u001b]0;owned\\u0007'
+check 0 "a C1 control" $pd macro rename 0 "csi$(printf '\302\233')2J"
+check 0 "escaped C1 in json" $pd --json macro list
+contains "escaped C1 in json" 'csi\\u009b2J'
+check 1 "a name too long" $pd profile rename "$(printf 'n%.0s' $(seq 65))"
+contains "a name too long" "longer than 64"
+
+# Every profile binds a key to macro 0, so deleting it rewires them all; a
+# disk with room for the new macro list (512 bytes) but not for a profile.
+pad=$(printf 'p%.0s' $(seq 600))
+for f in "$mf"/*.Json; do
+    printf '{"profilename": "P", "profileUUID": "%s", "Pad": "%s", "Device": [{"KeyList": [{"Assignment": %s, "DefaultAssignment": 8196}]}]}' \
+        "$(basename "$f" .Json)" "$pad" $((0x70 * 65536)) >"$f"
+done
+for f in "$mf"/*.Json "$mf"/*.mac "$mf/macro.config"; do cp "$f" "$f.keep"; done
+# The messages go through a pipe: the size limit would stop a file.
+{ (trap '' XFSZ; ulimit -f 1; exec $pd macro delete 0) 2>&1; echo "exit $?"; } | cat >"$dir/err"
+: >"$dir/out"
+contains "macro delete on a full disk" "exit 1"
+contains "macro delete on a full disk" "could not be written"
+for f in "$mf"/*.keep; do same "macro delete on a full disk" "${f%.keep}" "$f"; done
+
+profile=$(ls "$mf"/*.Json | head -n 1)
+chmod 000 "$profile"
+check 1 "rename over an unreadable profile" as_user $pd profile rename Other
+contains "rename over an unreadable profile" "cannot be read"
+check 1 "macro delete with an unreadable profile" as_user $pd macro delete 0
+contains "macro delete with an unreadable profile" "cannot be read"
+chmod 666 "$profile"
+for f in "$mf"/*.keep; do same "unreadable profile" "${f%.keep}" "$f"; done
+rm "$mf"/*.keep
+
+chmod 000 "$mf"/*.mac
+check 1 "show an unreadable macro" as_user $pd macro show 0
+contains "show an unreadable macro" "cannot be read"
+chmod 666 "$mf"/*.mac
+for f in "$mf"/*.mac; do printf '{"Events": [' >"$f"; done
+check 1 "show a malformed macro" $pd macro show 0
+contains "show a malformed macro" "not of the expected shape"
+for f in "$mf"/*.Json; do printf '{"Device": [' >"$f"; done
+files=$(ls "$mf" | wc -l)
+check 1 "copy a corrupt profile" $pd profile copy
+contains "copy a corrupt profile" "not of the expected shape"
+[ "$(ls "$mf" | wc -l)" -eq "$files" ] || fail "copy a corrupt profile: files were added"
+
 [ $failures -eq 0 ] && echo "all checks passed"
 exit $failures

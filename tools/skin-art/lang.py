@@ -114,6 +114,20 @@ add("message_text_30", "The limit of 50 entries has been reached. Delete one bef
 add("message_text_31", "The delay must be at least 10 ms; it has been set to 10 ms.",
     "Задержка должна быть не меньше 10 мс; установлено 10 мс.",
     "延遲時間至少為 10 毫秒，已設為 10 毫秒。", "延迟时间至少为 10 毫秒，已设为 10 毫秒。")
+# Data files: refusals and repairs of profile and macro lists (%s: the file or name).
+add("data_no_entry_text", "There is no such entry.", "Такой записи нет.", "沒有此項目。", "没有此项目。")
+add("data_last_profile_text", "The last profile cannot be deleted.", "Последний профиль нельзя удалить.", "無法刪除最後一個設定檔。", "无法删除最后一个配置文件。")
+add("data_bad_file_text", "The file is missing or is not of the expected kind. Nothing has been changed.", "Файл отсутствует или имеет не тот вид. Ничего не изменено.", "檔案不存在或格式不符，未做任何變更。", "文件不存在或格式不符，未做任何更改。")
+add("data_bad_id_text", "The entry's identifier is not a plain file name, so its file is not used.", "Идентификатор записи не является простым именем файла, поэтому её файл не используется.", "此項目的識別碼不是單純的檔案名稱，因此不使用其檔案。", "此项目的标识符不是单纯的文件名，因此不使用其文件。")
+add("data_write_failed_text", "A file could not be written (is the disk full?). Nothing has been changed.", "Не удалось записать файл (диск заполнен?). Ничего не изменено.", "無法寫入檔案（磁碟已滿？），未做任何變更。", "无法写入文件（磁盘已满？），未做任何更改。")
+add("data_unreadable_text", "A file cannot be read (check its permissions). It has been left as it is; nothing has been written over it.", "Файл не читается (проверьте права доступа). Он оставлен как есть, поверх него ничего не записано.", "無法讀取檔案（請檢查其權限）。檔案保持原狀，未被覆寫。", "无法读取文件（请检查其权限）。文件保持原状，未被覆盖。")
+add("data_not_regular_text", "A folder or other item stands where a file belongs. It has been left as it is.", "На месте файла находится папка или другой объект. Он оставлен как есть.", "檔案的位置上是資料夾或其他項目，已保持原狀。", "文件的位置上是文件夹或其他项目，已保持原状。")
+add("data_too_large_text", "The file is, or would be, larger than the program can read back (16 MiB). Nothing has been written.", "Файл больше, чем программа может прочитать (16 МиБ), или стал бы таким. Ничего не записано.", "檔案已超過或將超過本程式可讀取的大小（16 MiB），未寫入任何內容。", "文件已超过或将超过本程序可读取的大小（16 MiB），未写入任何内容。")
+add("data_name_too_long_text", "The name is too long: at most 64 characters.", "Имя слишком длинное: не более 64 символов.", "名稱過長：最多 64 個字元。", "名称过长：最多 64 个字符。")
+add("data_list_repaired_text", "The list could not be read as it was and has been rebuilt from the files found. The old list is kept as:\n%s", "Список не удалось прочитать, он восстановлен по найденным файлам. Старый список сохранён как:\n%s", "無法讀取原清單，已依找到的檔案重建。舊清單保存為：\n%s", "无法读取原列表，已根据找到的文件重建。旧列表保存为：\n%s")
+add("data_list_damaged_text", "%s cannot be read as a list. The files found are shown; the next change rebuilds the list.", "%s не читается как список. Показаны найденные файлы; следующее изменение восстановит список.", "%s 無法作為清單讀取。顯示的是找到的檔案，下次變更時將重建清單。", "%s 无法作为列表读取。显示的是找到的文件，下次更改时将重建列表。")
+add("data_duplicate_id_text", "The entry “%s” shared its file with another entry; it now has a copy of its own.", "Запись «%s» использовала один файл с другой записью; теперь у неё своя копия.", "項目「%s」曾與其他項目共用檔案，現在已有自己的副本。", "项目“%s”曾与其他项目共用文件，现在已有自己的副本。")
+add("data_refused_id_text", "An entry was left out: its identifier “%s” is not a plain file name.", "Запись пропущена: её идентификатор «%s» не является простым именем файла.", "已略過一個項目：其識別碼「%s」不是單純的檔案名稱。", "已跳过一个项目：其标识符“%s”不是单纯的文件名。")
 
 # --------------------------------------------------------------- device strip and power
 add("kb_device_name_text", "Keyboard", "Клавиатура", "鍵盤", "键盘")

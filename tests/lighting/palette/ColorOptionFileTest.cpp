@@ -137,3 +137,17 @@ TEST_F(ColorOptionFileTest, SavingOverAFileThatIsNotAnObjectKeepsACopy) {
     EXPECT_EQ(UserDoc()["coloroptioninfo"]["palletDialogcollectcoloroption"][0]["color"].asString(),
               "FFFF0000");
 }
+
+TEST_F(ColorOptionFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    // Larger than the program reads: the defaults stand in, the file stays.
+    WriteUserFile("{\"coloroptioninfo\": {}, \"pad\": \"" +
+                  std::string(zorvek::json::kMaxJsonFileSize, ' ') + "\"}");
+    std::string before = ReadText(UserFile());
+    ColorOptionFile file;
+    EXPECT_TRUE(file.Load().loaded);
+    std::array<std::optional<uint32_t>, ColorOptionFile::kSlots> presets;
+    presets[0] = 0xFF010203u;
+    EXPECT_NE(file.SavePresets(presets, 0), 0);
+    EXPECT_TRUE(ReadText(UserFile()) == before);
+    EXPECT_FALSE(zorvek::json::FileExists(UserFile() + ".broken"));
+}
