@@ -42,4 +42,11 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes);
 // Prints value on stdout as indented JSON (the --json output of every command).
 void PrintJson(const Json::Value& value);
 
+// Reports an operation that failed with a device's result code (LinkResult.h):
+// "zorvekctl: WHAT: MEANING (CODE)" and the note on stderr, or with --json
+// {"error": CODE, "message": "WHAT: MEANING", "note": NOTE} on stdout.
+// Returns kExitFailed.
+int ResultFailure(const CliContext& context, int code, const std::string& what,
+                  const std::string& note = {});
+
 } // namespace zorvek::cli
