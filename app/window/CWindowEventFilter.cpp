@@ -12,30 +12,26 @@ CWindowEventFilter::CWindowEventFilter(core::CMainWnd& wnd, const QElapsedTimer&
     : m_wnd(wnd), m_start(start) {}
 
 bool CWindowEventFilter::eventFilter(QObject* object, QEvent* event) {
-    using core::msg::kActivate;
-    using core::msg::kMouseHover;
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        m_wnd.HandleMessage(kActivate, 1, 0);
-        break;
-    case QEvent::WindowDeactivate:
-        m_wnd.HandleMessage(kActivate, 0, 0);
-        break;
-    case QEvent::Enter:
-        m_wnd.HandleMessage(kMouseHover, 1, 0);
-        break;
-    case QEvent::Leave:
-        m_wnd.HandleMessage(kMouseHover, 0, 0);
-        break;
-    case QEvent::Paint:
-        if (!m_painted) {
-            m_painted = true;
-            ZLOG_INFO("main", "first paint %lld ms after start",
-                      static_cast<long long>(m_start.elapsed()));
-        }
-        break;
-    default:
-        break;
+    // The window's events the main window hears of, with the message's value.
+    struct Forwarded {
+        QEvent::Type type;
+        uint32_t message;
+        uintptr_t value;
+    };
+    static constexpr Forwarded kForwarded[] = {
+        {QEvent::WindowActivate, core::msg::kActivate, 1},
+        {QEvent::WindowDeactivate, core::msg::kActivate, 0},
+        {QEvent::Enter, core::msg::kMouseHover, 1},
+        {QEvent::Leave, core::msg::kMouseHover, 0},
+    };
+    for (const Forwarded& f : kForwarded) {
+        if (event->type() == f.type)
+            m_wnd.HandleMessage(f.message, f.value, 0);
+    }
+    if (event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        ZLOG_INFO("main", "first paint %lld ms after start",
+                  static_cast<long long>(m_start.elapsed()));
     }
     return QObject::eventFilter(object, event);
 }
