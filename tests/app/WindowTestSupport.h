@@ -14,13 +14,9 @@
 // private set of user folders without a D-Bus bus.
 namespace zorvek::window::test {
 
-inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "window_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+// The test program's application, made on first use and destroyed when the
+// tests end (Qt then releases what it holds of the font configuration).
+QApplication& App();
 
 // Runs the event loop until done() holds or 10 s pass; returns done().
 inline bool RunUntil(const std::function<bool()>& done) {
@@ -46,6 +42,7 @@ public:
         m_dir = std::filesystem::temp_directory_path() /
                 ("zorvek-window-test-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_dir / "runtime");
+        std::filesystem::permissions(m_dir / "runtime", std::filesystem::perms::owner_all);
         Set("XDG_RUNTIME_DIR", m_dir / "runtime");
         Set("XDG_CONFIG_HOME", m_dir / "config");
         Set("XDG_DATA_HOME", m_dir / "data");

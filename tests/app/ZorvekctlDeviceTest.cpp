@@ -11,6 +11,7 @@
 #include "sim/Simulator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <optional>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -410,14 +410,17 @@ TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
 // "zorvekctl: WHAT: MEANING (CODE)": the code, when the meaning is the one
 // the link gives that code.
 std::optional<int> ReportedCode(const std::string& err) {
-    static const std::regex line(": ([^\n]+) \\((-?[0-9]+)\\)\n");
-    std::smatch m;
-    if (!std::regex_search(err, m, line))
+    size_t close = err.find(")\n");
+    size_t open = close == std::string::npos ? close : err.rfind(" (", close);
+    if (open == std::string::npos)
         return std::nullopt;
-    int code = std::stoi(m[2]);
-    const std::string said = m[1], meaning = link::ResultMeaning(code);
-    if (said.size() < meaning.size() ||
-        said.compare(said.size() - meaning.size(), meaning.size(), meaning) != 0)
+    const char* first = err.data() + open + 2;
+    const char* last = err.data() + close;
+    int code = 0;
+    auto [end, error] = std::from_chars(first, last, code);
+    const std::string meaning = link::ResultMeaning(code);
+    if (error != std::errc() || end != last || open < meaning.size() ||
+        err.compare(open - meaning.size(), meaning.size(), meaning) != 0)
         return std::nullopt;
     return code;
 }
