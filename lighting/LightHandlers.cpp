@@ -60,8 +60,8 @@ void SetColourBytes(LightRecord& record, uint32_t argb) {
     record.multiColor = 0;
 }
 
-// A single colour: stored, shown, then written.
-void CommitColour(CVanterUSBDevice& device, uint32_t argb, bool showPalette) {
+// A single colour: stored, shown, then written; returns the write's result.
+int CommitColour(CVanterUSBDevice& device, uint32_t argb, bool showPalette) {
     LightRecord record = LightRecordOf(device);
     SetColourBytes(record, argb);
     StoreLight(device, record);
@@ -69,27 +69,26 @@ void CommitColour(CVanterUSBDevice& device, uint32_t argb, bool showPalette) {
     device.ApplyLightInfo();
     if (CLightControlUI* panel = PanelOf(device))
         panel->ShowColour(argb, showPalette);
-    device.WriteParams(0, 0);
+    return device.WriteParams(0, 0);
 }
 
 // A change of one byte group of the record, committed with the sync flag off.
 template <class Change>
-void ChangeAndCommit(CVanterUSBDevice& device, Change change) {
+int ChangeAndCommit(CVanterUSBDevice& device, Change change) {
     device.SetSyncLighting(false);
     LightRecord record = LightRecordOf(device);
     change(record);
-    CommitLight(device, record);
+    return CommitLight(device, record);
 }
 
 // Brightness or speed: a step 0..4 shown on its slider and stored in its byte.
-bool SetSliderStep(CVanterUSBDevice& device, int value, uint8_t LightRecord::*field,
-                   void (CLightControlUI::*show)(int)) {
+LightWrite SetSliderStep(CVanterUSBDevice& device, int value, uint8_t LightRecord::*field,
+                         void (CLightControlUI::*show)(int)) {
     if (value < 0 || value > kMaxStep)
-        return false;
+        return std::nullopt;
     if (CLightControlUI* panel = PanelOf(device))
         (panel->*show)(value);
-    ChangeAndCommit(device, [value, field](LightRecord& r) { r.*field = Byte(value); });
-    return true;
+    return ChangeAndCommit(device, [value, field](LightRecord& r) { r.*field = Byte(value); });
 }
 
 // ---- audio
@@ -262,46 +261,43 @@ LightRecord LightRecordOf(CVanterUSBDevice& device) {
     return profiles::UnpackLightRecord(w);
 }
 
-void CommitLight(CVanterUSBDevice& device, const LightRecord& record) {
+int CommitLight(CVanterUSBDevice& device, const LightRecord& record) {
     StoreLight(device, record);
     device.SaveProfile();
     device.ApplyLightInfo();
-    device.WriteParams(0, 0);
+    return device.WriteParams(0, 0);
 }
 
-bool SetLightMode(CVanterUSBDevice& device, int mode) {
+LightWrite SetLightMode(CVanterUSBDevice& device, int mode) {
     if (mode < 0 || mode > kMaxMode)
-        return false;
+        return std::nullopt;
     device.SetSyncLighting(false);
     if (CLightControlUI* panel = PanelOf(device))
         panel->SetMode(mode);
     LightRecord record = LightRecordOf(device);
     record.selectItem = Byte(mode);
-    CommitLight(device, record);
-    return true;
+    return CommitLight(device, record);
 }
 
-bool SetBrightness(CVanterUSBDevice& device, int value) {
+LightWrite SetBrightness(CVanterUSBDevice& device, int value) {
     return SetSliderStep(device, value, &LightRecord::light, &CLightControlUI::SetBrightness);
 }
 
-bool SetSpeed(CVanterUSBDevice& device, int value) {
+LightWrite SetSpeed(CVanterUSBDevice& device, int value) {
     return SetSliderStep(device, value, &LightRecord::speed, &CLightControlUI::SetSpeed);
 }
 
-bool SetDirection(CVanterUSBDevice& device, int flag) {
+LightWrite SetDirection(CVanterUSBDevice& device, int flag) {
     uint8_t fx = flag != 0 ? 1 : 0;
     if (CLightControlUI* panel = PanelOf(device))
         panel->SetDirection(fx);
-    ChangeAndCommit(device, [fx](LightRecord& r) { r.fx = fx; });
-    return true;
+    return ChangeAndCommit(device, [fx](LightRecord& r) { r.fx = fx; });
 }
 
-bool SetMulticolour(CVanterUSBDevice& device, bool on) {
+LightWrite SetMulticolour(CVanterUSBDevice& device, bool on) {
     if (CLightControlUI* panel = PanelOf(device))
         panel->SetMulticolour(on);
-    ChangeAndCommit(device, [on](LightRecord& r) { r.multiColor = on ? 1 : 0; });
-    return true;
+    return ChangeAndCommit(device, [on](LightRecord& r) { r.multiColor = on ? 1 : 0; });
 }
 
 bool SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks) {
@@ -328,13 +324,13 @@ bool SetSubMode(CVanterUSBDevice& device, int subMode) {
     return true;
 }
 
-void SetLightColour(CVanterUSBDevice& device, uint32_t argb) {
+int SetLightColour(CVanterUSBDevice& device, uint32_t argb) {
     device.SetSyncLighting(false);
-    CommitColour(device, argb, true);
+    return CommitColour(device, argb, true);
 }
 
-void SetPresetColour(CVanterUSBDevice& device, uint32_t argb) {
-    CommitColour(device, argb, true);
+int SetPresetColour(CVanterUSBDevice& device, uint32_t argb) {
+    return CommitColour(device, argb, true);
 }
 
 EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text) {

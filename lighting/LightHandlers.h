@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace zorvek {
@@ -41,24 +42,30 @@ struct LightingHooks {
 CLightControlUI* PanelOf(CVanterUSBDevice& device);
 
 profiles::LightRecord LightRecordOf(CVanterUSBDevice& device);
-// SetLightState, SaveProfile, ApplyLightInfo, WriteParams(0, 0).
-void CommitLight(CVanterUSBDevice& device, const profiles::LightRecord& record);
+// SetLightState, SaveProfile, ApplyLightInfo, WriteParams(0, 0); returns the
+// settings write's result code (1 written).
+int CommitLight(CVanterUSBDevice& device, const profiles::LightRecord& record);
 
-// Each returns false when it did nothing (a value out of its range, a
-// keyboard-only control on another kind).
-bool SetLightMode(CVanterUSBDevice& device, int mode);   // 0..255
-bool SetBrightness(CVanterUSBDevice& device, int value); // 0..4
-bool SetSpeed(CVanterUSBDevice& device, int value);      // 0..4
-bool SetDirection(CVanterUSBDevice& device, int flag);   // 1 first, 0 second
-bool SetMulticolour(CVanterUSBDevice& device, bool on);
-// Keyboard only; the synchronised-lighting flag is kept. The custom group is
-// stored and written without ApplyLightInfo.
+// What a value entry point did: nothing (empty) for a value out of its range,
+// else the result code of the settings write that committed it (1 written;
+// the change is stored in the profile either way).
+using LightWrite = std::optional<int>;
+
+LightWrite SetLightMode(CVanterUSBDevice& device, int mode);   // 0..255
+LightWrite SetBrightness(CVanterUSBDevice& device, int value); // 0..4
+LightWrite SetSpeed(CVanterUSBDevice& device, int value);      // 0..4
+LightWrite SetDirection(CVanterUSBDevice& device, int flag);   // 1 first, 0 second
+LightWrite SetMulticolour(CVanterUSBDevice& device, bool on);
+// Keyboard only; each returns false when it did nothing (another kind, a
+// value out of its range). The synchronised-lighting flag is kept. The custom
+// group is stored and written without ApplyLightInfo.
 bool SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks = {});
 bool SetSubMode(CVanterUSBDevice& device, int subMode);
-// A single colour from the palette (multicolour goes off).
-void SetLightColour(CVanterUSBDevice& device, uint32_t argb);
+// A single colour from the palette (multicolour goes off); returns the
+// settings write's result code.
+int SetLightColour(CVanterUSBDevice& device, uint32_t argb);
 // A preset colour button's colour; the synchronised-lighting flag is kept.
-void SetPresetColour(CVanterUSBDevice& device, uint32_t argb);
+int SetPresetColour(CVanterUSBDevice& device, uint32_t argb);
 // Text typed into the colour edit of channel 0 (red), 1 (green) or 2 (blue):
 // leading digits, above 255 gives 255 and empty gives 0, both shown again in
 // the edit. Returns the component stored (nothing happens for another channel).

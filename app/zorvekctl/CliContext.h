@@ -43,4 +43,11 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes);
 // command), control characters of its strings escaped.
 void PrintJson(const Json::Value& value);
 
+// Reports an operation that failed with a device's result code (LinkResult.h):
+// "zorvekctl: WHAT: MEANING (CODE)" and the note on stderr, or with --json
+// {"error": CODE, "message": "WHAT: MEANING", "note": NOTE} on stdout.
+// Returns kExitFailed.
+int ResultFailure(const CliContext& context, int code, const std::string& what,
+                  const std::string& note = {});
+
 } // namespace zorvek::cli

@@ -7,6 +7,7 @@
 #include "app/zorvekctl/DeviceSession.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/ProfileApply.h"
+#include "link/LinkResult.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,23 +35,43 @@ int DeviceFailure(const std::string& message) {
     return kExitFailed;
 }
 
-namespace {
-
-void PrintOutcome(const CliContext& context, const ApplyOutcome& outcome) {
-    if (!context.json)
-        return;
-    Json::Value out(Json::objectValue);
-    out["settingsWritten"] = outcome.paramsResult == 1;
-    out["macroResult"] = outcome.macroResult;
-    out["keysWritten"] = outcome.keysWritten && outcome.keysResult == 1;
-    out["message"] = outcome.messageKey;
-    out["messageValue"] = outcome.messageValue;
-    PrintJson(out);
+int WriteFailure(const CliContext& context, DeviceSession& session, int result,
+                 const std::string& what) {
+    return ResultFailure(context, result, what + " to the " + session.Name(),
+                         "the change is kept in the profile '" + session.Device().GetProfileName() +
+                             "'; 'zorvekctl apply' writes the profile to the " + session.Name());
 }
 
-// Applies the selected profile; the macro-memory refusal ends the sequence
-// (exit 1), macros that could not be written are a warning (the keys were
-// written without them).
+namespace {
+
+Json::Value OutcomeJson(const ApplyOutcome& outcome) {
+    Json::Value out(Json::objectValue);
+    out["settingsWritten"] = outcome.paramsResult == link::kResultOk;
+    out["macroResult"] = outcome.macroResult;
+    out["keysWritten"] = outcome.keysWritten && outcome.keysResult == link::kResultOk;
+    out["message"] = outcome.messageKey;
+    out["messageValue"] = outcome.messageValue;
+    return out;
+}
+
+// A write of the sequence failed with result: the error, with the outcome
+// beside it as "outcome" (--json), or on stderr.
+int ApplyFailure(const CliContext& context, const ApplyOutcome& outcome, int result,
+                 const std::string& what) {
+    if (!context.json)
+        return ResultFailure(context, result, what);
+    Json::Value error(Json::objectValue);
+    error["error"] = result;
+    error["message"] = what + ": " + link::ResultMeaning(result);
+    error["outcome"] = OutcomeJson(outcome);
+    PrintJson(error);
+    return kExitFailed;
+}
+
+// Applies the selected profile as choosing it in the window does: the
+// settings, the macros the keys use, then the key table. Exits 1 when any of
+// them was not written: the macro-memory refusal ends the sequence; macros
+// that could not be written leave the keys written without them.
 int RunApply(const CliContext& context) {
     if (!context.args.empty())
         return UsageError("apply takes no arguments");
@@ -59,22 +80,23 @@ int RunApply(const CliContext& context) {
     if (status != kExitOk)
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
-    PrintOutcome(context, outcome);
     const std::string& name = session.Name();
-    if (outcome.paramsResult != 1)
-        return DeviceFailure("the settings could not be written to the " + name);
+    if (outcome.paramsResult != link::kResultOk)
+        return ApplyFailure(context, outcome, outcome.paramsResult,
+                            "writing the settings to the " + name);
+    if (outcome.keysWritten && outcome.keysResult != link::kResultOk)
+        return ApplyFailure(context, outcome, outcome.keysResult,
+                            "writing the key settings to the " + name);
+    if (context.json)
+        PrintJson(OutcomeJson(outcome));
     if (std::strcmp(outcome.messageKey, "message_text_16") == 0)
         return DeviceFailure("the macros are " + std::to_string(outcome.messageValue) +
                              " events too long for the " + name +
                              "'s memory; remove at least that many actions (nothing after the "
                              "macros was written)");
     if (std::strcmp(outcome.messageKey, "message_text_7") == 0)
-        std::fprintf(stderr,
-                     "zorvekctl: warning: the macros could not be written to the %s; "
-                     "the key settings were applied without them\n",
-                     name.c_str());
-    if (outcome.keysResult != 1)
-        return DeviceFailure("the key settings could not be written to the " + name);
+        return DeviceFailure("the macros could not be written to the " + name +
+                             "; the key settings were applied without them");
     if (!context.json)
         std::printf("profile '%s' applied to the %s\n", session.Device().GetProfileName().c_str(),
                     name.c_str());

@@ -25,4 +25,11 @@ std::string RgbText(uint8_t red, uint8_t green, uint8_t blue);
 // "zorvekctl: MESSAGE" on stderr; returns kExitFailed.
 int DeviceFailure(const std::string& message);
 
+class DeviceSession;
+// A change stored in the selected profile whose write to the device failed
+// with result: reports "WHAT to the DEVICE", the result code and its meaning,
+// and that the profile keeps the change (ResultFailure). Returns kExitFailed.
+int WriteFailure(const CliContext& context, DeviceSession& session, int result,
+                 const std::string& what);
+
 } // namespace zorvek::cli

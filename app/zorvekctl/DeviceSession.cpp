@@ -199,8 +199,12 @@ int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
 // What the device does on connecting, without starting its lighting thread.
 int DeviceSession::Read() {
     const char* via = m_receiver ? " through its receiver" : "";
+    // The device object's reads keep no result code: say what was asked.
     if (!m_mouse->ReadDeviceKeys()) {
-        std::fprintf(stderr, "zorvekctl: the %s does not answer%s\n", m_name.c_str(), via);
+        std::fprintf(stderr,
+                     "zorvekctl: the %s's information block and key table could not be read%s "
+                     "(no answer, or the request was refused)\n",
+                     m_name.c_str(), via);
         return kExitFailed;
     }
     m_mouse->LoadProfile();

@@ -5,6 +5,7 @@
 #include "app/zorvekctl/DeviceSession.h"
 #include "devices/CVanterUSBDevice.h"
 #include "lighting/LightHandlers.h"
+#include "link/LinkResult.h"
 
 #include <cstdio>
 #include <vector>
@@ -71,28 +72,32 @@ bool OfferedMode(CVanterUSBDevice& device, uint32_t mode) {
     return mode < names.size() && (mode >= visible.size() || visible[mode] != 0);
 }
 
-void Apply(CVanterUSBDevice& device, const Change& change) {
+// Stores the change and writes it; returns the write's result code.
+int Apply(CVanterUSBDevice& device, const Change& change) {
     int value = static_cast<int>(change.value);
+    lighting::LightWrite write;
     switch (change.field) {
     case Field::Mode:
-        lighting::SetLightMode(device, value);
+        write = lighting::SetLightMode(device, value);
         break;
     case Field::Brightness:
-        lighting::SetBrightness(device, value);
+        write = lighting::SetBrightness(device, value);
         break;
     case Field::Speed:
-        lighting::SetSpeed(device, value);
+        write = lighting::SetSpeed(device, value);
         break;
     case Field::Colour:
-        lighting::SetLightColour(device, 0xFF000000u | change.value);
+        write = lighting::SetLightColour(device, 0xFF000000u | change.value);
         break;
     case Field::Direction:
-        lighting::SetDirection(device, value);
+        write = lighting::SetDirection(device, value);
         break;
     case Field::Multicolour:
-        lighting::SetMulticolour(device, value != 0);
+        write = lighting::SetMulticolour(device, value != 0);
         break;
     }
+    // The words were checked against the same ranges: a refusal is not expected.
+    return write.value_or(link::kResultNotWritten);
 }
 
 void PrintLight(const CliContext& context, CVanterUSBDevice& device) {
@@ -136,8 +141,13 @@ int RunLight(const CliContext& context) {
                               " is not a lighting mode of the " + session.Name() +
                               " (see 'light' for the current one)");
     }
-    for (const Change& change : changes)
-        Apply(device, change);
+    // Each change is written before the next one; the first that fails ends
+    // the command.
+    for (const Change& change : changes) {
+        int result = Apply(device, change);
+        if (result != link::kResultOk)
+            return WriteFailure(context, session, result, "writing the lighting");
+    }
     PrintLight(context, device);
     return kExitOk;
 }

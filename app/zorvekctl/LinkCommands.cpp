@@ -73,18 +73,6 @@ std::string Hex(const uint8_t* bytes, size_t length) {
     return text;
 }
 
-int Failure(const CliContext& context, int code, const std::string& what) {
-    if (context.json) {
-        Json::Value error;
-        error["error"] = code;
-        error["message"] = what + ": " + ResultMeaning(code);
-        PrintJson(error);
-    } else {
-        std::fprintf(stderr, "zorvekctl: %s: %s (%d)\n", what.c_str(), ResultMeaning(code), code);
-    }
-    return kExitFailed;
-}
-
 int PermissionFailure(const CliContext& context, const std::string& path) {
     if (context.json) {
         Json::Value error;
@@ -219,7 +207,7 @@ int InfoCommand(const CliContext& context, Device& device) {
     uint8_t info[kInfoBlockSize] = {};
     int result = Exchange(device, [&] { return device.link.ReadInfo(info); });
     if (result != kResultOk)
-        return Failure(context, result, "reading the information block");
+        return ResultFailure(context, result, "reading the information block");
     auto u16 = [&](size_t at) { return info[at] | info[at + 1] << 8; };
     Json::Value fields;
     fields["keys"] = info[5];
@@ -250,7 +238,7 @@ int ParamsCommand(const std::string& name, const CliContext& context, Device& de
                                            source.size());
         });
         if (result != kResultOk)
-            return Failure(context, result, "writing the settings");
+            return ResultFailure(context, result, "writing the settings");
         if (context.json)
             PrintJson(Json::Value(Json::objectValue));
         return kExitOk;
@@ -260,7 +248,7 @@ int ParamsCommand(const std::string& name, const CliContext& context, Device& de
         return device.link.ReadParams(static_cast<uint32_t>(offset), data.data(), data.size());
     });
     if (result != kResultOk)
-        return Failure(context, result, "reading the settings");
+        return ResultFailure(context, result, "reading the settings");
     PrintBytes(context, "bytes", data.data(), data.size());
     return kExitOk;
 }
@@ -278,7 +266,7 @@ int KeymapCommand(const CliContext& context, Device& device) {
         return device.link.ReadKeymap(keys.data());
     });
     if (result != kResultOk)
-        return Failure(context, result, "reading the key table");
+        return ResultFailure(context, result, "reading the key table");
     if (context.json) {
         Json::Value table(Json::arrayValue);
         for (size_t k = 0; k + 2 < keys.size(); k += 3) {
@@ -314,11 +302,11 @@ int WirelessCommand(const CliContext& context, Device& device) {
 
 int PowerCommand(const CliContext& context, Device& device) {
     if (!device.link.QueryWireless())
-        return Failure(context, kResultWirelessAbsent, "reading the power state");
+        return ResultFailure(context, kResultWirelessAbsent, "reading the power state");
     uint8_t power[6] = {};
     int result = device.link.ReadPower(power, sizeof power, 0);
     if (result != kResultOk)
-        return Failure(context, result, "reading the power state");
+        return ResultFailure(context, result, "reading the power state");
     PrintBytes(context, "power", power, sizeof power);
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include "app/zorvekctl/DeviceSession.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/mouse/MouseRules.h"
+#include "link/LinkResult.h"
 
 #include <cstdio>
 #include <vector>
@@ -128,6 +129,8 @@ std::vector<int> StageSliders(const MouseCore& mouse) {
     return values;
 }
 
+// Stores the change and writes the settings block; returns the write's
+// result code.
 int ChangeDpi(MouseCore& mouse, const DpiRequest& request) {
     switch (request.verb) {
     case DpiRequest::Verb::Set: {
@@ -136,31 +139,14 @@ int ChangeDpi(MouseCore& mouse, const DpiRequest& request) {
         return mouse.SetStageDpi(request.stage, slider);
     }
     case DpiRequest::Verb::Enable:
-        if (!request.on) {
-            if (const char* refusal = SwitchOffRefusal(mouse, request.stage)) {
-                DeviceFailure("stage " + std::to_string(request.stage) + " " + refusal +
-                              " and cannot be switched off");
-                return -1;
-            }
-        }
         return mouse.SetStageEnabled(request.stage, request.on);
     case DpiRequest::Verb::Select:
         return mouse.SelectStage(request.stage, StageSliders(mouse));
     case DpiRequest::Verb::Colour:
         return mouse.SetStageColour(request.stage, 0xFF000000u | request.rgb);
     default:
-        return 1;
+        return link::kResultOk;
     }
-}
-
-// The outcome of a page operation: 1 written; -1 refused (already said);
-// anything else a failed settings write.
-int Outcome(int result, DeviceSession& session) {
-    if (result == 1)
-        return kExitOk;
-    if (result < 0)
-        return kExitFailed;
-    return DeviceFailure("the settings could not be written to the " + session.Name());
 }
 
 } // namespace
@@ -175,10 +161,15 @@ int RunDpi(const CliContext& context) {
     if (status != kExitOk)
         return status;
     MouseCore& mouse = session.Mouse()->Mouse();
+    if (request.verb == DpiRequest::Verb::Enable && !request.on) {
+        if (const char* refusal = SwitchOffRefusal(mouse, request.stage))
+            return DeviceFailure("stage " + std::to_string(request.stage) + " " + refusal +
+                                 " and cannot be switched off");
+    }
     if (request.verb != DpiRequest::Verb::Show) {
-        status = Outcome(ChangeDpi(mouse, request), session);
-        if (status != kExitOk)
-            return status;
+        int result = ChangeDpi(mouse, request);
+        if (result != link::kResultOk)
+            return WriteFailure(context, session, result, "writing the DPI stages");
     }
     PrintDpi(context, mouse);
     return kExitOk;
@@ -197,9 +188,9 @@ int RunRate(const CliContext& context) {
         return status;
     MouseCore& mouse = session.Mouse()->Mouse();
     if (stage >= 0) {
-        status = Outcome(mouse.SetReportRate(stage), session);
-        if (status != kExitOk)
-            return status;
+        int result = mouse.SetReportRate(stage);
+        if (result != link::kResultOk)
+            return WriteFailure(context, session, result, "writing the report rate");
     }
     if (context.json) {
         Json::Value out(Json::objectValue);

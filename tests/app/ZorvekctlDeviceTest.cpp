@@ -5,16 +5,21 @@
 
 #include "common/JsonFile.h"
 #include "link/CDeviceLink.h"
+#include "common/JsonFile.h"
+#include "link/LinkResult.h"
 #include "sim/CommandFrame.h"
+#include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -47,6 +52,37 @@ std::string ReadText(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Runs zorvekctl with args (args[0] the program) and env as the whole
+// environment; its output goes through files in dir.
+CtlRun Spawn(std::vector<std::string> args, std::vector<std::string> env, const fs::path& dir) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string out = (dir / "out").string(), err = (dir / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CtlRun run;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    return run;
 }
 
 // One command the mouse received: its code and the (length, offset) of
@@ -104,32 +140,7 @@ protected:
                 entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
                 env.push_back(entry);
         }
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        std::string out = (dir / "out").string(), err = (dir / "err").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        CtlRun run;
-        pid_t pid = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-                run.status = WEXITSTATUS(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadText(out);
-        run.err = ReadText(err);
-        return run;
+        return Spawn(args, env, dir);
     }
     Json::Value CtlJson(const std::vector<std::string>& words) {
         std::vector<std::string> all = {"--json"};
@@ -398,6 +409,148 @@ TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
     CtlRun absent = Ctl({"dpi"});
     EXPECT_EQ(absent.status, 3) << absent.err;
     EXPECT_NE(absent.err.find("no mouse"), std::string::npos) << absent.err;
+}
+
+// "zorvekctl: WHAT: MEANING (CODE)": the code, when the meaning is the one
+// the link gives that code.
+std::optional<int> ReportedCode(const std::string& err) {
+    size_t close = err.find(")\n");
+    size_t open = close == std::string::npos ? close : err.rfind(" (", close);
+    if (open == std::string::npos)
+        return std::nullopt;
+    const char* first = err.data() + open + 2;
+    const char* last = err.data() + close;
+    int code = 0;
+    auto [end, error] = std::from_chars(first, last, code);
+    const std::string meaning = link::ResultMeaning(code);
+    if (error != std::errc() || end != last || open < meaning.size() ||
+        err.compare(open - meaning.size(), meaning.size(), meaning) != 0)
+        return std::nullopt;
+    return code;
+}
+
+TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
+    // Each command with a fault on the request it is about.
+    struct Command {
+        std::vector<std::string> words;
+        uint8_t command;
+    } commands[] = {
+        {{"dpi", "set", "2", "4000"}, link::CMD_WRITE_PARAMS},
+        {{"dpi", "enable", "0", "off"}, link::CMD_WRITE_PARAMS},
+        {{"dpi", "select", "3"}, link::CMD_WRITE_PARAMS},
+        {{"dpi", "colour", "4", "102030"}, link::CMD_WRITE_PARAMS},
+        {{"rate", "4"}, link::CMD_WRITE_PARAMS},
+        {{"light", "mode", "3", "brightness", "1"}, link::CMD_WRITE_PARAMS},
+        {{"apply"}, link::CMD_WRITE_PARAMS},
+        {{"apply"}, link::CMD_WRITE_KEYMAP},
+        {{"info"}, link::CMD_READ_INFO},
+        {{"read-params", "0", "8"}, link::CMD_READ_PARAMS},
+        {{"write-params", "0x20", "0102"}, link::CMD_WRITE_PARAMS},
+        {{"read-keymap"}, link::CMD_READ_KEYMAP},
+        {{"power"}, link::CMD_READ_POWER},
+    };
+    constexpr int kAnyCode = 1; // the device went away: whichever failure the link saw
+    struct Fault {
+        sim::FaultKind kind;
+        uint8_t status;
+        int code;
+    } faults[] = {
+        {sim::FaultKind::Status, 0xFF, link::kResultRejected},
+        {sim::FaultKind::Status, 0xFE, link::kResultFailed},
+        {sim::FaultKind::Unplug, 0, kAnyCode},
+        {sim::FaultKind::NoAnswer, 0, link::kResultNoAnswer},
+    };
+    const SimAttachment node = Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse;
+    for (const Fault& fault : faults) {
+        // The receiver waits 5 s for an answer that does not come; the cable
+        // shows the same path.
+        if (Receiver() && fault.kind == sim::FaultKind::NoAnswer)
+            continue;
+        for (const Command& c : commands) {
+            sim::FaultRule rule;
+            rule.kind = fault.kind;
+            rule.command = c.command;
+            rule.status = fault.status;
+            sim.Emulator(node).AddFault(rule);
+            CtlRun run = Ctl(c.words);
+            std::string label = c.words[0] + " " + sim::FaultPlan::Describe(rule);
+            EXPECT_EQ(run.status, 1) << label << "\n" << run.out << run.err;
+            EXPECT_EQ(run.out, "") << label;
+            std::optional<int> code = ReportedCode(run.err);
+            ASSERT_TRUE(code) << label << "\n" << run.err;
+            EXPECT_NE(*code, link::kResultOk) << label;
+            if (fault.code != kAnyCode) {
+                EXPECT_EQ(*code, fault.code) << label << "\n" << run.err;
+            }
+            sim.Emulator(node).ClearFaults();
+            if (!sim.IsPlugged(node)) {
+                ASSERT_TRUE(sim.Plug(node));
+            }
+        }
+    }
+    // As JSON: the error object on stdout.
+    sim::FaultRule refuse;
+    refuse.kind = sim::FaultKind::Status;
+    refuse.command = link::CMD_WRITE_PARAMS;
+    sim.Emulator(node).AddFault(refuse);
+    CtlRun run = Ctl({"--json", "light", "speed", "1"});
+    EXPECT_EQ(run.status, 1);
+    Json::Value error;
+    std::istringstream in(run.out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &error, nullptr)) << run.out;
+    EXPECT_EQ(error["error"].asInt(), link::kResultRejected);
+    EXPECT_NE(error["note"].asString().find("kept in the profile"), std::string::npos);
+    // apply: one document, the error with what was written beside it.
+    refuse.command = link::CMD_WRITE_KEYMAP;
+    sim.Emulator(node).AddFault(refuse);
+    run = Ctl({"--json", "apply"});
+    EXPECT_EQ(run.status, 1);
+    std::istringstream applied(run.out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), applied, &error, nullptr))
+        << run.out;
+    EXPECT_EQ(error["error"].asInt(), link::kResultRejected);
+    EXPECT_TRUE(error["outcome"]["settingsWritten"].asBool());
+    EXPECT_FALSE(error["outcome"]["keysWritten"].asBool());
+}
+
+// The options before the command, without a device: usage errors exit 2 and
+// say which option is wrong; words after the command are the command's.
+TEST(ZorvekctlOptions, UsageErrorsNameTheOption) {
+    fs::path dir = fs::temp_directory_path() / ("zorvekctl-options-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* said; // on stderr, or on stdout for the help
+    } cases[] = {
+        {{"--screen", "4294967296x1", "dpi"}, 2, "--screen needs WIDTHxHEIGHT"},
+        {{"--screen", "1920x65536", "dpi"}, 2, "--screen needs WIDTHxHEIGHT"},
+        {{"--screen", "0x10x1080", "dpi"}, 2, "--screen needs WIDTHxHEIGHT"},
+        {{"--screen", "1920x-1", "dpi"}, 2, "--screen needs WIDTHxHEIGHT"},
+        {{"--language", "1001", "profile", "list"}, 2, "--language needs a number"},
+        {{"--language", " 1", "profile", "list"}, 2, "--language needs a number"},
+        {{"--device", "trackball", "--device", "mouse", "dpi"}, 2, "unknown device 'trackball'"},
+        {{"--data-dir", "", "profile", "list"}, 2, "--data-dir needs a folder"},
+        {{"--frobnicate", "list"}, 2, "unknown option '--frobnicate'"},
+        {{"-x", "list"}, 2, "unknown option '-x'"},
+        {{"--json", "--device"}, 2, "--device needs a value"},
+        {{"--device", "mouse", "dpi", "--json"}, 2, "unknown dpi subcommand '--json'"},
+        {{"--device", "mouse", "frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"--json"}, 2, "usage: zorvekctl"},
+        {{"--verbose", "-h"}, 0, "usage: zorvekctl"},
+    };
+    std::vector<std::string> env = {"ZORVEK_HID_BUS=@zorvekctl-options-no-bus",
+                                    "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                    "XDG_DATA_HOME=" + (dir / "data").string()};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {ZORVEKCTL_PROGRAM};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        CtlRun run = Spawn(args, env, dir);
+        std::string label = c.words[0] + " " + (c.words.size() > 1 ? c.words[1] : "");
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        EXPECT_NE((run.err + run.out).find(c.said), std::string::npos) << label << "\n" << run.err;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ZorvekctlMouseReceiver, AMouseThatDoesNotAnswerItsReceiverFails) {

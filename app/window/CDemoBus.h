@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace zorvek::sim {
+class Simulator;
+}
+
+namespace zorvek::window {
+
+// The emulated devices of "--demo": the emulator runs in this process and
+// serves the virtual HID bus, and the program's device scan uses that bus
+// instead of hidraw until the demo bus is destroyed. Not thread-safe.
+class CDemoBus {
+public:
+    CDemoBus();
+    // Sends the program back to its own choice of devices, then stops the
+    // emulator.
+    ~CDemoBus();
+    CDemoBus(const CDemoBus&) = delete;
+    CDemoBus& operator=(const CDemoBus&) = delete;
+
+    // Plugs the attachments of list ("cable", "all", "none" or names
+    // separated by commas, as zorvek-sim's --devices) and serves the bus on
+    // address (empty: an address of its own). Returns 0, or an exit status
+    // with the reason in error: 2 for an unknown attachment name, 1 when the
+    // bus cannot be served. Nothing is left running on failure.
+    int Start(const std::string& list, std::string& error, const std::string& address = {});
+    bool Running() const { return m_running; }
+    // The devices shown (a device on its cable and its receiver is one).
+    size_t DeviceCount() const;
+
+private:
+    std::unique_ptr<sim::Simulator> m_simulator;
+    bool m_running = false;
+};
+
+} // namespace zorvek::window

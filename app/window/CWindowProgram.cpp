@@ -1,0 +1,225 @@
+#include "app/window/CWindowProgram.h"
+
+#include "app/window/AppBusWiring.h"
+#include "app/window/CDemoBus.h"
+#include "app/window/CScreenWatch.h"
+#include "app/window/CSignalWatch.h"
+#include "app/window/CWindowEventFilter.h"
+#include "app/window/WindowScreenshot.h"
+#include "common/JsonFile.h"
+#include "common/Log.h"
+#include "common/Paths.h"
+#include "core/CDeviceManager.h"
+#include "core/CMainWnd.h"
+#include "core/MainMessages.h"
+#include "core/bus/CAppBus.h"
+#include "ui/CDeviceOptionUI.h"
+#include "ui/CMsgWnd.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CUiBackend.h"
+#include "ui/CustomControls.h"
+#include "ui/qt/CGalleryWnd.h"
+#include "ui/qt/CQtBackend.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace zorvek::window {
+namespace {
+
+std::string UdevRulesPath() {
+    return paths::Join(paths::ResourceDir(), "udev/70-zorvek.rules");
+}
+
+void SetUpToolkit(DuiLib::CQtBackend& backend, const WindowOptions& options) {
+    DuiLib::CUiBackend::Set(&backend);
+    DuiLib::CPaintManagerUI::SetInstance(paths::ResourceDir());
+    DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
+    DuiLib::CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
+    RegisterCustomControls();
+    auto& resources = DuiLib::CResourceManager::GetInstance();
+    if (!resources.LoadResource("res.xml"))
+        std::fprintf(stderr, "zorvek: skin folder incomplete (res.xml)\n");
+    resources.LoadLanguage(options.language);
+}
+
+void TakeToolkitDown() {
+    DuiLib::CUiBackend::Set(nullptr);
+    DuiLib::CResourceManager::GetInstance().Release();
+}
+
+// The program's private fonts; a missing file is skipped.
+void LoadFonts(DuiLib::CQtBackend& backend) {
+    static const char* const kFonts[] = {"Font/Simplified_Chinese.ttf", "Font/Vexlor-Regular.otf",
+                                         "Font/NotoSansThai-Regular.ttf",
+                                         "Font/NotoSansCJKtc-Regular.otf"};
+    for (const char* font : kFonts)
+        backend.LoadPrivateFont(paths::Join(paths::ResourceDir(), font));
+}
+
+// Every shown device has been read (its tab's render timer starts once the
+// device connected), so that a picture shows the devices' own settings.
+bool AllPresentDevicesConnected(const core::CDeviceManager& devices) {
+    for (int t = 0; t < devices.TabCount(); ++t) {
+        const core::DeviceTab& tab = devices.Tab(t);
+        if (tab.present && tab.tab && !tab.tab->IsTimerArmed(CDeviceOptionUI::kTimerRender))
+            return false;
+    }
+    return true;
+}
+
+// The main window's widget, or null on a backend without widgets.
+QWidget* WidgetOf(DuiLib::WindowImplBase& window) {
+    auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(window.GetPeer());
+    return peer ? peer->Widget() : nullptr;
+}
+
+} // namespace
+
+CWindowProgram::CWindowProgram(WindowOptions options) : m_options(std::move(options)) {
+    m_start.start();
+}
+
+int CWindowProgram::Main(int& argc, char** argv) {
+    WindowOptions options;
+    if (!ParseWindowOptions(argc, argv, options)) {
+        PrintWindowUsage();
+        return 2;
+    }
+    if (options.printUdevRules)
+        return PrintUdevRules();
+    if (options.verbose)
+        log::SetLevel(log::Level::Trace);
+    CWindowProgram program(std::move(options));
+    QApplication app(argc, argv);
+    DuiLib::CQtBackend::ApplyTheme(app);
+    return program.Run();
+}
+
+int CWindowProgram::PrintUdevRules() {
+    std::ifstream rules(UdevRulesPath());
+    if (!rules) {
+        std::fprintf(stderr, "zorvek: %s is missing\n", UdevRulesPath().c_str());
+        return 1;
+    }
+    std::cout << rules.rdbuf();
+    return 0;
+}
+
+int CWindowProgram::Run() {
+    DuiLib::CQtBackend backend;
+    SetUpToolkit(backend, m_options);
+    int code = m_options.gallery ? RunGallery() : RunMain(backend);
+    TakeToolkitDown();
+    return code;
+}
+
+void CWindowProgram::HintUdevRule(const std::string& path) {
+    std::fprintf(stderr, "zorvek: a supported device is present, but %s cannot be opened.\n",
+                 path.c_str());
+    if (m_toldUdevRule)
+        return;
+    m_toldUdevRule = true;
+    std::fprintf(stderr,
+                 "zorvek: install the udev rule that gives the user at the seat access:\n"
+                 "  zorvek --print-udev-rules | sudo tee /etc/udev/rules.d/70-zorvek.rules\n"
+                 "  sudo udevadm control --reload && sudo udevadm trigger\n"
+                 "then unplug and replug the device.\n");
+}
+
+int CWindowProgram::RunGallery() {
+    auto* gallery = new CGalleryWnd(m_options.layout);
+    if (!gallery->Create(nullptr, "ZORVEK Z8 PRO", DuiLib::UI_WNDSTYLE_VISIBLE, 0)) {
+        std::fprintf(stderr, "zorvek: the gallery layout could not be built\n");
+        delete gallery;
+        return 1;
+    }
+    if (DuiLib::CPaintManagerUI::IsValidDPI(m_options.scale))
+        DuiLib::CPaintManagerUI::SetAllDPI(m_options.scale);
+    gallery->CenterWindow();
+    int status = 0;
+    if (!m_options.screenshot.empty())
+        ScheduleScreenshot(
+            *gallery, m_options.screenshot, [] { return false; }, status);
+    int code = DuiLib::CPaintManagerUI::MessageLoop();
+    return status ? status : code;
+}
+
+int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
+    LoadFonts(backend);
+    bus::CAppBus bus;
+    // A screenshot run is a one-off picture, not the user's instance.
+    if (m_options.screenshot.empty() && !bus.ClaimSingleInstance())
+        return 0;
+    // Temporary files of saves killed midway, in the user's folders (each
+    // device's folder is cleaned as its profile list loads).
+    for (const std::string& folder : {paths::UserDataDir(), paths::UserConfigDir()})
+        json::RemoveStaleTemporaries(folder);
+    std::unique_ptr<CDemoBus> demo;
+    if (m_options.demo) {
+        demo = std::make_unique<CDemoBus>();
+        std::string error;
+        if (int status = demo->Start(m_options.demoDevices, error); status != 0) {
+            std::fprintf(stderr, "zorvek: %s\n", error.c_str());
+            return status;
+        }
+    }
+
+    auto* wnd = new core::CMainWnd();
+    core::CMainWnd::Hooks hooks;
+    hooks.announceLightControl = [&bus](bool on) { bus.AnnounceLightControl(on); };
+    hooks.showMessage = [wnd](const std::string& text) {
+        CMsgWnd::ShowMessage(wnd, core::CMainWnd::kTitle, text, wnd->Scale(), false, 0);
+    };
+    hooks.accessDenied = [this](const std::string& path) { HintUdevRule(path); };
+    wnd->SetHooks(std::move(hooks));
+    // The layout's size (1000 x 640 at 96 dpi); the scaling timer keeps it.
+    if (!wnd->Create(nullptr, core::CMainWnd::kTitle, DuiLib::UI_WNDSTYLE_VISIBLE, 0, 0, 0)) {
+        std::fprintf(stderr, "zorvek: the main window could not be built\n");
+        delete wnd;
+        return 1;
+    }
+    wnd->CenterWindow();
+    // Started with the session (autostart): wait in the tray until asked.
+    if (m_options.tray)
+        wnd->HideToTray();
+    ConnectAppBus(bus, *wnd);
+    CWindowEventFilter events(*wnd, m_start);
+    if (QWidget* widget = WidgetOf(*wnd))
+        widget->installEventFilter(&events);
+    auto displayChanged = [wnd] { wnd->HandleMessage(core::msg::kDisplayChange, 0, 0); };
+    auto screens = std::make_unique<CScreenWatch>(displayChanged);
+    // SIGTERM and SIGINT close the window as its close button does.
+    auto signalWatch =
+        std::make_unique<CSignalWatch>([wnd] { wnd->HandleMessage(DuiLib::WM_CLOSE, 0, 0); });
+    if (!signalWatch->Start())
+        ZLOG_WARN("main", "SIGINT and SIGTERM end the program without closing the devices");
+    int status = 0;
+    if (!m_options.screenshot.empty()) {
+        size_t expected = demo ? demo->DeviceCount() : 0;
+        ScheduleScreenshot(
+            *wnd, m_options.screenshot,
+            [wnd, expected] {
+                return wnd->FirstScanDone() &&
+                       static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected &&
+                       AllPresentDevicesConnected(wnd->Devices());
+            },
+            status);
+    }
+    int code = DuiLib::CPaintManagerUI::MessageLoop();
+    signalWatch.reset();
+    screens.reset();
+    if (QWidget* shown = WidgetOf(*wnd))
+        shown->removeEventFilter(&events);
+    delete wnd;
+    demo.reset();
+    return status ? status : code;
+}
+
+} // namespace zorvek::window

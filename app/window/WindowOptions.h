@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The command line of zorvek, the windowed program.
+namespace zorvek::window {
+
+struct WindowOptions {
+    bool gallery = false;
+    bool demo = false;
+    std::string demoDevices = "cable";
+    bool verbose = false;
+    bool printUdevRules = false;
+    bool tray = false;
+    std::string screenshot;
+    std::string language = "lang/en.json";
+    std::string layout = "gallery.xml";
+    int scale = 96;
+};
+
+// Reads argv (argv[0] is the program) into options. False on a usage error:
+// an unknown option or word, an option without its value, a scale that is
+// not a number. Option values keep their bytes as given (file names need
+// not be UTF-8).
+bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options);
+
+// The usage text, on stderr.
+void PrintWindowUsage();
+
+} // namespace zorvek::window

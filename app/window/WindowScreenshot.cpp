@@ -1,0 +1,46 @@
+#include "app/window/WindowScreenshot.h"
+
+#include "ui/CPaintManagerUI.h"
+#include "ui/WindowImplBase.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+namespace zorvek::window {
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr int kGiveUpMs = 10000;
+constexpr int kLastRepaintMs = 300;
+
+void TakePicture(DuiLib::WindowImplBase& window, const std::string& file, int& status) {
+    auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(window.GetPeer());
+    if (!peer || !peer->Widget()->grab().save(QString::fromStdString(file))) {
+        std::fprintf(stderr, "zorvek: cannot write %s\n", file.c_str());
+        status = 1;
+    }
+    window.HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+void ScheduleScreenshot(DuiLib::WindowImplBase& window, const std::string& file,
+                        std::function<bool()> ready, int& status) {
+    auto* timer = new QTimer;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QObject::connect(timer, &QTimer::timeout, [=, &window, &status] {
+        if (!ready() && elapsed.elapsed() < kGiveUpMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTimer::singleShot(kLastRepaintMs,
+                           [=, &window, &status] { TakePicture(window, file, status); });
+    });
+    timer->start(kPollMs);
+}
+
+} // namespace zorvek::window
