@@ -7,9 +7,9 @@
 namespace zorvek::profiles {
 
 using json::LoadJsonFile;
+using json::LoadJsonObjectForUpdate;
 using json::MakeFolders;
 using json::SaveJsonFile;
-using json::LoadJsonObjectForUpdate;
 
 CAppSettings::CAppSettings(const std::string& folder)
     : m_folder(folder.empty() ? paths::UserConfigDir() : folder),

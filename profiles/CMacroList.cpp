@@ -18,19 +18,19 @@ namespace zorvek::profiles {
 
 using json::CopyFileBytes;
 using json::FileExists;
-using json::LoadJsonFile;
-using json::ParseJsonText;
-using json::RemoveFile;
-using json::SaveJsonFile;
-using json::StyledJsonText;
 using json::FileState;
 using json::FileStateText;
 using json::JsonDocument;
 using json::KeepBrokenCopy;
+using json::LoadJsonFile;
 using json::MayReplace;
-using json::WriteFileAtomically;
-using json::ReadJsonDocument;
+using json::ParseJsonText;
 using json::ReadFileText;
+using json::ReadJsonDocument;
+using json::RemoveFile;
+using json::SaveJsonFile;
+using json::StyledJsonText;
+using json::WriteFileAtomically;
 
 namespace {
 

@@ -24,12 +24,12 @@ constexpr const char* kLog = "profiles";
 constexpr const char* kListFile = "ProfileList.ini";
 constexpr int kHeadsetKind = 7;
 
-using json::Member;
 using json::FileState;
 using json::FileStateText;
 using json::JsonDocument;
 using json::KeepBrokenCopy;
 using json::MayReplace;
+using json::Member;
 using json::ReadJsonDocument;
 using json::RemoveStaleTemporaries;
 

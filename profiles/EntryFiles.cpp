@@ -1,8 +1,8 @@
 #include "profiles/EntryFiles.h"
 
-#include "common/Paths.h"
 #include "common/JsonAccess.h"
 #include "common/JsonFile.h"
+#include "common/Paths.h"
 #include "profiles/Text.h"
 
 #include <algorithm>

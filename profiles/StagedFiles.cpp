@@ -6,10 +6,10 @@
 
 namespace zorvek::profiles {
 
+using json::kMaxJsonFileSize;
 using json::ReplaceWithTemporary;
 using json::StyledJsonText;
 using json::WriteTemporaryFor;
-using json::kMaxJsonFileSize;
 
 StagedFiles::~StagedFiles() {
     for (const auto& [temporary, target] : m_staged)

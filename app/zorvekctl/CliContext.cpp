@@ -2,9 +2,9 @@
 // on the command line, JSON output and the report of a failed operation.
 #include "app/zorvekctl/CliContext.h"
 
-#include "link/LinkResult.h"
 #include "common/JsonFile.h"
 #include "common/Printable.h"
+#include "link/LinkResult.h"
 
 #include <cctype>
 #include <cerrno>

@@ -254,7 +254,7 @@ int RunMacro(const DataContext& data) {
     if (IsReadOnly(verb))
         PrintNotices(macros.Notices());
     else
-        RemoveStaleTemporaries(data.dataFolder);
+        json::RemoveStaleTemporaries(data.dataFolder);
     int index = -1;
     bool indexed = verb == "rename" || verb == "delete" || verb == "export" || verb == "show";
     if (indexed && !ParseIndex(args[1], index))

@@ -111,8 +111,7 @@ ColorOptionFile::Contents ColorOptionFile::Load() const {
         ZLOG_ERROR(kLog, "no usable colour file: %s nor %s", m_path.c_str(), m_defaultPath.c_str());
         return Contents{};
     }
-    if (replace &&
-        (!json::MakeFolders(m_folder) || json::SaveJsonFile(m_path, fallback) != 0))
+    if (replace && (!json::MakeFolders(m_folder) || json::SaveJsonFile(m_path, fallback) != 0))
         ZLOG_ERROR(kLog, "cannot write %s", m_path.c_str());
     return Parse(fallback);
 }

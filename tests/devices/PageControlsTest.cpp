@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,9 +26,14 @@ std::set<std::string> NamesIn(const std::string& layout) {
     text << in.rdbuf();
     std::string all = text.str();
     std::set<std::string> names;
-    static const std::regex name(R"re(\bname="([^"]*)")re");
-    for (std::sregex_iterator it(all.begin(), all.end(), name), end; it != end; ++it)
-        names.insert((*it)[1]);
+    const std::string key = " name=\"";
+    for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at)) {
+        at += key.size();
+        size_t end = all.find('"', at);
+        if (end == std::string::npos)
+            break;
+        names.insert(all.substr(at, end - at));
+    }
     return names;
 }
 
