@@ -6,7 +6,8 @@
 // "--screenshot FILE" saves a picture of the window and exits;
 // "--print-udev-rules" prints the udev rule that opens the devices to the
 // user at the seat; "--tray" starts in the tray (for a start with the
-// session).
+// session); "--scale DPI" (96, 144, 192, ...) fixes the window's scale instead
+// of the rule that picks it from the screen.
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "core/CDeviceManager.h"
@@ -63,7 +64,7 @@ struct Options {
     std::string screenshot;
     std::string language = "lang/en.json";
     std::string layout = "gallery.xml";
-    int scale = 96;
+    int scale = 0; // 0: the gallery at 96, the main window by the screen's rule
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -98,7 +99,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
-                 "en|ru|zh_TW|zh_CN] [--screenshot FILE] "
+                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--screenshot FILE] "
                  "[--verbose]\n"
                  "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
                  "       zorvek --print-udev-rules\n");
@@ -370,6 +371,8 @@ int RunMain(const Options& options, DuiLib::CQtBackend& backend, const QElapsedT
     };
     hooks.accessDenied = &HintUdevRule;
     wnd->SetHooks(std::move(hooks));
+    if (DuiLib::CPaintManagerUI::IsValidDPI(options.scale))
+        wnd->SetFixedScale(options.scale);
     // The layout's size (1000 x 640 at 96 dpi); the scaling timer keeps it.
     if (!wnd->Create(nullptr, zorvek::core::CMainWnd::kTitle, DuiLib::UI_WNDSTYLE_VISIBLE, 0, 0,
                      0)) {
