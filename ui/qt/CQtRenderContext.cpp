@@ -4,13 +4,13 @@
 #include "ui/CResourceManager.h"
 #include "ui/TDrawInfo.h"
 #include "ui/qt/CQtImageCache.h"
+#include "ui/qt/CQtShownImages.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QtWidgets/qdrawutil.h>
 
 namespace DuiLib {
 
@@ -22,8 +22,10 @@ QColor ToColor(uint32_t argb) {
 
 } // namespace
 
-CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi)
-    : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96) {}
+CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi, CQtShownImages* shown,
+                                   QRect dirty)
+    : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96), m_shown(shown),
+      m_dirty(dirty) {}
 
 static QRect ToRect(const DuiRect& rc, QPoint origin) {
     return QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height());
@@ -88,9 +90,10 @@ void CQtRenderContext::DrawLine(DuiPoint from, DuiPoint to, int width, uint32_t 
 
 bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uint32_t tint,
                                  int alpha) {
-    TDrawInfo info = TDrawInfo::Parse(image);
-    if (info.file.empty())
+    const CQtImageCache::Image* found = CQtImageCache::Find(image);
+    if (!found)
         return false;
+    const TDrawInfo& info = found->info;
     QRect target = ToRect(rc, m_origin);
     if (info.hasDest) {
         int s = m_dpi;
@@ -98,47 +101,24 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
             QRect(target.left() + info.dest.left * s / 96, target.top() + info.dest.top * s / 96,
                   info.dest.Width() * s / 96, info.dest.Height() * s / 96);
     }
-    if (target.isEmpty())
-        return true;
-    QString path = QString::fromStdString(CResourceManager::ResolvePath(info.file));
-    QPixmap probe = CQtImageCache::Get(path, false, nullptr);
-    if (probe.isNull())
-        return false;
-    QRect source = info.hasSource ? QRect(info.source.left, info.source.top, info.source.Width(),
-                                          info.source.Height())
-                                  : probe.rect();
-    bool larger = target.width() > source.width() * 1.2 || target.height() > source.height() * 1.2;
-    bool hiRes = false;
-    QPixmap pixmap = CQtImageCache::Get(path, larger || m_dpi > 96, &hiRes);
-    int k = hiRes ? 2 : 1;
-    source = QRect(source.left() * k, source.top() * k, source.width() * k, source.height() * k)
-                 .intersected(pixmap.rect());
-    if (source.isEmpty())
-        return true;
+    if (target.isEmpty() || (!m_dirty.isNull() && !m_dirty.intersects(target)))
+        return CQtImageCache::Exists(*found);
+    qreal dpr = m_painter.device() ? m_painter.device()->devicePixelRatio() : 1.0;
+    std::shared_ptr<const CQtPicture> picture =
+        CQtImageCache::Picture(*found, target.size(), dpr, m_dpi);
+    if (!picture)
+        return CQtImageCache::Exists(*found);
+    if (m_shown)
+        m_shown->Keep(picture);
 
-    if (tint != 0) {
-        QImage tinted =
-            pixmap.copy(source).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), QColor::fromRgb(static_cast<QRgb>(tint)));
-        p.end();
-        pixmap = QPixmap::fromImage(tinted);
-        source = pixmap.rect();
-    }
-    m_painter.save();
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter.setOpacity(m_painter.opacity() * (info.fade / 255.0) * (alpha / 255.0));
-    const DuiRect& c = info.corner;
-    if (c.left || c.top || c.right || c.bottom) {
-        QMargins sourceMargins(c.left * k, c.top * k, c.right * k, c.bottom * k);
-        QMargins targetMargins(c.left * m_dpi / 96, c.top * m_dpi / 96, c.right * m_dpi / 96,
-                               c.bottom * m_dpi / 96);
-        qDrawBorderPixmap(&m_painter, target, targetMargins, pixmap, source, sourceMargins);
-    } else {
-        m_painter.drawPixmap(target, pixmap, source);
-    }
-    m_painter.restore();
+    const qreal opacity = m_painter.opacity();
+    m_painter.setOpacity(opacity * (info.fade / 255.0) * (alpha / 255.0));
+    if (tint != 0)
+        m_painter.drawImage(QPointF(target.topLeft()), CQtImageCache::Tinted(*picture, tint),
+                            QRectF(QPointF(0, 0), QSizeF(picture->image.size())));
+    else
+        m_painter.drawImage(target.topLeft(), picture->image);
+    m_painter.setOpacity(opacity);
     return true;
 }
 

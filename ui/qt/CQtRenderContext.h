@@ -3,17 +3,24 @@
 #include "ui/IRenderContext.h"
 
 #include <QPoint>
+#include <QRect>
 
 class QPainter;
 
 namespace DuiLib {
 
+class CQtShownImages;
+
 // Draws the toolkit's drawing calls with a QPainter. Window coordinates are
 // moved by origin (the widget's position in the window); scale is the
-// window's DPI factor for fonts and image corners.
+// window's DPI factor for fonts and image corners. Pictures come from the
+// image cache at the size they are drawn; shown (when given) holds them for
+// the widget. Pictures wholly outside dirty (widget coordinates; null: no
+// limit) are neither drawn nor decoded.
 class CQtRenderContext : public IRenderContext {
 public:
-    CQtRenderContext(QPainter& painter, QPoint origin, int dpi);
+    CQtRenderContext(QPainter& painter, QPoint origin, int dpi, CQtShownImages* shown = nullptr,
+                     QRect dirty = QRect());
     void FillRect(const DuiRect& rc, uint32_t argb) override;
     void FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) override;
     void DrawFrame(const DuiRect& rc, int width, uint32_t argb, int round) override;
@@ -28,6 +35,8 @@ private:
     QPainter& m_painter;
     QPoint m_origin;
     int m_dpi;
+    CQtShownImages* m_shown;
+    QRect m_dirty;
 };
 
 } // namespace DuiLib

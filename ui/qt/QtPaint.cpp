@@ -1,15 +1,45 @@
 #include "ui/qt/QtPaint.h"
 
-#include "ui/CControlUI.h"
+#include "ui/CContainerUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/qt/CQtImageCache.h"
 #include "ui/qt/CQtRenderContext.h"
+#include "ui/qt/CQtShownImages.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 
 namespace DuiLib {
+
+namespace {
+
+// The children of a control that paints them, those that meet dirty, each
+// over what came before it.
+void PaintParts(CControlUI& control, CQtRenderContext& ctx, const QRegion& dirty, QPoint origin) {
+    auto* container = dynamic_cast<CContainerUI*>(&control);
+    if (!container)
+        return;
+    for (int i = 0; i < container->GetCount(); ++i) {
+        CControlUI* part = container->GetItemAt(i);
+        if (!part || !part->IsVisible())
+            continue;
+        const DuiRect& rc = part->GetPos();
+        if (!dirty.intersects(
+                QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height())))
+            continue;
+        part->DoPaint(ctx);
+        PaintParts(*part, ctx, dirty, origin);
+    }
+}
+
+} // namespace
+
+int DpiOf(const CControlUI& control) {
+    return control.GetManager() ? control.GetManager()->GetDPI().GetDPI() : 96;
+}
 
 QFont FontFor(int fontId, int dpi) {
     const TFontInfo& f = CPaintManagerUI::GetFont(fontId);
@@ -21,11 +51,18 @@ QFont FontFor(int fontId, int dpi) {
     return font;
 }
 
-void PaintControl(CControlUI& control, QWidget& widget) {
+void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
+                  const QRegion& dirty) {
+    CQtImageCache::CheckSkinFolder();
     QPainter painter(&widget);
-    int dpi = control.GetManager() ? control.GetManager()->GetDPI().GetDPI() : 96;
-    CQtRenderContext ctx(painter, QPoint(control.GetPos().left, control.GetPos().top), dpi);
+    QPoint origin(control.GetPos().left, control.GetPos().top);
+    QRect bounds = dirty.boundingRect();
+    CQtRenderContext ctx(painter, origin, DpiOf(control), &shown, bounds);
+    shown.BeginPaint(dirty.rectCount() == 1 && bounds.contains(widget.rect()));
     control.DoPaint(ctx);
+    if (control.PaintsChildren())
+        PaintParts(control, ctx, dirty, origin);
+    shown.EndPaint();
 }
 
 } // namespace DuiLib
