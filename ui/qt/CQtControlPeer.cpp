@@ -74,6 +74,12 @@ void CQtControlPeer::UpdateState(uint32_t changes) {
         if (!m_control.GetCursor().empty())
             m_widget->setCursor(CursorShapeFor(m_control.GetCursor()));
     }
+    // A root with an opaque colour covers its window: the window's own
+    // (style sheet) background beneath it is not painted under every
+    // repainted light.
+    if ((changes & kPeerLook) && !m_control.GetParent() && m_widget->parentWidget())
+        m_widget->parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent,
+                                               (m_control.GetBkColor() >> 24) == 0xFF);
     if (changes & (kPeerLook | kPeerText)) {
         // Native widgets take the control's font at the window's scale.
         int dpi = m_control.GetManager() ? m_control.GetManager()->GetDPI().GetDPI() : 96;

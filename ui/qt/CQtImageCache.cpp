@@ -106,6 +106,18 @@ QImage Render(const QImage& decoded, const Key& key, const QMargins& targetCorne
     return out;
 }
 
+// A picture without a see-through pixel is kept without alpha: Qt copies
+// it instead of blending it.
+QImage WithoutUnusedAlpha(QImage image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 void ForgetUnused() {
     auto& pictures = C().pictures;
     for (auto it = pictures.begin(); it != pictures.end();)
@@ -171,8 +183,8 @@ std::shared_ptr<const CQtPicture> CQtImageCache::Picture(const Image& image, QSi
         return nullptr;
     auto grow = [&](int v) { return qRound(v * dpi / 96.0 * dpr); };
     auto picture = std::make_shared<CQtPicture>();
-    picture->image =
-        Render(decoded, key, QMargins(grow(c.left), grow(c.top), grow(c.right), grow(c.bottom)));
+    picture->image = WithoutUnusedAlpha(
+        Render(decoded, key, QMargins(grow(c.left), grow(c.top), grow(c.right), grow(c.bottom))));
     picture->image.setDevicePixelRatio(dpr);
     ForgetUnused();
     cache.pictures[key] = picture;

@@ -10,7 +10,7 @@ namespace DuiLib {
 
 // A skin picture as it is drawn: decoded from its file and brought to the
 // size it covers on screen (scaled, or stretched between its corners), in
-// device pixels, premultiplied ARGB.
+// device pixels: premultiplied ARGB, or RGB32 when no pixel is see-through.
 struct CQtPicture {
     QImage image;
 };

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 
 namespace DuiLib {
 
@@ -23,7 +24,7 @@ QColor ToColor(uint32_t argb) {
 } // namespace
 
 CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi, CQtShownImages* shown,
-                                   QRect dirty)
+                                   const QRegion* dirty)
     : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96), m_shown(shown),
       m_dirty(dirty) {}
 
@@ -31,8 +32,19 @@ static QRect ToRect(const DuiRect& rc, QPoint origin) {
     return QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height());
 }
 
+bool CQtRenderContext::Meets(const QRect& target) const {
+    return !m_dirty || m_dirty->intersects(target);
+}
+
 void CQtRenderContext::FillRect(const DuiRect& rc, uint32_t argb) {
-    m_painter.fillRect(ToRect(rc, m_origin), ToColor(argb));
+    QRect target = ToRect(rc, m_origin);
+    if (!m_dirty) {
+        m_painter.fillRect(target, ToColor(argb));
+        return;
+    }
+    for (const QRect& r : *m_dirty)
+        if (QRect part = r & target; !part.isEmpty())
+            m_painter.fillRect(part, ToColor(argb));
 }
 
 void CQtRenderContext::FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) {
@@ -101,7 +113,7 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
             QRect(target.left() + info.dest.left * s / 96, target.top() + info.dest.top * s / 96,
                   info.dest.Width() * s / 96, info.dest.Height() * s / 96);
     }
-    if (target.isEmpty() || (!m_dirty.isNull() && !m_dirty.intersects(target)))
+    if (target.isEmpty() || !Meets(target))
         return CQtImageCache::Exists(*found);
     qreal dpr = m_painter.device() ? m_painter.device()->devicePixelRatio() : 1.0;
     std::shared_ptr<const CQtPicture> picture =
@@ -113,11 +125,20 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
 
     const qreal opacity = m_painter.opacity();
     m_painter.setOpacity(opacity * (info.fade / 255.0) * (alpha / 255.0));
-    if (tint != 0)
-        m_painter.drawImage(QPointF(target.topLeft()), CQtImageCache::Tinted(*picture, tint),
-                            QRectF(QPointF(0, 0), QSizeF(picture->image.size())));
-    else
-        m_painter.drawImage(target.topLeft(), picture->image);
+    const QImage& pixels = tint != 0 ? CQtImageCache::Tinted(*picture, tint) : picture->image;
+    // The picture's pixels match the target's one to one (times the pixel
+    // ratio): each dirty rectangle copies its own piece.
+    auto copy = [&](const QRect& part) {
+        QRectF source(QPointF(part.topLeft() - target.topLeft()) * dpr, QSizeF(part.size()) * dpr);
+        m_painter.drawImage(QRectF(part), pixels, source);
+    };
+    if (!m_dirty) {
+        copy(target);
+    } else {
+        for (const QRect& r : *m_dirty)
+            if (QRect part = r & target; !part.isEmpty())
+                copy(part);
+    }
     m_painter.setOpacity(opacity);
     return true;
 }

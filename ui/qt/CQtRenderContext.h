@@ -3,9 +3,10 @@
 #include "ui/IRenderContext.h"
 
 #include <QPoint>
-#include <QRect>
 
 class QPainter;
+class QRect;
+class QRegion;
 
 namespace DuiLib {
 
@@ -15,12 +16,14 @@ class CQtShownImages;
 // moved by origin (the widget's position in the window); scale is the
 // window's DPI factor for fonts and image corners. Pictures come from the
 // image cache at the size they are drawn; shown (when given) holds them for
-// the widget. Pictures wholly outside dirty (widget coordinates; null: no
-// limit) are neither drawn nor decoded.
+// the widget. With a dirty region (widget coordinates) pictures and fills
+// touch only its rectangles: a picture outside it is neither drawn nor
+// decoded, and a large one under a few small changed rectangles is copied
+// only there (Qt would otherwise hand the whole picture to its threads).
 class CQtRenderContext : public IRenderContext {
 public:
     CQtRenderContext(QPainter& painter, QPoint origin, int dpi, CQtShownImages* shown = nullptr,
-                     QRect dirty = QRect());
+                     const QRegion* dirty = nullptr);
     void FillRect(const DuiRect& rc, uint32_t argb) override;
     void FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) override;
     void DrawFrame(const DuiRect& rc, int width, uint32_t argb, int round) override;
@@ -32,11 +35,14 @@ public:
                   unsigned align) override;
 
 private:
+    // Whether target meets the dirty region.
+    bool Meets(const QRect& target) const;
+
     QPainter& m_painter;
     QPoint m_origin;
     int m_dpi;
     CQtShownImages* m_shown;
-    QRect m_dirty;
+    const QRegion* m_dirty;
 };
 
 } // namespace DuiLib

@@ -35,6 +35,19 @@ void PaintParts(CControlUI& control, CQtRenderContext& ctx, const QRegion& dirty
     }
 }
 
+// A plain layout without colour, picture or frame draws nothing; its
+// widget is passed over on every repaint beneath a changing light.
+bool DrawsNothing(const CControlUI& control) {
+    static const char* const kPlain[] = {"Container", "HorizontalLayout", "VerticalLayout",
+                                         "TabLayout"};
+    if (control.GetBkColor() || !control.GetBkImage().empty() || !control.GetForeImage().empty() ||
+        (control.GetBorderSize() > 0 && control.GetBorderColor()))
+        return false;
+    CDuiString cls = control.GetClass();
+    return std::any_of(std::begin(kPlain), std::end(kPlain),
+                       [&cls](const char* plain) { return cls == plain; });
+}
+
 } // namespace
 
 int DpiOf(const CControlUI& control) {
@@ -53,11 +66,15 @@ QFont FontFor(int fontId, int dpi) {
 
 void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
                   const QRegion& dirty) {
+    if (DrawsNothing(control)) {
+        shown.Release();
+        return;
+    }
     CQtImageCache::CheckSkinFolder();
     QPainter painter(&widget);
     QPoint origin(control.GetPos().left, control.GetPos().top);
     QRect bounds = dirty.boundingRect();
-    CQtRenderContext ctx(painter, origin, DpiOf(control), &shown, bounds);
+    CQtRenderContext ctx(painter, origin, DpiOf(control), &shown, &dirty);
     shown.BeginPaint(dirty.rectCount() == 1 && bounds.contains(widget.rect()));
     control.DoPaint(ctx);
     if (control.PaintsChildren())
