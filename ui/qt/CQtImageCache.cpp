@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QtWidgets/qdrawutil.h>
+#include <malloc.h>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -28,6 +29,8 @@ namespace {
 // Image strings built while the user drags (a panned picture's source
 // rectangle) are parsed anew after this many.
 constexpr size_t kMaxImageStrings = 4096;
+// A decode at least this large is handed back to the system when done.
+constexpr qsizetype kTrimAfterBytes = 1 << 20;
 
 // What one picture is made from and how it is drawn.
 struct Key {
@@ -35,7 +38,7 @@ struct Key {
     bool hiRes;
     QRect source; // in the chosen file's pixels
     QMargins corner;
-    QSize size; // device pixels
+    QSize size; // device pixels; invalid for a stretching picture (any size)
     int dprPercent;
     int dpi; // only where corners grow with the scale
 
@@ -106,8 +109,9 @@ QImage Render(const QImage& decoded, const Key& key, const QMargins& targetCorne
     return out;
 }
 
-// A picture without a see-through pixel is kept without alpha: Qt copies
-// it instead of blending it.
+// A picture without a see-through pixel is kept without alpha, in three
+// bytes a pixel: Qt copies it instead of blending it, and the window's
+// background takes a quarter less memory.
 QImage WithoutUnusedAlpha(QImage image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -115,7 +119,62 @@ QImage WithoutUnusedAlpha(QImage image) {
             if (qAlpha(line[x]) != 255)
                 return image;
     }
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// True when every edge of a picture with corners stays the same along its
+// length and its middle is one colour: then one pixel of each stretches.
+bool Stretchable(const QImage& image, const QRect& source, const QMargins& corner) {
+    QRect middle = source.marginsRemoved(corner);
+    if (middle.width() <= 0 || middle.height() <= 0 || corner.isNull())
+        return false;
+    auto pixel = [&image](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    for (int y = source.top(); y <= source.bottom(); ++y)
+        for (int x = middle.left() + 1; x <= middle.right(); ++x)
+            if (pixel(x, y) != pixel(middle.left(), y))
+                return false;
+    for (int x = source.left(); x <= source.right(); ++x)
+        for (int y = middle.top() + 1; y <= middle.bottom(); ++y)
+            if (pixel(x, y) != pixel(x, middle.top()))
+                return false;
+    return true;
+}
+
+int Grow(int v, int dpi, qreal dpr) {
+    return qRound(v * dpi / 96.0 * dpr);
+}
+
+// Decodes a file and brings it to the key's size, or to its stretching
+// form (then the key becomes the one of any size). The decoded file, and
+// what converting it took, is given back to the system at once when it was
+// large: a window's background at 150 % passes through 25 MB on its way to
+// 6 MB.
+std::shared_ptr<CQtPicture> Make(const QString& path, Key& key, bool corners, qreal dpr,
+                                 const QMargins& targetCorner) {
+    auto picture = std::make_shared<CQtPicture>();
+    qsizetype decodedBytes = 0;
+    {
+        QImage decoded = Decode(path);
+        if (decoded.isNull())
+            return nullptr;
+        decodedBytes = decoded.sizeInBytes();
+        if (corners && Stretchable(decoded, key.source, key.corner)) {
+            key.size = QSize();
+            picture->stretch = targetCorner;
+            Key small = key;
+            small.size = QSize(targetCorner.left() + 1 + targetCorner.right(),
+                               targetCorner.top() + 1 + targetCorner.bottom());
+            picture->image = Render(decoded, small, targetCorner);
+        } else {
+            picture->image = WithoutUnusedAlpha(Render(decoded, key, targetCorner));
+        }
+    }
+    picture->image.setDevicePixelRatio(dpr);
+    if (decodedBytes >= kTrimAfterBytes)
+        malloc_trim(0);
+    return picture;
 }
 
 void ForgetUnused() {
@@ -174,18 +233,18 @@ std::shared_ptr<const CQtPicture> CQtImageCache::Picture(const Image& image, QSi
     if (key.source.isEmpty())
         return nullptr;
     Cache& cache = C();
-    if (auto it = cache.pictures.find(key); it != cache.pictures.end())
-        if (auto alive = it->second.lock())
-            return alive;
+    Key stretching = key;
+    stretching.size = QSize();
+    for (const Key* k : {&stretching, &key})
+        if (auto it = cache.pictures.find(*k); it != cache.pictures.end())
+            if (auto alive = it->second.lock())
+                return alive;
 
-    QImage decoded = Decode(hiRes ? file.hiPath : file.path);
-    if (decoded.isNull())
+    auto picture = Make(hiRes ? file.hiPath : file.path, key, corners, dpr,
+                        QMargins(Grow(c.left, dpi, dpr), Grow(c.top, dpi, dpr),
+                                 Grow(c.right, dpi, dpr), Grow(c.bottom, dpi, dpr)));
+    if (!picture)
         return nullptr;
-    auto grow = [&](int v) { return qRound(v * dpi / 96.0 * dpr); };
-    auto picture = std::make_shared<CQtPicture>();
-    picture->image = WithoutUnusedAlpha(
-        Render(decoded, key, QMargins(grow(c.left), grow(c.top), grow(c.right), grow(c.bottom))));
-    picture->image.setDevicePixelRatio(dpr);
     ForgetUnused();
     cache.pictures[key] = picture;
     return picture;
@@ -202,11 +261,12 @@ const QImage& CQtImageCache::Tinted(const CQtPicture& picture, uint32_t argb) {
     const uint32_t red = (argb >> 16) & 0xFF;
     const uint32_t green = (argb >> 8) & 0xFF;
     const uint32_t blue = argb & 0xFF;
+    const bool opaque = source.depth() != 32; // kept without alpha
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
         for (int x = 0; x < source.width(); ++x) {
-            uint32_t a = qAlpha(in[x]);
+            uint32_t a = opaque ? 255 : qAlpha(in[x]);
             out[x] = qRgba(static_cast<int>((red * a + 127) / 255),
                            static_cast<int>((green * a + 127) / 255),
                            static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));

@@ -3,6 +3,7 @@
 #include "ui/TDrawInfo.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QSize>
 #include <memory>
 
@@ -10,9 +11,14 @@ namespace DuiLib {
 
 // A skin picture as it is drawn: decoded from its file and brought to the
 // size it covers on screen (scaled, or stretched between its corners), in
-// device pixels: premultiplied ARGB, or RGB32 when no pixel is see-through.
+// device pixels: premultiplied ARGB, or RGB888 when no pixel is see-through.
+// A picture with corners whose edges do not change along their length and
+// whose middle is one colour is kept once for every size: its corners at the
+// window's scale around a middle row and column one pixel wide, which
+// stretch (stretch: the corners' widths in device pixels).
 struct CQtPicture {
     QImage image;
+    QMargins stretch;
 };
 
 // Skin pictures, decoded once per size they are drawn at. A picture lives

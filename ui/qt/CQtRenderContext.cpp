@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QPainter>
 #include <QRegion>
 
@@ -126,21 +127,69 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
     const qreal opacity = m_painter.opacity();
     m_painter.setOpacity(opacity * (info.fade / 255.0) * (alpha / 255.0));
     const QImage& pixels = tint != 0 ? CQtImageCache::Tinted(*picture, tint) : picture->image;
-    // The picture's pixels match the target's one to one (times the pixel
-    // ratio): each dirty rectangle copies its own piece.
+    if (picture->stretch.isNull())
+        CopyPixels(pixels, target, dpr);
+    else
+        DrawStretched(pixels, picture->stretch, target, dpr);
+    m_painter.setOpacity(opacity);
+    return true;
+}
+
+// The picture's pixels match the target's one to one (times the pixel
+// ratio): each dirty rectangle copies its own piece.
+void CQtRenderContext::CopyPixels(const QImage& image, const QRect& target, qreal dpr) {
     auto copy = [&](const QRect& part) {
         QRectF source(QPointF(part.topLeft() - target.topLeft()) * dpr, QSizeF(part.size()) * dpr);
-        m_painter.drawImage(QRectF(part), pixels, source);
+        m_painter.drawImage(QRectF(part), image, source);
     };
     if (!m_dirty) {
         copy(target);
-    } else {
-        for (const QRect& r : *m_dirty)
-            if (QRect part = r & target; !part.isEmpty())
-                copy(part);
+        return;
     }
-    m_painter.setOpacity(opacity);
-    return true;
+    for (const QRect& r : *m_dirty)
+        if (QRect part = r & target; !part.isEmpty())
+            copy(part);
+}
+
+// Corners one to one, edges and middle stretched from their single pixel
+// (they are the same all along, so no smoothing is wanted); corners of a
+// target smaller than them shrink in proportion.
+void CQtRenderContext::DrawStretched(const QImage& image, const QMargins& stretch,
+                                     const QRect& target, qreal dpr) {
+    const QRectF t(target);
+    auto fit = [](qreal a, qreal b, qreal room) {
+        qreal sum = a + b;
+        return sum > room && sum > 0 ? room / sum : 1.0;
+    };
+    qreal kx = fit(stretch.left() / dpr, stretch.right() / dpr, t.width());
+    qreal ky = fit(stretch.top() / dpr, stretch.bottom() / dpr, t.height());
+    const qreal tx[4] = {t.left(), t.left() + stretch.left() / dpr * kx,
+                         t.right() - stretch.right() / dpr * kx, t.right()};
+    const qreal ty[4] = {t.top(), t.top() + stretch.top() / dpr * ky,
+                         t.bottom() - stretch.bottom() / dpr * ky, t.bottom()};
+    const qreal sx[4] = {0, qreal(stretch.left()), qreal(stretch.left() + 1), qreal(image.width())};
+    const qreal sy[4] = {0, qreal(stretch.top()), qreal(stretch.top() + 1), qreal(image.height())};
+    auto draw = [&] {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (tx[i + 1] > tx[i] && ty[j + 1] > ty[j])
+                    m_painter.drawImage(QRectF(tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]),
+                                        image,
+                                        QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    };
+    m_painter.save();
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!m_dirty) {
+        draw();
+    } else {
+        for (const QRect& r : *m_dirty) {
+            if (QRect part = r & target; !part.isEmpty()) {
+                m_painter.setClipRect(part);
+                draw();
+            }
+        }
+    }
+    m_painter.restore();
 }
 
 void CQtRenderContext::DrawText(const DuiRect& rc, const CDuiString& text, uint32_t argb, int font,

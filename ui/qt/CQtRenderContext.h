@@ -4,6 +4,8 @@
 
 #include <QPoint>
 
+class QImage;
+class QMargins;
 class QPainter;
 class QRect;
 class QRegion;
@@ -37,6 +39,12 @@ public:
 private:
     // Whether target meets the dirty region.
     bool Meets(const QRect& target) const;
+    // Copies the pixels of an image made for target to where target meets
+    // the dirty region.
+    void CopyPixels(const QImage& image, const QRect& target, qreal dpr);
+    // Draws a picture whose one-pixel middles stretch over target.
+    void DrawStretched(const QImage& image, const QMargins& stretch, const QRect& target,
+                       qreal dpr);
 
     QPainter& m_painter;
     QPoint m_origin;
