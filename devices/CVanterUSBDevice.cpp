@@ -763,6 +763,8 @@ bool CVanterUSBDevice::StartLightingThread() {
 }
 
 void CVanterUSBDevice::StopThreads() {
+    if (m_pTab)
+        m_pTab->WaitForDeviceWork(); // its worker may be reading this device
     CloseEventChannel(link::kKindMouse);
     CloseEventChannel(link::kKindMouseReceiver);
     StopLightingThread();
