@@ -80,6 +80,18 @@ struct QtBackend : ::testing::Test {
         gallery->GetPaintManager().AddNotifier(&rec);
         return gallery;
     }
+    // A shown gallery and its device picture (control and widget); null on
+    // failure.
+    CControlUI* panel = nullptr;
+    QWidget* picture = nullptr;
+    WindowImplBase* OpenPicture() {
+        WindowImplBase* gallery = OpenGallery();
+        if (!gallery)
+            return nullptr;
+        panel = gallery->GetPaintManager().FindControl("g_select_panel");
+        picture = WidgetOf(panel);
+        return picture ? gallery : nullptr;
+    }
     // Lets Qt run posted work (layout passes, paints) for a moment.
     static void Settle() {
         CUiBackend::Loop().RunUntil([] { return false; }, 100);
@@ -202,12 +214,10 @@ TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
 }
 
 TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
-    auto* gallery = OpenGallery();
+    auto* gallery = OpenPicture();
     ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
-    CControlUI* panel = pm.FindControl("g_select_panel");
-    QWidget* panelWidget = WidgetOf(panel);
-    ASSERT_NE(panelWidget, nullptr);
+    QWidget* panelWidget = picture;
     // From an empty corner of the panel across the first two keys.
     const DuiRect& key1 = pm.FindControl("key_1")->GetPos();
     QPoint from(panelWidget->width() - 5, panelWidget->height() - 5);
@@ -281,14 +291,11 @@ TEST_F(QtBackend, PicturesOnScreenAreDecodedOnceWhileTheLightsAnimate) {
         std::map<std::string, int> atStart;
         for (const char* name : shown)
             atStart[name] = Decodes(name);
-        auto* gallery = OpenGallery();
+        auto* gallery = OpenPicture();
         ASSERT_NE(gallery, nullptr);
         CPaintManagerUI& pm = gallery->GetPaintManager();
         pm.SetDPI(dpi);
         Settle();
-        CControlUI* panel = pm.FindControl("g_select_panel");
-        QWidget* picture = WidgetOf(panel);
-        ASSERT_NE(picture, nullptr);
         std::map<std::string, int> before;
         for (const char* name : shown) {
             before[name] = Decodes(name);
@@ -328,12 +335,9 @@ TEST_F(QtBackend, PicturesOnScreenAreDecodedOnceWhileTheLightsAnimate) {
 // shown to assistive technology by name, and repainted alone when their
 // light changes.
 TEST_F(QtBackend, DevicePictureIsOneWidgetWhoseButtonsStayControls) {
-    auto* gallery = OpenGallery();
+    auto* gallery = OpenPicture();
     ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
-    CControlUI* panel = pm.FindControl("g_select_panel");
-    QWidget* picture = WidgetOf(panel);
-    ASSERT_NE(picture, nullptr);
     auto* key1 = Key(pm, "key_1");
     ASSERT_NE(key1, nullptr);
     EXPECT_EQ(WidgetOf(key1), nullptr);

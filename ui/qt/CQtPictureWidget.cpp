@@ -22,19 +22,6 @@ namespace DuiLib {
 
 namespace {
 
-void CollectParts(CControlUI& control, std::vector<CControlUI*>& parts) {
-    auto* container = dynamic_cast<CContainerUI*>(&control);
-    if (!container)
-        return;
-    for (int i = 0; i < container->GetCount(); ++i) {
-        CControlUI* part = container->GetItemAt(i);
-        if (!part || !part->IsVisible())
-            continue;
-        parts.push_back(part);
-        CollectParts(*part, parts);
-    }
-}
-
 // The deepest shown part under a window point that takes the mouse; the
 // later of two overlapping parts is painted over the earlier one.
 CControlUI* FindPart(CControlUI& control, DuiPoint pt) {
@@ -97,7 +84,7 @@ QRect CQtPictureWidget::PartRect(const CControlUI& part) const {
 std::vector<CControlUI*> CQtPictureWidget::Parts() const {
     std::vector<CControlUI*> parts;
     if (m_control)
-        CollectParts(*m_control, parts);
+        ForEachShownPart(*m_control, [&parts](CControlUI& part) { parts.push_back(&part); });
     return parts;
 }
 

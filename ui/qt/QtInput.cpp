@@ -34,22 +34,16 @@ TEventUI Make(CControlUI& control, int type, QPointF local, Qt::KeyboardModifier
 } // namespace
 
 Qt::CursorShape CursorShapeFor(const CDuiString& name) {
-    if (name == "hand")
-        return Qt::PointingHandCursor;
-    if (name == "ibeam")
-        return Qt::IBeamCursor;
-    if (name == "cross")
-        return Qt::CrossCursor;
-    if (name == "sizeall")
-        return Qt::SizeAllCursor;
-    if (name == "sizewe")
-        return Qt::SizeHorCursor;
-    if (name == "sizens")
-        return Qt::SizeVerCursor;
-    if (name == "no")
-        return Qt::ForbiddenCursor;
-    if (name == "wait")
-        return Qt::WaitCursor;
+    static const struct {
+        const char* name;
+        Qt::CursorShape shape;
+    } kCursors[] = {{"hand", Qt::PointingHandCursor}, {"ibeam", Qt::IBeamCursor},
+                    {"cross", Qt::CrossCursor},       {"sizeall", Qt::SizeAllCursor},
+                    {"sizewe", Qt::SizeHorCursor},    {"sizens", Qt::SizeVerCursor},
+                    {"no", Qt::ForbiddenCursor},      {"wait", Qt::WaitCursor}};
+    for (const auto& cursor : kCursors)
+        if (name == cursor.name)
+            return cursor.shape;
     return Qt::ArrowCursor;
 }
 

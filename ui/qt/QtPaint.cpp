@@ -1,6 +1,5 @@
 #include "ui/qt/QtPaint.h"
 
-#include "ui/CContainerUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/qt/CQtImageCache.h"
 #include "ui/qt/CQtRenderContext.h"
@@ -19,20 +18,12 @@ namespace {
 // The children of a control that paints them, those that meet dirty, each
 // over what came before it.
 void PaintParts(CControlUI& control, CQtRenderContext& ctx, const QRegion& dirty, QPoint origin) {
-    auto* container = dynamic_cast<CContainerUI*>(&control);
-    if (!container)
-        return;
-    for (int i = 0; i < container->GetCount(); ++i) {
-        CControlUI* part = container->GetItemAt(i);
-        if (!part || !part->IsVisible())
-            continue;
-        const DuiRect& rc = part->GetPos();
-        if (!dirty.intersects(
+    ForEachShownPart(control, [&](CControlUI& part) {
+        const DuiRect& rc = part.GetPos();
+        if (dirty.intersects(
                 QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height())))
-            continue;
-        part->DoPaint(ctx);
-        PaintParts(*part, ctx, dirty, origin);
-    }
+            part.DoPaint(ctx);
+    });
 }
 
 // A plain layout without colour, picture or frame draws nothing; its

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "ui/CContainerUI.h"
+
 class QFont;
 class QRegion;
 class QWidget;
 
 namespace DuiLib {
 
-class CControlUI;
 class CQtShownImages;
+
+// Calls visit for every shown child of a control that paints its children,
+// and theirs, in painting order (a child before the children it holds).
+template <typename Visit>
+void ForEachShownPart(CControlUI& control, Visit&& visit) {
+    auto* container = dynamic_cast<CContainerUI*>(&control);
+    if (!container)
+        return;
+    for (int i = 0; i < container->GetCount(); ++i) {
+        CControlUI* part = container->GetItemAt(i);
+        if (!part || !part->IsVisible())
+            continue;
+        visit(*part);
+        ForEachShownPart(*part, visit);
+    }
+}
 
 // Paints the dirty part of a control's widget through the toolkit's drawing
 // calls; shown holds the pictures the widget shows. A control that paints
