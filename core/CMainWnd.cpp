@@ -424,7 +424,7 @@ int CMainWnd::ChooseScale(const DuiLib::DuiRect& workArea) {
 void CMainWnd::ApplyScaling() {
     if (!IsWindowVisible() && !m_hiddenToTray)
         ShowWindow(true);
-    int scale = ChooseScale(DuiLib::CUiBackend::Get().WorkArea());
+    int scale = m_fixedScale ? m_fixedScale : ChooseScale(DuiLib::CUiBackend::Get().WorkArea());
     if (!DuiLib::CPaintManagerUI::IsValidDPI(scale)) {
         ZLOG_TRACE("main", "MAIN_WND DPI SET ERROR");
         scale = 96;

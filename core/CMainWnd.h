@@ -106,6 +106,9 @@ public:
     // The scale rule: 144 dpi on a work area wider than 1500 and higher than
     // 960 pixels, else 96.
     static int ChooseScale(const DuiLib::DuiRect& workArea);
+    // A scale the user chose (zorvek --scale DPI) in place of the screen's
+    // rule; 0 follows the rule.
+    void SetFixedScale(int dpi) { m_fixedScale = dpi; }
 
 private:
     void OnCreate();
@@ -144,6 +147,7 @@ private:
     const RouteEntry* m_lastRoute = nullptr;
     int m_routed = 0;
     int m_scale = 96;
+    int m_fixedScale = 0;
     bool m_lightControl = true;
     bool m_suspended = false;
     bool m_created = false;

@@ -479,6 +479,8 @@ bool CVanterUSBDevice::StartLightingThread() {
 }
 
 void CVanterUSBDevice::StopThreads() {
+    if (m_pTab)
+        m_pTab->WaitForDeviceWork(); // its worker may be reading this device
     m_core.Events().CloseAll();
     m_core.Lighting().Stop();
 }

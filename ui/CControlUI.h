@@ -139,6 +139,10 @@ public:
     // True for controls whose look is drawn by DoPaint rather than by a
     // native widget of the backend.
     virtual bool IsSelfDrawn() const { return false; }
+    // True for a container that paints its children itself (a device
+    // picture with its key and light buttons): a backend gives the children
+    // no widgets of their own and repaints only where a child changed.
+    virtual bool PaintsChildren() const { return false; }
 
     void Invalidate();
     void NeedUpdate();

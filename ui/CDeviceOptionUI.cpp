@@ -2,7 +2,9 @@
 
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/IDeviceTabTarget.h"
+#include "ui/IEventLoop.h"
 #include "ui/WindowImplBase.h"
 
 #include <algorithm>
@@ -16,6 +18,10 @@ namespace {
 constexpr const char* kSelect = "device_select";
 constexpr const char* kSync = "synchro_device_select";
 constexpr const char* kName = "device_select_name";
+
+// Kinds of the reads the tab's worker runs.
+constexpr int kJobReach = 0;
+constexpr int kJobPower = 1;
 
 // Image prefix and name key per device kind; null prefix: nothing changes.
 struct KindImages {
@@ -48,12 +54,24 @@ KindImages ImagesFor(int kind, int subType) {
 } // namespace
 
 CDeviceOptionUI::~CDeviceOptionUI() {
+    m_worker.reset();
     if (m_pManager)
         m_pManager->KillTimer(this);
     if (IDeviceTabTarget* device = Target())
         device->TabGone(this);
     if (m_pListening)
         m_pListening->RemoveNotifier(this);
+}
+
+void CDeviceOptionUI::SetDevice(CControlUI* device) {
+    if (device != m_pDevice)
+        WaitForDeviceWork();
+    m_pDevice = device;
+}
+
+void CDeviceOptionUI::WaitForDeviceWork() {
+    if (m_worker)
+        m_worker->Quiesce();
 }
 
 void* CDeviceOptionUI::GetInterface(const CDuiString& name) {
@@ -290,17 +308,34 @@ bool CDeviceOptionUI::DriveDevice(int id) {
     return true;
 }
 
-// Connect: a receiver link first asks whether the wireless device answers and
-// retries every 3 s until it does; then the device connects and the render,
-// power and reachability timers start.
+// Connect: a receiver link first asks whether the wireless device answers
+// (away from the interface thread) and asks again every 3 s until it does;
+// then the device connects and the render, power and reachability timers
+// start.
 void CDeviceOptionUI::OnConnectTimer(IDeviceTabTarget& device) {
-    if (device.TabReceiverMode() && !device.TabIsReachable()) {
-        if (IsOwnVisible())
-            SetVisible(false);
-        ReportReachable(false);
-        KeepPeriod(kTimerConnect, 3000);
+    if (!device.TabReceiverMode()) {
+        Connect(device);
         return;
     }
+    KeepPeriod(kTimerConnect, 3000);
+    IDeviceTabTarget* target = &device;
+    ReadApart(
+        kJobReach, [target] { return target->TabIsReachable(); },
+        [this](bool reachable) {
+            IDeviceTabTarget* now = Target();
+            if (!now || !IsTimerArmed(kTimerConnect))
+                return;
+            if (reachable) {
+                Connect(*now);
+                return;
+            }
+            if (IsOwnVisible())
+                SetVisible(false);
+            ReportReachable(false);
+        });
+}
+
+void CDeviceOptionUI::Connect(IDeviceTabTarget& device) {
     StopTimer(kTimerConnect);
     ReportReachable(true);
     device.TabConnect();
@@ -309,6 +344,23 @@ void CDeviceOptionUI::OnConnectTimer(IDeviceTabTarget& device) {
         ArmTimer(kTimerPower, 50);
     if (device.TabReceiverMode())
         ArmTimer(kTimerReach, 2000);
+}
+
+void CDeviceOptionUI::ReadApart(int job, std::function<bool()> read,
+                                std::function<void(bool)> done) {
+    if (!m_worker)
+        m_worker = std::make_unique<CDeviceTabWorker>();
+    IDeviceTabTarget* device = Target();
+    std::weak_ptr<int> alive = m_alive;
+    m_worker->Run(job, [this, alive, device, read = std::move(read), done = std::move(done)] {
+        bool answer = read();
+        if (!done)
+            return;
+        CUiBackend::Loop().Post([this, alive, device, answer, done] {
+            if (!alive.expired() && Target() == device)
+                done(answer);
+        });
+    });
 }
 
 void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
@@ -344,8 +396,17 @@ int CDeviceOptionUI::RenderPeriod(const IDeviceTabTarget& device, bool shown, bo
     return period;
 }
 
+// The power read runs on the tab's worker; the device shows what it read
+// on the interface thread (the power panel takes it there).
 void CDeviceOptionUI::OnPowerTimer(IDeviceTabTarget& device) {
-    device.TabQueryPower();
+    IDeviceTabTarget* target = &device;
+    ReadApart(
+        kJobPower,
+        [target] {
+            target->TabQueryPower();
+            return true;
+        },
+        nullptr);
     if (device.TabPowerCapable())
         KeepPeriod(kTimerPower, 5000);
     else
@@ -357,14 +418,20 @@ void CDeviceOptionUI::OnReachTimer(IDeviceTabTarget& device) {
         StopTimer(kTimerReach);
         return;
     }
-    bool reachable = device.TabIsReachable();
-    if (reachable && !IsOwnVisible()) {
-        ReportReachable(true);
-    } else if (!reachable && IsOwnVisible()) {
-        SetVisible(false);
-        ReportReachable(false);
-    }
     KeepPeriod(kTimerReach, 3000);
+    IDeviceTabTarget* target = &device;
+    ReadApart(
+        kJobReach, [target] { return target->TabIsReachable(); },
+        [this](bool reachable) {
+            if (!Target() || !IsTimerArmed(kTimerReach))
+                return;
+            if (reachable && !IsOwnVisible()) {
+                ReportReachable(true);
+            } else if (!reachable && IsOwnVisible()) {
+                SetVisible(false);
+                ReportReachable(false);
+            }
+        });
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/CDeviceTabWorker.h"
 #include "ui/CHorizontalLayoutUI.h"
 #include "ui/INotifyUI.h"
 
 #include <array>
+#include <functional>
+#include <memory>
 
 namespace DuiLib {
 class COptionUI;
@@ -49,8 +52,9 @@ public:
     void Notify(DuiLib::TNotifyUI& msg) override;
 
     // The device object shown by the tab (null for an empty tab). The device
-    // objects are controls of the page; the owner casts back.
-    void SetDevice(DuiLib::CControlUI* device) { m_pDevice = device; }
+    // objects are controls of the page; the owner casts back. A change waits
+    // for a read of the old device that is under way.
+    void SetDevice(DuiLib::CControlUI* device);
     DuiLib::CControlUI* GetDevice() const { return m_pDevice; }
     void SetDeviceIndex(int index, const DuiLib::CDuiString& name);
     int GetDeviceIndex() const { return m_nDeviceIndex; }
@@ -90,6 +94,9 @@ public:
     int TimerPeriod(int id) const;
     // Position of the tab among its parent's items (-1 without a parent).
     int GetTabIndex() const;
+    // Drops the device reads not yet begun and waits for the one under way
+    // (a device going away calls it before its members go).
+    void WaitForDeviceWork();
     void DoEvent(DuiLib::TEventUI& event) override;
 
 private:
@@ -103,9 +110,13 @@ private:
     void OnConnectTimer(IDeviceTabTarget& device);
     void OnRenderTimer(IDeviceTabTarget& device);
     static int RenderPeriod(const IDeviceTabTarget& device, bool shown, bool seen);
+    void Connect(IDeviceTabTarget& device);
     void OnPowerTimer(IDeviceTabTarget& device);
     void OnReachTimer(IDeviceTabTarget& device);
     void ReportReachable(bool reachable);
+    // Runs a device read on the tab's worker; done then gets its answer on
+    // the interface thread, while the tab still drives the same device.
+    void ReadApart(int job, std::function<bool()> read, std::function<void(bool)> done);
     // Re-arms a repeating timer only when its period changes.
     void KeepPeriod(int id, int elapseMs);
 
@@ -124,6 +135,8 @@ private:
     DuiLib::CPaintManagerUI* m_pListening = nullptr;
     // Period of each armed device timer (index id - 1000), 0 when stopped.
     std::array<int, 8> m_timerPeriods{};
+    std::unique_ptr<CDeviceTabWorker> m_worker;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace zorvek

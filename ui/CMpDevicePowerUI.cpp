@@ -1,6 +1,8 @@
 #include "ui/CMpDevicePowerUI.h"
 
 #include "ui/CProgressUI.h"
+#include "ui/CUiBackend.h"
+#include "ui/IEventLoop.h"
 
 #include <algorithm>
 #include <array>
@@ -39,10 +41,22 @@ void CMpDevicePowerUI::ShowPowerLayout(bool on) {
 }
 
 void CMpDevicePowerUI::ShowPowerReport(const uint8_t* bytes, int length) {
-    std::array<uint8_t, kReportSize> report{};
+    Report report{};
     if (bytes && length > 0)
         std::memcpy(report.data(), bytes,
                     std::min<size_t>(static_cast<size_t>(length), kReportSize));
+    IEventLoop& loop = CUiBackend::Loop();
+    if (loop.IsLoopThread()) {
+        Show(report);
+        return;
+    }
+    loop.Post([this, alive = std::weak_ptr<int>(m_alive), report] {
+        if (!alive.expired())
+            Show(report);
+    });
+}
+
+void CMpDevicePowerUI::Show(const Report& report) {
     CControlUI* value = Sub("device_power_value");
     CControlUI* logo = Sub("device_wuxian_logo");
     auto* progress = dynamic_cast<CProgressUI*>(Sub("device_Power_progress"));

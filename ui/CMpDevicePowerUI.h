@@ -2,8 +2,10 @@
 
 #include "ui/CHorizontalLayoutUI.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace zorvek {
 
@@ -24,13 +26,18 @@ public:
     void ShowPowerLayout(bool on);
     // Shows a power report (up to 64 bytes; shorter reports read as zero
     // filled). Does nothing unless the panel's display controls exist.
+    // Called on another thread (a device read away from the interface
+    // thread) it copies the report and shows it on the interface thread.
     void ShowPowerReport(const uint8_t* bytes, int length);
 
 private:
+    using Report = std::array<uint8_t, kReportSize>;
     DuiLib::CControlUI* Sub(const char* name);
+    void Show(const Report& report);
 
     int m_nKind = 0;
     int m_nValue = 0;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace zorvek

@@ -4,8 +4,9 @@
 
 namespace zorvek {
 
-// Container of the key and LED buttons; dragging over it selects the
-// buttons the rubber band touches and raises "click_select_end".
+// Container of the key and LED buttons (a device picture, painted with its
+// buttons in one piece); dragging over it selects the buttons the rubber
+// band touches and raises "click_select_end".
 class CSelectPanelUI : public DuiLib::CVerticalLayoutUI {
 public:
     static constexpr const char* kClassName = "SelectPanel";
@@ -15,6 +16,7 @@ public:
     void* GetInterface(const DuiLib::CDuiString& name) override;
     void DoEvent(DuiLib::TEventUI& event) override;
     bool IsSelfDrawn() const override { return true; }
+    bool PaintsChildren() const override { return true; }
 
     bool IsPressed() const { return m_bPressed; }
     bool IsSelecting() const { return m_bSelecting; }

@@ -7,7 +7,12 @@ class CDeviceOptionUI;
 // What a device tab asks of the device it drives with its timers. The device
 // objects live above the toolkit, so the tab reaches them only through this
 // interface (the device object implements it). Called on the user-interface
-// thread only.
+// thread, except TabIsReachable and TabQueryPower: the periodic reads run on
+// the tab's worker thread (CDeviceTabWorker), one at a time, so that the
+// interface never waits on a device; what they show goes through controls
+// that hand it to the interface thread (CMpDevicePowerUI::ShowPowerReport,
+// WindowImplBase::SendMessage). A device going away calls the tab's
+// WaitForDeviceWork first.
 class IDeviceTabTarget {
 public:
     virtual ~IDeviceTabTarget() = default;
@@ -25,14 +30,14 @@ public:
     virtual int TabFrameIntervalMs() const { return 0; }
 
     // The device operations the timers run.
-    virtual bool TabIsReachable() = 0;    // timers 1001 and 1007
+    virtual bool TabIsReachable() = 0;    // timers 1001 and 1007, on the worker
     virtual void TabConnect() = 0;        // timer 1001 once reachable
     virtual void TabRenderLights() = 0;   // timer 1000
     virtual void TabRepaint() = 0;        // timer 1000, selected tab with a visible preview
     virtual void TabSyncFromDevice() = 0; // timer 1002
     virtual void TabTask1003() = 0;
     virtual void TabTask1004() = 0;
-    virtual void TabQueryPower() = 0; // timer 1005
+    virtual void TabQueryPower() = 0; // timer 1005, on the worker
 
     // The tab is being destroyed; the device forgets it.
     virtual void TabGone(CDeviceOptionUI* tab) = 0;

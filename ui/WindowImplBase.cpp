@@ -215,6 +215,14 @@ bool WindowImplBase::HandleSystemButton(const CDuiString& name) {
     return true;
 }
 
+namespace {
+thread_local const std::atomic<bool>* t_sendStop = nullptr;
+} // namespace
+
+void WindowImplBase::SetSendStop(const std::atomic<bool>* flag) {
+    t_sendStop = flag;
+}
+
 LRESULT WindowImplBase::SendMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     IEventLoop& loop = CUiBackend::Loop();
     if (loop.IsLoopThread())
@@ -235,9 +243,10 @@ LRESULT WindowImplBase::SendMessage(uint32_t msg, uintptr_t wParam, intptr_t lPa
         call->cv.notify_all();
     });
     std::unique_lock lock(call->mutex);
-    // Re-check now and then: the window may be destroyed while we wait.
+    // Re-check now and then: the window may be destroyed while we wait, or
+    // the interface thread may be waiting for this thread.
     while (!call->cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return call->done; }))
-        if (alive.expired())
+        if (alive.expired() || (t_sendStop && t_sendStop->load()))
             return 0;
     return call->result;
 }

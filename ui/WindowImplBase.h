@@ -5,6 +5,7 @@
 #include "ui/INotifyUI.h"
 #include "ui/IWindowPeer.h"
 
+#include <atomic>
 #include <memory>
 
 namespace DuiLib {
@@ -64,6 +65,11 @@ public:
     // Messages. SendMessage from another thread waits until the
     // user-interface thread handled it (0 when the window goes away first).
     LRESULT SendMessage(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // A worker thread that the interface thread may wait for names its stop
+    // flag here (null: none): its SendMessage then gives up, answering 0,
+    // once the flag is raised, instead of waiting for the interface thread
+    // that waits for it.
+    static void SetSendStop(const std::atomic<bool>* flag);
     void PostMessage(uint32_t msg, uintptr_t wParam = 0, intptr_t lParam = 0);
 
     // The title bar's minimise, maximise and restore buttons ("minbtn",

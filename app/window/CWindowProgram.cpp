@@ -179,6 +179,8 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
     };
     hooks.accessDenied = [this](const std::string& path) { HintUdevRule(path); };
     wnd->SetHooks(std::move(hooks));
+    if (DuiLib::CPaintManagerUI::IsValidDPI(m_options.scale))
+        wnd->SetFixedScale(m_options.scale);
     // The layout's size (1000 x 640 at 96 dpi); the scaling timer keeps it.
     if (!wnd->Create(nullptr, core::CMainWnd::kTitle, DuiLib::UI_WNDSTYLE_VISIBLE, 0, 0, 0)) {
         std::fprintf(stderr, "zorvek: the main window could not be built\n");

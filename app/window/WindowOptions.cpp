@@ -76,7 +76,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
 void PrintWindowUsage() {
     std::fprintf(stderr,
                  "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
-                 "en|ru|zh_TW|zh_CN] [--screenshot FILE] "
+                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--screenshot FILE] "
                  "[--verbose]\n"
                  "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
                  "       zorvek --print-udev-rules\n");

@@ -15,7 +15,7 @@ struct WindowOptions {
     std::string screenshot;
     std::string language = "lang/en.json";
     std::string layout = "gallery.xml";
-    int scale = 96;
+    int scale = 0; // 0: the gallery at 96, the main window by the screen's rule
 };
 
 // Reads argv (argv[0] is the program) into options. False on a usage error:

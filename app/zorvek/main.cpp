@@ -6,7 +6,8 @@
 // "--screenshot FILE" saves a picture of the window and exits;
 // "--print-udev-rules" prints the udev rule that opens the devices to the
 // user at the seat; "--tray" starts in the tray (for a start with the
-// session).
+// session); "--scale DPI" (96, 144, 192, ...) fixes the window's scale instead
+// of the rule that picks it from the screen.
 #include "app/window/CWindowProgram.h"
 
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@ TEST(WindowOptions, OptionsAsTheProgramTakesThem) {
     ASSERT_TRUE(Parse({}, o));
     EXPECT_FALSE(o.demo);
     EXPECT_EQ(o.language, "lang/en.json");
-    EXPECT_EQ(o.scale, 96);
+    EXPECT_EQ(o.scale, 0); // the screen's rule
 
     ASSERT_TRUE(Parse({"--demo-devices", "mouse-receiver,pad", "--tray", "--language", "zh_TW",
                        "--screenshot", "/tmp/a b\xff.png", "--verbose"},

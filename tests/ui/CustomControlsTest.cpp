@@ -15,9 +15,16 @@
 #include "ui/CProgressUI.h"
 #include "ui/CSelectPanelUI.h"
 #include "ui/CTabLayoutUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/CUpdateInfoListItemUI.h"
+#include "ui/IDeviceTabTarget.h"
+#include "ui/IEventLoop.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using namespace DuiLib;
 using namespace zorvek;
@@ -272,6 +279,96 @@ TEST_F(DeviceTab, SelectionBindingVisibilityAndUserSyncToggle) {
     EXPECT_FALSE(tab->IsVisible());
     tab->ShowSync(false);
     EXPECT_FALSE(t.pm.FindControl("synchro_device_select")->IsOwnVisible());
+}
+
+namespace {
+
+// A wireless device whose reachability and power reads wait until the test
+// lets them go, noting the thread they run on.
+struct SlowDevice : CControlUI, IDeviceTabTarget {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    std::thread::id readThread;
+    std::atomic<int> reading{0};
+    std::atomic<int> powers{0};
+    std::atomic<int> connects{0};
+    std::atomic<int> renders{0};
+
+    void Read() {
+        ++reading;
+        std::unique_lock lock(mutex);
+        readThread = std::this_thread::get_id();
+        released.wait(lock, [this] { return open; });
+        --reading;
+    }
+    void Let(bool go) {
+        {
+            std::lock_guard lock(mutex);
+            open = go;
+        }
+        released.notify_all();
+    }
+    bool TabLinkOpen() const override { return true; }
+    bool TabReceiverMode() const override { return true; }
+    bool TabPowerCapable() const override { return true; }
+    bool TabPreviewVisible() const override { return true; }
+    bool TabIsReachable() override {
+        Read();
+        return true;
+    }
+    void TabConnect() override { ++connects; }
+    void TabRenderLights() override { ++renders; }
+    void TabRepaint() override {}
+    void TabSyncFromDevice() override {}
+    void TabTask1003() override {}
+    void TabTask1004() override {}
+    void TabQueryPower() override {
+        Read();
+        ++powers;
+    }
+    void TabGone(CDeviceOptionUI*) override {}
+};
+
+} // namespace
+
+// The interface thread never waits on a device: the tab's periodic reads run
+// on its worker while the picture keeps being drawn, their answers come back
+// to the interface thread, and a device that leaves waits only for the read
+// under way.
+TEST_F(DeviceTab, DeviceReadsRunAwayFromTheInterfaceThread) {
+    Tree t(kTab);
+    auto* tab = t.Find<CDeviceOptionUI>("tab");
+    tab->Select(true);
+    SlowDevice device;
+    tab->SetDevice(&device);
+    IEventLoop& loop = CUiBackend::Loop();
+    auto runUntil = [&loop](auto done) { return loop.RunUntil(done, 5000); };
+
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerRender, 5));
+    ASSERT_TRUE(runUntil([&] { return device.reading.load() == 1; }));
+    int before = device.renders.load();
+    EXPECT_TRUE(runUntil([&] { return device.renders.load() >= before + 5; }))
+        << "the picture stopped while a read was under way";
+    {
+        std::lock_guard lock(device.mutex);
+        EXPECT_NE(device.readThread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(device.connects.load(), 0);
+    device.Let(true);
+    ASSERT_TRUE(runUntil([&] { return device.connects.load() == 1 && device.powers.load() >= 1; }));
+
+    // A read under way when the device leaves is waited for.
+    device.Let(false);
+    ASSERT_TRUE(runUntil([&] { return device.reading.load() == 1; }));
+    std::thread later([&device] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        device.Let(true);
+    });
+    tab->SetDevice(nullptr);
+    EXPECT_EQ(device.reading.load(), 0);
+    later.join();
 }
 
 TEST(KeyButton, DrawsStatusLightUnsetAndSetInOrder) {

@@ -9,18 +9,26 @@
 #include "ui/qt/CGalleryWnd.h"
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtImageCache.h"
 #include "ui/qt/CQtRenderContext.h"
 #include "ui/qt/CQtWindowPeer.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace DuiLib;
 
@@ -72,11 +80,53 @@ struct QtBackend : ::testing::Test {
         gallery->GetPaintManager().AddNotifier(&rec);
         return gallery;
     }
+    // A shown gallery and its device picture (control and widget); null on
+    // failure.
+    CControlUI* panel = nullptr;
+    QWidget* picture = nullptr;
+    WindowImplBase* OpenPicture() {
+        WindowImplBase* gallery = OpenGallery();
+        if (!gallery)
+            return nullptr;
+        panel = gallery->GetPaintManager().FindControl("g_select_panel");
+        picture = WidgetOf(panel);
+        return picture ? gallery : nullptr;
+    }
     // Lets Qt run posted work (layout passes, paints) for a moment.
     static void Settle() {
         CUiBackend::Loop().RunUntil([] { return false; }, 100);
     }
 };
+
+// The paints a widget gets, and the region they covered together.
+struct PaintProbe : QObject {
+    int paints = 0;
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+// Decodes of a skin picture, in either of its sizes ("name.png", "name@2x.png").
+int Decodes(const std::string& name) {
+    return CQtImageCache::DecodeCount(name + ".png") + CQtImageCache::DecodeCount(name + "@2x.png");
+}
+
+// A point in the middle of a control, in the coordinates of the widget of
+// the control that holds it.
+QPoint Middle(const CControlUI& control, const CControlUI& holder) {
+    const DuiRect& r = control.GetPos();
+    return QPoint((r.left + r.right) / 2 - holder.GetPos().left,
+                  (r.top + r.bottom) / 2 - holder.GetPos().top);
+}
+
+zorvek::CDeviceKeyButtonUI* Key(CPaintManagerUI& pm, const std::string& name) {
+    return dynamic_cast<zorvek::CDeviceKeyButtonUI*>(pm.FindControl(name));
+}
 
 } // namespace
 
@@ -164,12 +214,10 @@ TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
 }
 
 TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
-    auto* gallery = OpenGallery();
+    auto* gallery = OpenPicture();
     ASSERT_NE(gallery, nullptr);
     CPaintManagerUI& pm = gallery->GetPaintManager();
-    CControlUI* panel = pm.FindControl("g_select_panel");
-    QWidget* panelWidget = WidgetOf(panel);
-    ASSERT_NE(panelWidget, nullptr);
+    QWidget* panelWidget = picture;
     // From an empty corner of the panel across the first two keys.
     const DuiRect& key1 = pm.FindControl("key_1")->GetPos();
     QPoint from(panelWidget->width() - 5, panelWidget->height() - 5);
@@ -228,4 +276,122 @@ TEST_F(QtBackend, LitKeyPictureTakesTheLedColour) {
             }
         }
     }
+}
+
+// At 150 % the window once cost most of a core: each repaint of a light
+// decoded the window's background from its file again (it was too large for
+// Qt's pixmap cache). A picture on screen is decoded once and kept while it
+// is shown, however often the lights over it change.
+TEST_F(QtBackend, PicturesOnScreenAreDecodedOnceWhileTheLightsAnimate) {
+    const char* const shown[] = {"common/background",     "common/panel_bk",
+                                 "common/key/key_normal", "common/key/key_light",
+                                 "common/key/led_normal", "common/key/led_light"};
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        std::map<std::string, int> atStart;
+        for (const char* name : shown)
+            atStart[name] = Decodes(name);
+        auto* gallery = OpenPicture();
+        ASSERT_NE(gallery, nullptr);
+        CPaintManagerUI& pm = gallery->GetPaintManager();
+        pm.SetDPI(dpi);
+        Settle();
+        std::map<std::string, int> before;
+        for (const char* name : shown) {
+            before[name] = Decodes(name);
+            EXPECT_GE(before[name], atStart[name] + 1) << name << " was not shown";
+        }
+
+        int hoverBefore = Decodes("common/key/key_hover");
+        PaintProbe probe;
+        picture->installEventFilter(&probe);
+        for (int frame = 0; frame < 24; ++frame) {
+            for (int i = 0; i < 7; ++i) {
+                auto* led = Key(pm, "light_" + std::to_string(i));
+                auto level = static_cast<uint8_t>(frame * 10 + i * 30);
+                if (led->SetLightPaint(
+                        zorvek::CDeviceKeyButtonUI::MakeLightWord(level, 80, 255 - level), 255,
+                        true))
+                    led->Invalidate();
+            }
+            CUiBackend::Loop().RunUntil([] { return false; }, 10);
+        }
+        // Hovering a key shows its hover picture, for the first time.
+        QTest::mouseMove(picture, Middle(*pm.FindControl("key_1"), *panel));
+        Settle();
+        picture->removeEventFilter(&probe);
+
+        EXPECT_GE(probe.paints, 12) << "the lights were not repainted";
+        for (const char* name : shown)
+            EXPECT_EQ(Decodes(name), before[name]) << name;
+        EXPECT_LE(Decodes("common/key/key_hover") - hoverBefore, 1);
+        gallery->Close(0);
+        Settle();
+    }
+}
+
+// The device picture is one widget; its buttons stay controls of their own:
+// clicked, double-clicked and hovered by real input, with their tooltips,
+// shown to assistive technology by name, and repainted alone when their
+// light changes.
+TEST_F(QtBackend, DevicePictureIsOneWidgetWhoseButtonsStayControls) {
+    auto* gallery = OpenPicture();
+    ASSERT_NE(gallery, nullptr);
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    auto* key1 = Key(pm, "key_1");
+    ASSERT_NE(key1, nullptr);
+    EXPECT_EQ(WidgetOf(key1), nullptr);
+    EXPECT_TRUE(picture->findChildren<QWidget*>().isEmpty());
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, Middle(*key1, *panel));
+    ASSERT_FALSE(rec.seen.empty());
+    EXPECT_EQ(rec.seen.back(), "click:key_1");
+    // A double click is press, release, double click, release.
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, Middle(*key1, *panel));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, Middle(*key1, *panel));
+    EXPECT_NE(std::find(rec.seen.begin(), rec.seen.end(), "dbclick:key_1"), rec.seen.end());
+    QTest::mouseMove(picture, Middle(*key1, *panel));
+    EXPECT_TRUE(key1->IsHot());
+    QTest::mouseMove(picture, QPoint(picture->width() - 3, picture->height() - 3));
+    EXPECT_FALSE(key1->IsHot());
+
+    key1->SetToolTip("Left button");
+    QPoint tipAt = Middle(*key1, *panel);
+    QHelpEvent help(QEvent::ToolTip, tipAt, picture->mapToGlobal(tipAt));
+    QApplication::sendEvent(picture, &help);
+    EXPECT_EQ(QToolTip::text(), QString("Left button"));
+    QToolTip::hideText();
+
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->childCount(), 14); // 6 keys, 7 lights, 1 label
+    QAccessibleInterface* key = pane->child(1);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->text(QAccessible::Name), QString("Left button"));
+    EXPECT_EQ(key->text(QAccessible::Description), QString("key_1"));
+    EXPECT_EQ(key->role(), QAccessible::Button);
+    EXPECT_EQ(pane->indexOfChild(key), 1);
+    const DuiRect& k = key1->GetPos();
+    EXPECT_EQ(key->rect(), QRect(picture->mapToGlobal(QPoint(k.left - panel->GetPos().left,
+                                                             k.top - panel->GetPos().top)),
+                                 QSize(k.Width(), k.Height())));
+    EXPECT_EQ(pane->child(13)->role(), QAccessible::StaticText);
+    ASSERT_NE(key->actionInterface(), nullptr);
+    key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rec.seen.back(), "click:key_1");
+
+    auto* light3 = Key(pm, "light_3");
+    Settle();
+    PaintProbe probe;
+    picture->installEventFilter(&probe);
+    if (light3->SetLightPaint(zorvek::CDeviceKeyButtonUI::MakeLightWord(1, 2, 3), 255, true))
+        light3->Invalidate();
+    Settle();
+    picture->removeEventFilter(&probe);
+    const DuiRect& r = light3->GetPos();
+    EXPECT_EQ(
+        probe.region.boundingRect(),
+        QRect(r.left - panel->GetPos().left, r.top - panel->GetPos().top, r.Width(), r.Height()));
+    gallery->Close(0);
+    Settle();
 }

@@ -14,6 +14,8 @@
 #include "ui/qt/CQtComboWidget.h"
 #include "ui/qt/CQtControlPeer.h"
 #include "ui/qt/CQtEditWidget.h"
+#include "ui/qt/CQtPartPeer.h"
+#include "ui/qt/CQtPictureWidget.h"
 #include "ui/qt/CQtProgressWidget.h"
 #include "ui/qt/CQtSliderWidget.h"
 #include "ui/qt/CQtTrayIcon.h"
@@ -48,6 +50,8 @@ bool IsPlainProgress(CControlUI& control) {
 }
 
 QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) {
+    if (control.PaintsChildren())
+        return new CQtPictureWidget(&control, parent);
     if (auto* edit = dynamic_cast<CEditUI*>(&control))
         return new CQtEditWidget(edit, parent);
     if (auto* combo = dynamic_cast<CComboUI*>(&control))
@@ -80,7 +84,14 @@ std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
         return nullptr; // rows of a combo box live in its drop-down
     QWidget* parentWidget = nullptr;
     if (parent) {
+        // Children of a picture are painted by the picture's widget.
+        if (auto* part = dynamic_cast<CQtPartPeer*>(parent->GetPeer()))
+            return part->Picture() ? std::make_unique<CQtPartPeer>(control, part->Picture())
+                                   : nullptr;
         auto* parentPeer = dynamic_cast<CQtControlPeer*>(parent->GetPeer());
+        if (parentPeer)
+            if (auto* picture = dynamic_cast<CQtPictureWidget*>(parentPeer->Widget()))
+                return std::make_unique<CQtPartPeer>(control, picture);
         if (!parentPeer || !parentPeer->ChildHost())
             return nullptr;
         parentWidget = parentPeer->ChildHost();

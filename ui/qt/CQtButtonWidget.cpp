@@ -6,6 +6,7 @@
 #include "ui/qt/QtPaint.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPointer>
 
 namespace DuiLib {
@@ -74,9 +75,15 @@ void CQtButtonWidget::paintEvent(QPaintEvent* e) {
     if (m_control &&
         (m_control->HasImages() || m_control->GetBkColor() || m_control->GetBorderSize() > 0 ||
          m_control->GetHotBkColor() || m_control->GetTextColor()))
-        PaintControl(*m_control, *this);
+        PaintControl(*m_control, *this, m_shown, e->region());
     else
         QPushButton::paintEvent(e);
+}
+
+// A hidden widget shows no pictures: it lets them go.
+void CQtButtonWidget::hideEvent(QHideEvent* e) {
+    m_shown.Release();
+    QPushButton::hideEvent(e);
 }
 
 } // namespace DuiLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/qt/CQtShownImages.h"
 #include "ui/qt/IQtControlWidget.h"
 
 #include <QPushButton>
@@ -20,10 +21,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void SyncLook();
     CButtonUI* m_control;
+    CQtShownImages m_shown;
 };
 
 } // namespace DuiLib

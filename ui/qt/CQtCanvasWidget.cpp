@@ -6,6 +6,7 @@
 #include "ui/qt/QtPaint.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPointer>
 
 namespace DuiLib {
@@ -46,9 +47,15 @@ bool CQtCanvasWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void CQtCanvasWidget::paintEvent(QPaintEvent*) {
+void CQtCanvasWidget::paintEvent(QPaintEvent* e) {
     if (m_control)
-        PaintControl(*m_control, *this);
+        PaintControl(*m_control, *this, m_shown, e->region());
+}
+
+// A hidden widget shows no pictures: it lets them go.
+void CQtCanvasWidget::hideEvent(QHideEvent* e) {
+    m_shown.Release();
+    QWidget::hideEvent(e);
 }
 
 } // namespace DuiLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/qt/CQtShownImages.h"
 #include "ui/qt/IQtControlWidget.h"
 
 #include <QWidget>
@@ -19,9 +20,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     CControlUI* m_control;
+    CQtShownImages m_shown;
 };
 
 } // namespace DuiLib

@@ -4,36 +4,13 @@
 #include "ui/CListUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/qt/IQtControlWidget.h"
+#include "ui/qt/QtInput.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
 
 namespace DuiLib {
-
-namespace {
-
-Qt::CursorShape CursorFor(const CDuiString& name) {
-    if (name == "hand")
-        return Qt::PointingHandCursor;
-    if (name == "ibeam")
-        return Qt::IBeamCursor;
-    if (name == "cross")
-        return Qt::CrossCursor;
-    if (name == "sizeall")
-        return Qt::SizeAllCursor;
-    if (name == "sizewe")
-        return Qt::SizeHorCursor;
-    if (name == "sizens")
-        return Qt::SizeVerCursor;
-    if (name == "no")
-        return Qt::ForbiddenCursor;
-    if (name == "wait")
-        return Qt::WaitCursor;
-    return Qt::ArrowCursor;
-}
-
-} // namespace
 
 CQtControlPeer::CQtControlPeer(CControlUI& control, QWidget* widget, QScrollArea* scroll)
     : m_control(control), m_widget(widget), m_scroll(scroll) {}
@@ -95,8 +72,14 @@ void CQtControlPeer::UpdateState(uint32_t changes) {
     if (changes & kPeerText) {
         m_widget->setToolTip(QString::fromStdString(m_control.GetToolTip()));
         if (!m_control.GetCursor().empty())
-            m_widget->setCursor(CursorFor(m_control.GetCursor()));
+            m_widget->setCursor(CursorShapeFor(m_control.GetCursor()));
     }
+    // A root with an opaque colour covers its window: the window's own
+    // (style sheet) background beneath it is not painted under every
+    // repainted light.
+    if ((changes & kPeerLook) && !m_control.GetParent() && m_widget->parentWidget())
+        m_widget->parentWidget()->setAttribute(Qt::WA_OpaquePaintEvent,
+                                               (m_control.GetBkColor() >> 24) == 0xFF);
     if (changes & (kPeerLook | kPeerText)) {
         // Native widgets take the control's font at the window's scale.
         int dpi = m_control.GetManager() ? m_control.GetManager()->GetDPI().GetDPI() : 96;

@@ -1,37 +1,299 @@
 #include "ui/qt/CQtImageCache.h"
 
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+
 #include <QFileInfo>
-#include <QPixmapCache>
+#include <QImageReader>
+#include <QMargins>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+#include <QtWidgets/qdrawutil.h>
+#include <malloc.h>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace DuiLib {
 
+struct CQtImageCache::File {
+    QString path;   // the picture
+    QString hiPath; // its @2x copy, empty when there is none
+    QSize size;     // invalid when the file cannot be read
+    QSize hiSize;
+};
+
 namespace {
 
-QPixmap Load(const QString& path) {
-    QPixmap pixmap;
-    if (QPixmapCache::find(path, &pixmap))
-        return pixmap;
-    if (!QFileInfo::exists(path) || !pixmap.load(path))
-        return {};
-    QPixmapCache::insert(path, pixmap);
-    return pixmap;
+// Image strings built while the user drags (a panned picture's source
+// rectangle) are parsed anew after this many.
+constexpr size_t kMaxImageStrings = 4096;
+// A decode at least this large is handed back to the system when done.
+constexpr qsizetype kTrimAfterBytes = 1 << 20;
+
+// What one picture is made from and how it is drawn.
+struct Key {
+    const CQtImageCache::File* file;
+    bool hiRes;
+    QRect source; // in the chosen file's pixels
+    QMargins corner;
+    QSize size; // device pixels; invalid for a stretching picture (any size)
+    int dprPercent;
+    int dpi; // only where corners grow with the scale
+
+    auto Tie() const {
+        return std::make_tuple(file, hiRes, source.left(), source.top(), source.width(),
+                               source.height(), corner.left(), corner.top(), corner.right(),
+                               corner.bottom(), size.width(), size.height(), dprPercent, dpi);
+    }
+    bool operator<(const Key& o) const { return Tie() < o.Tie(); }
+};
+
+struct Cache {
+    std::string skinFolder;
+    std::unordered_map<std::string, std::unique_ptr<CQtImageCache::Image>> images;
+    std::map<QString, std::unique_ptr<CQtImageCache::File>> files;
+    std::map<Key, std::weak_ptr<const CQtPicture>> pictures;
+    std::map<QString, int> decodes;
+    QImage scratch;
+};
+
+Cache& C() {
+    static Cache cache;
+    return cache;
+}
+
+CQtImageCache::File* FileOf(const QString& path) {
+    auto& file = C().files[path];
+    if (file)
+        return file.get();
+    file = std::make_unique<CQtImageCache::File>();
+    file->path = path;
+    file->size = QImageReader(path).size();
+    if (path.endsWith(QStringLiteral(".png"))) {
+        QString hi = path.left(path.size() - 4) + QStringLiteral("@2x.png");
+        QSize hiSize = QFileInfo::exists(hi) ? QImageReader(hi).size() : QSize();
+        if (hiSize.isValid()) {
+            file->hiPath = hi;
+            file->hiSize = hiSize;
+        }
+    }
+    return file.get();
+}
+
+QImage Decode(const QString& path) {
+    ++C().decodes[path];
+    QImage image = QImageReader(path).read();
+    if (image.isNull())
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The decoded file brought to the key's size: scaled with a smoothing
+// filter, or with its corners kept and the rest stretched.
+QImage Render(const QImage& decoded, const Key& key, const QMargins& targetCorner) {
+    if (key.corner.isNull()) {
+        if (key.source == decoded.rect() && key.size == decoded.size())
+            return decoded;
+        return decoded.copy(key.source)
+            .scaled(key.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage out(key.size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    qDrawBorderPixmap(&painter, out.rect(), targetCorner, QPixmap::fromImage(decoded), key.source,
+                      key.corner);
+    return out;
+}
+
+// A picture without a see-through pixel is kept without alpha, in three
+// bytes a pixel: Qt copies it instead of blending it, and the window's
+// background takes a quarter less memory.
+QImage WithoutUnusedAlpha(QImage image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// True when every edge of a picture with corners stays the same along its
+// length and its middle is one colour: then one pixel of each stretches.
+bool Stretchable(const QImage& image, const QRect& source, const QMargins& corner) {
+    QRect middle = source.marginsRemoved(corner);
+    if (middle.width() <= 0 || middle.height() <= 0 || corner.isNull())
+        return false;
+    auto pixel = [&image](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    };
+    for (int y = source.top(); y <= source.bottom(); ++y)
+        for (int x = middle.left() + 1; x <= middle.right(); ++x)
+            if (pixel(x, y) != pixel(middle.left(), y))
+                return false;
+    for (int x = source.left(); x <= source.right(); ++x)
+        for (int y = middle.top() + 1; y <= middle.bottom(); ++y)
+            if (pixel(x, y) != pixel(x, middle.top()))
+                return false;
+    return true;
+}
+
+int Grow(int v, int dpi, qreal dpr) {
+    return qRound(v * dpi / 96.0 * dpr);
+}
+
+// Decodes a file and brings it to the key's size, or to its stretching
+// form (then the key becomes the one of any size). The decoded file, and
+// what converting it took, is given back to the system at once when it was
+// large: a window's background at 150 % passes through 25 MB on its way to
+// 6 MB.
+std::shared_ptr<CQtPicture> Make(const QString& path, Key& key, bool corners, qreal dpr,
+                                 const QMargins& targetCorner) {
+    auto picture = std::make_shared<CQtPicture>();
+    qsizetype decodedBytes = 0;
+    {
+        QImage decoded = Decode(path);
+        if (decoded.isNull())
+            return nullptr;
+        decodedBytes = decoded.sizeInBytes();
+        if (corners && Stretchable(decoded, key.source, key.corner)) {
+            key.size = QSize();
+            picture->stretch = targetCorner;
+            Key small = key;
+            small.size = QSize(targetCorner.left() + 1 + targetCorner.right(),
+                               targetCorner.top() + 1 + targetCorner.bottom());
+            picture->image = Render(decoded, small, targetCorner);
+        } else {
+            picture->image = WithoutUnusedAlpha(Render(decoded, key, targetCorner));
+        }
+    }
+    picture->image.setDevicePixelRatio(dpr);
+    if (decodedBytes >= kTrimAfterBytes)
+        malloc_trim(0);
+    return picture;
+}
+
+void ForgetUnused() {
+    auto& pictures = C().pictures;
+    for (auto it = pictures.begin(); it != pictures.end();)
+        it = it->second.expired() ? pictures.erase(it) : std::next(it);
 }
 
 } // namespace
 
-QPixmap CQtImageCache::Get(const QString& path, bool wantHiRes, bool* hiRes) {
-    if (hiRes)
-        *hiRes = false;
-    if (wantHiRes && path.endsWith(QStringLiteral(".png"))) {
-        QString hi = path.left(path.size() - 4) + QStringLiteral("@2x.png");
-        QPixmap pixmap = Load(hi);
-        if (!pixmap.isNull()) {
-            if (hiRes)
-                *hiRes = true;
-            return pixmap;
+const CQtImageCache::Image* CQtImageCache::Find(const CDuiString& image) {
+    Cache& c = C();
+    if (auto it = c.images.find(image); it != c.images.end())
+        return it->second.get();
+    if (c.images.size() >= kMaxImageStrings)
+        c.images.clear();
+    std::unique_ptr<Image> entry;
+    TDrawInfo info = TDrawInfo::Parse(image);
+    if (!info.file.empty()) {
+        entry = std::make_unique<Image>();
+        entry->file = FileOf(QString::fromStdString(CResourceManager::ResolvePath(info.file)));
+        entry->info = std::move(info);
+    }
+    return c.images.emplace(image, std::move(entry)).first->second.get();
+}
+
+bool CQtImageCache::Exists(const Image& image) {
+    return image.file && image.file->size.isValid();
+}
+
+std::shared_ptr<const CQtPicture> CQtImageCache::Picture(const Image& image, QSize size, qreal dpr,
+                                                         int dpi) {
+    if (!Exists(image))
+        return nullptr;
+    const File& file = *image.file;
+    const TDrawInfo& info = image.info;
+    QSize device = (QSizeF(size) * dpr).toSize();
+    QRect source = info.hasSource ? QRect(info.source.left, info.source.top, info.source.Width(),
+                                          info.source.Height())
+                                  : QRect(QPoint(0, 0), file.size);
+    if (device.isEmpty() || source.isEmpty())
+        return nullptr;
+    bool larger = device.width() > source.width() * 1.2 || device.height() > source.height() * 1.2;
+    bool hiRes = !file.hiPath.isEmpty() && (larger || dpi > 96);
+    int k = hiRes ? 2 : 1;
+    const DuiRect& c = info.corner;
+    bool corners = c.left || c.top || c.right || c.bottom;
+    Key key{&file,
+            hiRes,
+            QRect(source.left() * k, source.top() * k, source.width() * k, source.height() * k)
+                .intersected(QRect(QPoint(0, 0), hiRes ? file.hiSize : file.size)),
+            corners ? QMargins(c.left * k, c.top * k, c.right * k, c.bottom * k) : QMargins(),
+            device,
+            qRound(dpr * 100),
+            corners ? dpi : 0};
+    if (key.source.isEmpty())
+        return nullptr;
+    Cache& cache = C();
+    Key stretching = key;
+    stretching.size = QSize();
+    for (const Key* k : {&stretching, &key})
+        if (auto it = cache.pictures.find(*k); it != cache.pictures.end())
+            if (auto alive = it->second.lock())
+                return alive;
+
+    auto picture = Make(hiRes ? file.hiPath : file.path, key, corners, dpr,
+                        QMargins(Grow(c.left, dpi, dpr), Grow(c.top, dpi, dpr),
+                                 Grow(c.right, dpi, dpr), Grow(c.bottom, dpi, dpr)));
+    if (!picture)
+        return nullptr;
+    ForgetUnused();
+    cache.pictures[key] = picture;
+    return picture;
+}
+
+const QImage& CQtImageCache::Tinted(const CQtPicture& picture, uint32_t argb) {
+    QImage& scratch = C().scratch;
+    const QImage& source = picture.image;
+    if (scratch.width() < source.width() || scratch.height() < source.height())
+        scratch = QImage(std::max(scratch.width(), source.width()),
+                         std::max(scratch.height(), source.height()),
+                         QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(source.devicePixelRatio());
+    const uint32_t red = (argb >> 16) & 0xFF;
+    const uint32_t green = (argb >> 8) & 0xFF;
+    const uint32_t blue = argb & 0xFF;
+    const bool opaque = source.depth() != 32; // kept without alpha
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            uint32_t a = opaque ? 255 : qAlpha(in[x]);
+            out[x] = qRgba(static_cast<int>((red * a + 127) / 255),
+                           static_cast<int>((green * a + 127) / 255),
+                           static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
         }
     }
-    return Load(path);
+    return scratch;
+}
+
+void CQtImageCache::CheckSkinFolder() {
+    Cache& c = C();
+    CDuiString folder = CPaintManagerUI::GetResourcePath();
+    if (folder == c.skinFolder)
+        return;
+    c.skinFolder = std::move(folder);
+    c.images.clear();
+}
+
+int CQtImageCache::DecodeCount(const CDuiString& file) {
+    auto it = C().decodes.find(QString::fromStdString(CResourceManager::ResolvePath(file)));
+    return it == C().decodes.end() ? 0 : it->second;
+}
+
+int CQtImageCache::LivePictures() {
+    int live = 0;
+    for (const auto& [key, picture] : C().pictures)
+        live += picture.expired() ? 0 : 1;
+    return live;
 }
 
 } // namespace DuiLib

@@ -4,13 +4,15 @@
 #include "ui/CResourceManager.h"
 #include "ui/TDrawInfo.h"
 #include "ui/qt/CQtImageCache.h"
+#include "ui/qt/CQtShownImages.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QPainter>
-#include <QtWidgets/qdrawutil.h>
+#include <QRegion>
 
 namespace DuiLib {
 
@@ -22,15 +24,28 @@ QColor ToColor(uint32_t argb) {
 
 } // namespace
 
-CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi)
-    : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96) {}
+CQtRenderContext::CQtRenderContext(QPainter& painter, QPoint origin, int dpi, CQtShownImages* shown,
+                                   const QRegion* dirty)
+    : m_painter(painter), m_origin(origin), m_dpi(dpi > 0 ? dpi : 96), m_shown(shown),
+      m_dirty(dirty) {}
 
 static QRect ToRect(const DuiRect& rc, QPoint origin) {
     return QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height());
 }
 
+bool CQtRenderContext::Meets(const QRect& target) const {
+    return !m_dirty || m_dirty->intersects(target);
+}
+
 void CQtRenderContext::FillRect(const DuiRect& rc, uint32_t argb) {
-    m_painter.fillRect(ToRect(rc, m_origin), ToColor(argb));
+    QRect target = ToRect(rc, m_origin);
+    if (!m_dirty) {
+        m_painter.fillRect(target, ToColor(argb));
+        return;
+    }
+    for (const QRect& r : *m_dirty)
+        if (QRect part = r & target; !part.isEmpty())
+            m_painter.fillRect(part, ToColor(argb));
 }
 
 void CQtRenderContext::FillGradient(const DuiRect& rc, uint32_t from, uint32_t to, bool vertical) {
@@ -88,9 +103,10 @@ void CQtRenderContext::DrawLine(DuiPoint from, DuiPoint to, int width, uint32_t 
 
 bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uint32_t tint,
                                  int alpha) {
-    TDrawInfo info = TDrawInfo::Parse(image);
-    if (info.file.empty())
+    const CQtImageCache::Image* found = CQtImageCache::Find(image);
+    if (!found)
         return false;
+    const TDrawInfo& info = found->info;
     QRect target = ToRect(rc, m_origin);
     if (info.hasDest) {
         int s = m_dpi;
@@ -98,48 +114,82 @@ bool CQtRenderContext::DrawImage(const DuiRect& rc, const CDuiString& image, uin
             QRect(target.left() + info.dest.left * s / 96, target.top() + info.dest.top * s / 96,
                   info.dest.Width() * s / 96, info.dest.Height() * s / 96);
     }
-    if (target.isEmpty())
-        return true;
-    QString path = QString::fromStdString(CResourceManager::ResolvePath(info.file));
-    QPixmap probe = CQtImageCache::Get(path, false, nullptr);
-    if (probe.isNull())
-        return false;
-    QRect source = info.hasSource ? QRect(info.source.left, info.source.top, info.source.Width(),
-                                          info.source.Height())
-                                  : probe.rect();
-    bool larger = target.width() > source.width() * 1.2 || target.height() > source.height() * 1.2;
-    bool hiRes = false;
-    QPixmap pixmap = CQtImageCache::Get(path, larger || m_dpi > 96, &hiRes);
-    int k = hiRes ? 2 : 1;
-    source = QRect(source.left() * k, source.top() * k, source.width() * k, source.height() * k)
-                 .intersected(pixmap.rect());
-    if (source.isEmpty())
-        return true;
+    if (target.isEmpty() || !Meets(target))
+        return CQtImageCache::Exists(*found);
+    qreal dpr = m_painter.device() ? m_painter.device()->devicePixelRatio() : 1.0;
+    std::shared_ptr<const CQtPicture> picture =
+        CQtImageCache::Picture(*found, target.size(), dpr, m_dpi);
+    if (!picture)
+        return CQtImageCache::Exists(*found);
+    if (m_shown)
+        m_shown->Keep(picture);
 
-    if (tint != 0) {
-        QImage tinted =
-            pixmap.copy(source).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter p(&tinted);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(tinted.rect(), QColor::fromRgb(static_cast<QRgb>(tint)));
-        p.end();
-        pixmap = QPixmap::fromImage(tinted);
-        source = pixmap.rect();
+    const qreal opacity = m_painter.opacity();
+    m_painter.setOpacity(opacity * (info.fade / 255.0) * (alpha / 255.0));
+    const QImage& pixels = tint != 0 ? CQtImageCache::Tinted(*picture, tint) : picture->image;
+    if (picture->stretch.isNull())
+        CopyPixels(pixels, target, dpr);
+    else
+        DrawStretched(pixels, picture->stretch, target, dpr);
+    m_painter.setOpacity(opacity);
+    return true;
+}
+
+// The picture's pixels match the target's one to one (times the pixel
+// ratio): each dirty rectangle copies its own piece.
+void CQtRenderContext::CopyPixels(const QImage& image, const QRect& target, qreal dpr) {
+    auto copy = [&](const QRect& part) {
+        QRectF source(QPointF(part.topLeft() - target.topLeft()) * dpr, QSizeF(part.size()) * dpr);
+        m_painter.drawImage(QRectF(part), image, source);
+    };
+    if (!m_dirty) {
+        copy(target);
+        return;
     }
+    for (const QRect& r : *m_dirty)
+        if (QRect part = r & target; !part.isEmpty())
+            copy(part);
+}
+
+// Corners one to one, edges and middle stretched from their single pixel
+// (they are the same all along, so no smoothing is wanted); corners of a
+// target smaller than them shrink in proportion.
+void CQtRenderContext::DrawStretched(const QImage& image, const QMargins& stretch,
+                                     const QRect& target, qreal dpr) {
+    const QRectF t(target);
+    auto fit = [](qreal a, qreal b, qreal room) {
+        qreal sum = a + b;
+        return sum > room && sum > 0 ? room / sum : 1.0;
+    };
+    qreal kx = fit(stretch.left() / dpr, stretch.right() / dpr, t.width());
+    qreal ky = fit(stretch.top() / dpr, stretch.bottom() / dpr, t.height());
+    const qreal tx[4] = {t.left(), t.left() + stretch.left() / dpr * kx,
+                         t.right() - stretch.right() / dpr * kx, t.right()};
+    const qreal ty[4] = {t.top(), t.top() + stretch.top() / dpr * ky,
+                         t.bottom() - stretch.bottom() / dpr * ky, t.bottom()};
+    const qreal sx[4] = {0, qreal(stretch.left()), qreal(stretch.left() + 1), qreal(image.width())};
+    const qreal sy[4] = {0, qreal(stretch.top()), qreal(stretch.top() + 1), qreal(image.height())};
+    auto draw = [&] {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (tx[i + 1] > tx[i] && ty[j + 1] > ty[j])
+                    m_painter.drawImage(QRectF(tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]),
+                                        image,
+                                        QRectF(sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]));
+    };
     m_painter.save();
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter.setOpacity(m_painter.opacity() * (info.fade / 255.0) * (alpha / 255.0));
-    const DuiRect& c = info.corner;
-    if (c.left || c.top || c.right || c.bottom) {
-        QMargins sourceMargins(c.left * k, c.top * k, c.right * k, c.bottom * k);
-        QMargins targetMargins(c.left * m_dpi / 96, c.top * m_dpi / 96, c.right * m_dpi / 96,
-                               c.bottom * m_dpi / 96);
-        qDrawBorderPixmap(&m_painter, target, targetMargins, pixmap, source, sourceMargins);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!m_dirty) {
+        draw();
     } else {
-        m_painter.drawPixmap(target, pixmap, source);
+        for (const QRect& r : *m_dirty) {
+            if (QRect part = r & target; !part.isEmpty()) {
+                m_painter.setClipRect(part);
+                draw();
+            }
+        }
     }
     m_painter.restore();
-    return true;
 }
 
 void CQtRenderContext::DrawText(const DuiRect& rc, const CDuiString& text, uint32_t argb, int font,

@@ -1,15 +1,49 @@
 #include "ui/qt/QtPaint.h"
 
-#include "ui/CControlUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/qt/CQtImageCache.h"
 #include "ui/qt/CQtRenderContext.h"
+#include "ui/qt/CQtShownImages.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 
 namespace DuiLib {
+
+namespace {
+
+// The children of a control that paints them, those that meet dirty, each
+// over what came before it.
+void PaintParts(CControlUI& control, CQtRenderContext& ctx, const QRegion& dirty, QPoint origin) {
+    ForEachShownPart(control, [&](CControlUI& part) {
+        const DuiRect& rc = part.GetPos();
+        if (dirty.intersects(
+                QRect(rc.left - origin.x(), rc.top - origin.y(), rc.Width(), rc.Height())))
+            part.DoPaint(ctx);
+    });
+}
+
+// A plain layout without colour, picture or frame draws nothing; its
+// widget is passed over on every repaint beneath a changing light.
+bool DrawsNothing(const CControlUI& control) {
+    static const char* const kPlain[] = {"Container", "HorizontalLayout", "VerticalLayout",
+                                         "TabLayout"};
+    if (control.GetBkColor() || !control.GetBkImage().empty() || !control.GetForeImage().empty() ||
+        (control.GetBorderSize() > 0 && control.GetBorderColor()))
+        return false;
+    CDuiString cls = control.GetClass();
+    return std::any_of(std::begin(kPlain), std::end(kPlain),
+                       [&cls](const char* plain) { return cls == plain; });
+}
+
+} // namespace
+
+int DpiOf(const CControlUI& control) {
+    return control.GetManager() ? control.GetManager()->GetDPI().GetDPI() : 96;
+}
 
 QFont FontFor(int fontId, int dpi) {
     const TFontInfo& f = CPaintManagerUI::GetFont(fontId);
@@ -21,11 +55,22 @@ QFont FontFor(int fontId, int dpi) {
     return font;
 }
 
-void PaintControl(CControlUI& control, QWidget& widget) {
+void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
+                  const QRegion& dirty) {
+    if (DrawsNothing(control)) {
+        shown.Release();
+        return;
+    }
+    CQtImageCache::CheckSkinFolder();
     QPainter painter(&widget);
-    int dpi = control.GetManager() ? control.GetManager()->GetDPI().GetDPI() : 96;
-    CQtRenderContext ctx(painter, QPoint(control.GetPos().left, control.GetPos().top), dpi);
+    QPoint origin(control.GetPos().left, control.GetPos().top);
+    QRect bounds = dirty.boundingRect();
+    CQtRenderContext ctx(painter, origin, DpiOf(control), &shown, &dirty);
+    shown.BeginPaint(dirty.rectCount() == 1 && bounds.contains(widget.rect()));
     control.DoPaint(ctx);
+    if (control.PaintsChildren())
+        PaintParts(control, ctx, dirty, origin);
+    shown.EndPaint();
 }
 
 } // namespace DuiLib

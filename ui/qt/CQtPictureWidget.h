@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/UiTypes.h"
+#include "ui/qt/CQtShownImages.h"
+#include "ui/qt/IQtControlWidget.h"
+
+#include <QAccessible>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+namespace DuiLib {
+
+class CControlUI;
+
+// Widget of a control that paints its children (a device picture with its
+// key and light buttons). The children ("parts") have no widgets: a part
+// that changes repaints only its own rectangle here, and the widget hands
+// each part its own input (press, release, double click, hover with enter
+// and leave, context menu), cursor and tooltip, and shows it to assistive
+// technology as a named button. Presses outside every part, and drags that
+// start there, go to the picture itself.
+class CQtPictureWidget : public QWidget, public IQtControlWidget {
+public:
+    CQtPictureWidget(CControlUI* control, QWidget* parent);
+    ~CQtPictureWidget() override;
+    void Refresh(uint32_t changes) override;
+    void Detach() override;
+
+    // A part changed: repaints where it was and where it is.
+    void PartChanged(const CControlUI& part, const DuiRect& was);
+    // A part asks for the keyboard focus.
+    void FocusPart(CControlUI& part);
+    // A part is going away: repaints where it was and forgets it.
+    void PartGone(CControlUI& part, const DuiRect& was);
+
+    // The shown parts in painting order, and a part's rectangle here.
+    std::vector<CControlUI*> Parts() const;
+    QRect PartRect(const CControlUI& part) const;
+    // The topmost shown part under a point that takes the mouse, or null.
+    CControlUI* PartAt(QPoint pos) const;
+    CControlUI* FocusedPart() const { return m_focus; }
+    // The accessible object of a part (registered with Qt's accessibility
+    // on first use, dropped with the part).
+    QAccessibleInterface* AccessibleOf(CControlUI* part);
+    // Activates a part as a click would.
+    void Press(CControlUI& part);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    DuiPoint Origin() const;
+    QRect ToWidget(const DuiRect& rc) const;
+    bool MouseEvent(QEvent* event);
+    bool KeyEvent(QEvent* event);
+    bool ToolTipEvent(QEvent* event);
+    // Sends event to target (a part or the picture); false when the widget
+    // went away meanwhile.
+    bool Forward(CControlUI* target, QEvent* event);
+    // Moves the hover to part, with leave and enter.
+    bool SetHot(CControlUI* part, QPoint pos);
+    void MoveFocus(int step);
+    void UpdateCursor();
+
+    CControlUI* m_control;
+    CControlUI* m_hot = nullptr;
+    CControlUI* m_captured = nullptr; // the part a press started on
+    bool m_pictureCaptured = false;   // a press started outside the parts
+    CControlUI* m_focus = nullptr;
+    CQtShownImages m_shown;
+    std::map<const CControlUI*, QAccessible::Id> m_accessible;
+};
+
+} // namespace DuiLib
