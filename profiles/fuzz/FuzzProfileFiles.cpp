@@ -1,6 +1,11 @@
 // libFuzzer target: arbitrary bytes as every kind of data file (profile,
 // default profile, profile list, macro list, macro and recoil files, light
-// configuration), read and rewritten through the data layer's objects.
+// configuration), read and rewritten through the data layer's objects on the
+// disk: every file is written crash-safe (synced and renamed) as the program
+// writes it, so this target runs tens of inputs a second. The in-memory
+// targets (fuzz_profile_documents, fuzz_macro_files) cover the same parsers
+// thousands of times faster.
+#include "common/fuzz/FuzzInput.h"
 #include "profiles/CHs6533Profiledata.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
@@ -11,20 +16,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 using namespace zorvek::profiles;
-
-std::string Folder() {
-    static std::string folder = [] {
-        std::string pattern = "/tmp/zorvek-fuzz-XXXXXX";
-        return mkdtemp(pattern.data()) != nullptr ? pattern : std::string("/tmp");
-    }();
-    return folder;
-}
 
 template <class Data>
 void Bind(Data& data, const std::string& folder) {
@@ -75,7 +71,9 @@ void Lists(const std::string& folder) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string folder = Folder();
+    const zorvek::fuzz::ScratchFolder& scratch = zorvek::fuzz::ScratchFolder::OnDisk();
+    scratch.Clear();
+    const std::string& folder = scratch.Path();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (const char* name : {"p.Json", "default.Json", "ProfileList.ini", "macro.config", "m.mac",
                              "ShootData_0.Shoot", "noviq_light.config"})
