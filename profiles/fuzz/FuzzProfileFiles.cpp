@@ -4,15 +4,13 @@
 // disk: every file is written crash-safe (synced and renamed) as the program
 // writes it, so this target runs tens of inputs a second. The in-memory
 // targets (fuzz_profile_documents, fuzz_macro_files) cover the same parsers
-// thousands of times faster.
+// many times faster.
 #include "common/fuzz/FuzzInput.h"
-#include "profiles/CHs6533Profiledata.h"
-#include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
-#include "profiles/CMouseProfiledata.h"
 #include "profiles/CProfileList.h"
 #include "profiles/EventImage.h"
 #include "profiles/JsonFile.h"
+#include "profiles/fuzz/ProfileDataWalk.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,39 +19,6 @@
 namespace {
 
 using namespace zorvek::profiles;
-
-template <class Data>
-void Bind(Data& data, const std::string& folder) {
-    data.SetDefaultProfilePath(folder + "/default.Json");
-    data.SetProfilePath(folder + "/p.Json");
-    data.SetLightConfigPath(folder + "/noviq_light.config");
-    data.LoadDeviceSection(folder + "/p.Json");
-    data.LoadLightConfig(folder + "/noviq_light.config");
-    data.GetLightInfo();
-    data.GetLightList();
-    data.GetCustomEffectSteps();
-    data.SetKeyList(data.GetKeyList());
-}
-
-void Profiles(const std::string& folder) {
-    CKeyboardProfiledata keyboard;
-    Bind(keyboard, folder);
-    keyboard.GetAudioLightInfo();
-    keyboard.SetKeyboardSystem(keyboard.GetKeyboardSystem());
-    int group = keyboard.GetCustomLightGroup();
-    keyboard.SetCustomLightColors(keyboard.GetCustomLightColors(group, 16), group);
-    keyboard.Save();
-    CMouseProfiledata mouse;
-    Bind(mouse, folder);
-    mouse.SetDpiStages(mouse.GetDpiStages());
-    mouse.SetMouseSystem(mouse.GetMouseSystem());
-    mouse.GetCorrectInfo();
-    CHs6533Profiledata headset;
-    Bind(headset, folder);
-    headset.SetEqValues(headset.GetHeadsetSystem().eqType, headset.GetEqValues(0));
-    headset.SetCustomEqNames(headset.GetCustomEqNames());
-    headset.GetCustomEqValues(0);
-}
 
 void Lists(const std::string& folder) {
     CProfileList list;
@@ -78,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : {"p.Json", "default.Json", "ProfileList.ini", "macro.config", "m.mac",
                              "ShootData_0.Shoot", "noviq_light.config"})
         WriteFileAtomically(folder + "/" + name, bytes);
-    Profiles(folder);
+    zorvek::profiles::fuzzing::WalkProfileData(folder, true);
     Lists(folder);
     return 0;
 }

@@ -294,13 +294,26 @@ TEST(VhidBusServerLifetime, MayBeWatchedFromAnotherThreadWhileStartingAndStoppin
     EXPECT_FALSE(server.IsRunning());
 }
 
-TEST(VhidBusServerLifetime, ServesOnAFileSystemPath) {
+// A server offering node "alpha", and a fresh folder for a socket file.
+class VhidBusServerPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        path = folder + "/bus";
+        server.AddNode(Node("alpha", 1), &handler);
+    }
+    void TearDown() override {
+        server.Stop();
+        rmdir(folder.c_str());
+    }
+
     std::string folder = testing::TempDir() + "vhid-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    std::string path = folder + "/bus";
+    std::string path;
     RecordingHandler handler;
     VhidBusServer server;
-    server.AddNode(Node("alpha", 1), &handler);
+};
+
+TEST_F(VhidBusServerPath, ServesOnAFileSystemPath) {
     // A socket file left behind by a server that died is replaced.
     int stale = socket(AF_UNIX, SOCK_SEQPACKET, 0);
     sockaddr_un addr{};
@@ -316,16 +329,9 @@ TEST(VhidBusServerLifetime, ServesOnAFileSystemPath) {
     }
     struct stat st;
     EXPECT_NE(stat(path.c_str(), &st), 0) << "Stop removes the socket file";
-    rmdir(folder.c_str());
 }
 
-TEST(VhidBusServerLifetime, PathSocketIsTheOwnersWhateverTheUmask) {
-    std::string folder = testing::TempDir() + "vhid-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    std::string path = folder + "/bus";
-    RecordingHandler handler;
-    VhidBusServer server;
-    server.AddNode(Node("alpha", 1), &handler);
+TEST_F(VhidBusServerPath, SocketIsTheOwnersWhateverTheUmask) {
     for (mode_t mask : {0000, 0022, 0077, 0777}) {
         mode_t old = umask(mask);
         bool started = server.Start(path);
@@ -337,7 +343,6 @@ TEST(VhidBusServerLifetime, PathSocketIsTheOwnersWhateverTheUmask) {
         EXPECT_NE(BusTestClient::List(path).find("alpha"), std::string::npos);
         server.Stop();
     }
-    rmdir(folder.c_str());
 }
 
 // Connects to address as user nobody in a child process and asks for the
@@ -375,24 +380,19 @@ int ListAsAnotherUser(const std::string& address) {
     return WEXITSTATUS(status);
 }
 
-TEST(VhidBusServerLifetime, ServesItsOwnUserOnly) {
+TEST_F(VhidBusServerPath, ServesItsOwnUserOnly) {
     if (geteuid() != 0)
         GTEST_SKIP() << "acting as another user needs root";
-    std::string folder = testing::TempDir() + "vhid-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    RecordingHandler handler;
     // A unique abstract name (the program's demo bus), a chosen one, a path.
     for (const std::string& address :
-         {std::string(), "@zorvek-owner-test-" + std::to_string(getpid()), folder + "/bus"}) {
-        VhidBusServer server;
-        server.AddNode(Node("alpha", 1), &handler);
+         {std::string(), "@zorvek-owner-test-" + std::to_string(getpid()), path}) {
         ASSERT_TRUE(server.Start(address));
         EXPECT_EQ(ListAsAnotherUser(server.Address()), 0) << server.Address();
         EXPECT_NE(BusTestClient::List(server.Address()).find("alpha"), std::string::npos)
             << "the owner is still served";
+        server.Stop();
     }
-    rmdir(folder.c_str());
 }
 
 TEST(VhidBusServerLifetime, AnAddressThatDoesNotFitSaysSo) {
