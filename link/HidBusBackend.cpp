@@ -70,19 +70,34 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
+// A 16-bit field of a node: a whole number from 0 to 65535 (an optional one
+// may be missing and reads 0). False for anything else, before any
+// conversion: jsoncpp's throw on a negative or too large number or a string,
+// and a silent cut to 16 bits could turn a foreign id into a supported one.
+bool ReadField(const Json::Value& node, const char* key, bool required, uint16_t& out) {
+    const Json::Value& field = node[key];
+    if (field.isNull() && !required) {
+        out = 0;
+        return true;
+    }
+    if (!field.isUInt() || field.asUInt() > 0xFFFF)
+        return false;
+    out = static_cast<uint16_t>(field.asUInt());
+    return true;
+}
+
 bool ParseNode(const Json::Value& value, HidNodeInfo& info) {
-    if (!value.isObject() || !value["name"].isString() || !value["vendor"].isIntegral() ||
-        !value["product"].isIntegral() || !value["descriptor"].isString())
+    if (!value.isObject() || !value["name"].isString() || !value["descriptor"].isString())
         return false;
     std::string name = value["name"].asString();
     if (!ValidName(name))
         return false;
     info.node = std::string(HidBusBackend::kNodePrefix) + name;
-    info.vendorId = static_cast<uint16_t>(value["vendor"].asUInt());
-    info.productId = static_cast<uint16_t>(value["product"].asUInt());
-    info.version = static_cast<uint16_t>(value.get("version", 0).asUInt());
-    info.interfaceNumber = static_cast<uint16_t>(value.get("interface", 0).asUInt());
-    return DecodeHex(value["descriptor"].asString(), info.descriptor);
+    return ReadField(value, "vendor", true, info.vendorId) &&
+           ReadField(value, "product", true, info.productId) &&
+           ReadField(value, "version", false, info.version) &&
+           ReadField(value, "interface", false, info.interfaceNumber) &&
+           DecodeHex(value["descriptor"].asString(), info.descriptor);
 }
 
 } // namespace

@@ -112,5 +112,28 @@ TEST_F(HidBusClientTest, NodeGoingAwayEndsTheChannel) {
     EXPECT_FALSE(CHidChannel(backend).Open(command, true, true));
 }
 
+TEST_F(HidBusClientTest, AMalformedNumberSkipsItsNodeOnly) {
+    // Each field in turn: numbers that are negative, beyond 16 bits, beyond
+    // 32 bits, fractional, or not numbers at all.
+    const char* fields[] = {
+        R"("vendor": -1)",       R"("vendor": 70000)",  R"("vendor": 5e9)",
+        R"("vendor": "320f")",   R"("product": 1.5)",   R"("product": null)",
+        R"("version": -3)",      R"("version": 1e300)", R"("interface": "1")",
+        R"("interface": 65536)", R"("interface": [1])", R"("version": {"x": 1})"};
+    const std::string good = R"({"name": "good", "vendor": 1, "product": 2, "descriptor": "c0"})";
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        std::string bad = std::string(R"({"name": "bad", "vendor": 1, "product": 2, )") + field +
+                          R"(, "descriptor": "c0"})";
+        // A repeated key: the later value counts.
+        server.SetListing(R"({"version": 1, "nodes": [)" + bad + ", " + good + "]}");
+        std::vector<HidNodeInfo> nodes;
+        ASSERT_TRUE(backend->Enumerate(nodes));
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0].node, "vhid:good");
+        EXPECT_EQ(nodes[0].version, 0) << "a missing version reads 0";
+    }
+}
+
 } // namespace
 } // namespace zorvek::link

@@ -91,7 +91,14 @@ bool MiniBusServer::WaitForChannels(const std::string& name, size_t count) {
     return m_changed.wait_for(lock, kBound, [&] { return Channels(name) == count; });
 }
 
+void MiniBusServer::SetListing(const std::string& json) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listing = json;
+}
+
 std::string MiniBusServer::Listing() {
+    if (!m_listing.empty())
+        return m_listing;
     std::string json = "{\"version\": 1, \"nodes\": [";
     for (size_t i = 0; i < m_nodes.size(); ++i) {
         const Node& n = m_nodes[i];

@@ -26,6 +26,8 @@ public:
     void RemoveNode(const std::string& name);
     void SendInput(const std::string& name, const std::vector<uint8_t>& report);
     void SetControlStatus(uint8_t status) { m_controlStatus = status; }
+    // The JSON a listing answers with instead of the nodes' (empty: theirs).
+    void SetListing(const std::string& json);
     // Waits (bounded) until count W/S packets arrived; returns them all, each
     // with its type byte first.
     std::vector<std::vector<uint8_t>> WaitForPackets(size_t count);
@@ -58,6 +60,7 @@ private:
     std::vector<Client> m_clients;
     std::vector<std::vector<uint8_t>> m_packets;
     uint8_t m_controlStatus = 0;
+    std::string m_listing;
     bool m_stop = false;
 };
 
