@@ -171,6 +171,12 @@ TEST(SimProgramTest, OutOfFileDescriptorsItWaitsAndKeepsServingItsClients) {
     sim.ReadLine();
     BusTestClient channel(TestAddress());
     ASSERT_EQ(channel.Open("mouse"), 0);
+    // What the channel does below, done once before: the undefined-behaviour
+    // sanitizer checks a type the first time it meets it, and needs a pipe
+    // (two descriptors) to do so.
+    sim.Write("event mouse 0x401\n");
+    std::vector<uint8_t> packet;
+    ASSERT_TRUE(channel.Receive(packet));
 
     rlimit plenty{};
     ASSERT_EQ(prlimit(sim.Pid(), RLIMIT_NOFILE, nullptr, &plenty), 0);
@@ -183,7 +189,6 @@ TEST(SimProgramTest, OutOfFileDescriptorsItWaitsAndKeepsServingItsClients) {
 
     double runnableBefore = RunnableNanoseconds(sim.Pid());
     auto start = std::chrono::steady_clock::now();
-    std::vector<uint8_t> packet;
     EXPECT_FALSE(waiting.Receive(packet, 1000)) << "no descriptor to serve it with";
     sim.Write("event mouse 0x401\n");
     ASSERT_TRUE(channel.Receive(packet)) << "the open channel is still served";
