@@ -1,6 +1,7 @@
 #include "link/HidReportDescriptor.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zorvek::link {
 
@@ -67,6 +68,14 @@ int32_t SignExtend(uint32_t value, uint32_t bitSize) {
         return static_cast<int32_t>(value);
     uint32_t sign = 1u << (bitSize - 1);
     return static_cast<int32_t>((value ^ sign) - sign);
+}
+
+// The logical value of raw field bits: signed when the logical range has a
+// negative minimum, else unsigned.
+int64_t LogicalValue(const HidField& f, uint32_t raw) {
+    if (f.logicalMinimum < 0)
+        return SignExtend(raw, f.bitSize);
+    return raw;
 }
 
 size_t KindIndex(HidReportKind kind) {
@@ -483,7 +492,7 @@ uint16_t ButtonUsage(const HidField& f, const std::vector<uint16_t>& usages, con
                      uint32_t element) {
     if (f.IsArray()) {
         uint32_t raw = ExtractBits(data, f.bitOffset + element * f.bitSize, f.bitSize);
-        int64_t value = f.logicalMinimum < 0 ? SignExtend(raw, f.bitSize) : raw;
+        int64_t value = LogicalValue(f, raw);
         if (value < f.logicalMinimum || value > f.logicalMaximum)
             return 0;
         int64_t index = value - f.logicalMinimum;
@@ -502,6 +511,21 @@ uint16_t ButtonUsage(const HidField& f, const std::vector<uint16_t>& usages, con
     if (f.usageCount == 0)
         return 0;
     return usages[f.usageIndex + std::min(element, f.usageCount - 1)];
+}
+
+// The physical value of a logical one, scaled linearly between the field's
+// logical and physical ranges. Both spans may take 33 bits, so their product
+// is formed in 128 bits; a logical value outside its declared range (as a
+// hostile device may send) can scale beyond 32 bits and is held at the
+// nearest representable value.
+int32_t ScaleToPhysical(const HidField& f, int64_t logical) {
+    using Wide = __int128;
+    Wide span = static_cast<Wide>(f.physicalMaximum) - f.physicalMinimum;
+    Wide range = static_cast<Wide>(f.logicalMaximum) - f.logicalMinimum;
+    Wide physical =
+        f.physicalMinimum + (static_cast<Wide>(logical) - f.logicalMinimum) * span / range;
+    return static_cast<int32_t>(std::clamp<Wide>(physical, std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max()));
 }
 
 bool FieldFits(const HidField& f, uint32_t bits, size_t dataBytes) {
@@ -555,15 +579,11 @@ bool HidReportDescriptor::Unpack(const uint8_t* report, size_t length, HidReport
             return false;
         }
         item.rawValue = ExtractBits(data, bit, own.bitSize);
-        int64_t logical =
-            own.logicalMinimum < 0 ? SignExtend(item.rawValue, own.bitSize) : item.rawValue;
-        if (own.physicalMaximum > own.physicalMinimum && own.logicalMaximum > own.logicalMinimum) {
-            int64_t span = static_cast<int64_t>(own.physicalMaximum) - own.physicalMinimum;
-            logical = own.physicalMinimum +
-                      (logical - own.logicalMinimum) * span /
-                          (static_cast<int64_t>(own.logicalMaximum) - own.logicalMinimum);
-        }
-        item.scaledValue = static_cast<int32_t>(logical);
+        int64_t logical = LogicalValue(own, item.rawValue);
+        item.scaledValue =
+            own.physicalMaximum > own.physicalMinimum && own.logicalMaximum > own.logicalMinimum
+                ? ScaleToPhysical(own, logical)
+                : static_cast<int32_t>(logical);
     }
     return true;
 }

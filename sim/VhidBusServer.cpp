@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -47,14 +48,21 @@ std::string UniqueAbstractName() {
            std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ULL);
 }
 
-// Fills addr for address; false when it does not fit.
+// Fills addr for address; false with errno set when it is empty (EINVAL) or
+// does not fit (ENAMETOOLONG).
 bool MakeAddress(const std::string& address, sockaddr_un& addr, socklen_t& length) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
     bool abstract = !address.empty() && address[0] == '@';
     std::string name = abstract ? address.substr(1) : address;
-    if (name.empty() || name.size() + 1 > sizeof addr.sun_path)
+    if (name.empty()) {
+        errno = EINVAL;
         return false;
+    }
+    if (name.size() + 1 > sizeof addr.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     std::memcpy(addr.sun_path + (abstract ? 1 : 0), name.data(), name.size());
     // Abstract: the leading NUL and the name; path: the name and its NUL.
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
@@ -74,9 +82,15 @@ int BindListener(const std::string& address) {
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 || listen(fd, 64) != 0) {
+    // The socket file gets its mode before listen, so that nobody can
+    // connect while the umask's mode applies.
+    bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    bool owned = bound && (address[0] == '@' || chmod(address.c_str(), 0600) == 0);
+    if (!owned || listen(fd, 64) != 0) {
         int saved = errno;
         close(fd);
+        if (bound && address[0] != '@')
+            unlink(address.c_str());
         errno = saved;
         return -1;
     }
@@ -99,8 +113,10 @@ VhidBusServer::~VhidBusServer() {
 
 bool VhidBusServer::Start(const std::string& address) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_running)
+    if (m_running) {
+        errno = EBUSY;
         return false;
+    }
     std::string chosen = address;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -111,18 +127,26 @@ bool VhidBusServer::Start(const std::string& address) {
             break;
     }
     if (fd < 0) {
-        ZLOG_ERROR("vhid", "cannot serve on %s: %s", chosen.c_str(), std::strerror(errno));
+        int error = errno;
+        ZLOG_ERROR("vhid", "cannot serve on %s: %s", chosen.c_str(), std::strerror(error));
+        errno = error;
         return false;
     }
     m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (m_wakeFd < 0) {
+        int error = errno;
         close(fd);
+        if (chosen[0] != '@')
+            unlink(chosen.c_str());
+        errno = error;
         return false;
     }
     m_listenFd = fd;
     m_address = chosen;
     m_socketPath = chosen[0] == '@' ? std::string() : chosen;
     m_stop = false;
+    m_acceptStarved = false;
+    m_acceptResumes = Clock::time_point();
     m_running = true;
     m_thread = std::thread(&VhidBusServer::Loop, this);
     m_threadId = m_thread.get_id();
@@ -268,9 +292,14 @@ void VhidBusServer::Wake() const {
 }
 
 int VhidBusServer::PollTimeoutLocked() const {
-    if (m_delayed.empty())
+    std::optional<Clock::time_point> next;
+    if (!m_delayed.empty())
+        next = m_delayed.front().due;
+    if (m_acceptStarved && (!next || m_acceptResumes < *next))
+        next = m_acceptResumes;
+    if (!next)
         return -1;
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_delayed.front().due - Clock::now());
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
     return static_cast<int>(std::max<int64_t>(0, wait.count()));
 }
 
@@ -280,7 +309,10 @@ void VhidBusServer::Loop() {
     while (!m_stop) {
         fds.clear();
         fds.push_back({m_wakeFd, POLLIN, 0});
-        fds.push_back({m_listenFd, POLLIN, 0});
+        // Out of descriptors: the listen socket stays ready, so it is left
+        // out of the poll until accepting is due again.
+        bool accepting = !m_acceptStarved || Clock::now() >= m_acceptResumes;
+        fds.push_back({m_listenFd, static_cast<short>(accepting ? POLLIN : 0), 0});
         for (const auto& [fd, client] : m_clients) {
             short events = POLLIN;
             if (!client.out.empty())
@@ -318,11 +350,39 @@ void VhidBusServer::Loop() {
     }
 }
 
+bool VhidBusServer::PeerAllowed(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    if (peer.uid == geteuid() || peer.uid == 0)
+        return true;
+    ZLOG_WARN("vhid", "refused a connection of user %u", static_cast<unsigned>(peer.uid));
+    return false;
+}
+
 void VhidBusServer::AcceptLocked() {
     for (;;) {
         int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                if (!m_acceptStarved)
+                    ZLOG_WARN("vhid", "cannot accept a connection (%s); serving the %zu open ones",
+                              std::strerror(errno), m_clients.size());
+                m_acceptStarved = true;
+                m_acceptResumes = Clock::now() + kAcceptPause;
+            }
             return;
+        }
+        if (m_acceptStarved)
+            ZLOG_INFO("vhid", "accepting connections again");
+        m_acceptStarved = false;
+        if (!PeerAllowed(fd)) {
+            close(fd);
+            continue;
+        }
         if (m_clients.size() >= kMaxClients) {
             ZLOG_WARN("vhid", "too many connections; refusing one");
             close(fd);

@@ -22,6 +22,13 @@ namespace zorvek::sim {
 // reports fan out to every open channel of the node in order and are never
 // dropped while the channel is open. Removing a node closes its channels.
 //
+// Only the user the server runs as (and root) is served: a connection of
+// another user is closed at once (its credentials come with the socket), and
+// a path socket is made readable and writable by its owner only. When the
+// process runs out of file descriptors, new connections wait in the listen
+// queue and accepting is tried again every kAcceptPause while the open
+// connections go on being served.
+//
 // One thread serves all connections. Every public member is thread-safe;
 // handlers run on the server thread without any server lock held.
 class VhidBusServer {
@@ -29,6 +36,8 @@ public:
     // Packets a channel may have waiting before the server gives up on a
     // client that does not read (the channel is then closed).
     static constexpr size_t kMaxQueuedPackets = 65536;
+    // How long accepting rests after running out of file descriptors.
+    static constexpr std::chrono::milliseconds kAcceptPause{100};
 
     VhidBusServer();
     ~VhidBusServer();
@@ -36,9 +45,11 @@ public:
     VhidBusServer& operator=(const VhidBusServer&) = delete;
 
     // Binds address ("@name" abstract, else a file-system path; an existing
-    // socket file at the path is replaced) and starts the server thread. An
-    // empty address picks a unique abstract name. False when the socket cannot
-    // be bound or the server already runs.
+    // socket file at the path is replaced, the new one gets mode 0600) and
+    // starts the server thread. An empty address picks a unique abstract
+    // name. False when the socket cannot be bound (errno tells why:
+    // ENAMETOOLONG for an address longer than a socket address holds,
+    // EADDRINUSE, EACCES, ...) or the server already runs (EBUSY).
     bool Start(const std::string& address = {});
     // Closes every connection, stops the thread and removes a path socket.
     // Nodes stay registered (a later Start offers them again). Safe to call
@@ -94,6 +105,8 @@ private:
     void Loop();
     int PollTimeoutLocked() const;
     void AcceptLocked();
+    // True when the peer of a new connection is the server's user or root.
+    static bool PeerAllowed(int fd);
     void ReadClient(Client& client, std::unique_lock<std::mutex>& lock);
     void HandlePacket(Client& client, const uint8_t* data, size_t size,
                       std::unique_lock<std::mutex>& lock);
@@ -125,6 +138,9 @@ private:
     std::string m_address;
     std::string m_socketPath; // file-system path to unlink at Stop, or empty
     int m_listenFd = -1;
+    // While the process has no file descriptor to spare: no accepting before.
+    Clock::time_point m_acceptResumes{};
+    bool m_acceptStarved = false;
     int m_wakeFd = -1;
     bool m_stop = false;    // asked to stop; the thread is ending
     bool m_running = false; // from Start until Stop has cleaned up

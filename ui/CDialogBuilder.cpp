@@ -31,6 +31,8 @@ namespace {
 constexpr int kMaxDepth = 64;
 constexpr int kMaxIncludeDepth = 8;
 thread_local int t_includeDepth = 0;
+// Includes the outermost build on this thread may still make.
+thread_local int t_includesLeft = CDialogBuilder::kMaxIncludes;
 
 std::map<CDuiString, CDialogBuilder::Factory>& Registry() {
     static std::map<CDuiString, CDialogBuilder::Factory> registry;
@@ -84,6 +86,8 @@ CControlUI* CDialogBuilder::CreateBuiltin(const CDuiString& tag) {
 CControlUI* CDialogBuilder::Create(const CDuiString& file, IDialogBuilderCallback* callback,
                                    CPaintManagerUI* manager, CControlUI* parent) {
     m_error.clear();
+    if (t_includeDepth == 0)
+        t_includesLeft = kMaxIncludes;
     if (t_includeDepth >= kMaxIncludeDepth) {
         m_error = "layouts nested too deep at " + file;
         return nullptr;
@@ -104,6 +108,8 @@ CControlUI* CDialogBuilder::Create(const CDuiString& file, IDialogBuilderCallbac
 CControlUI* CDialogBuilder::CreateFromText(const CDuiString& xml, IDialogBuilderCallback* callback,
                                            CPaintManagerUI* manager, CControlUI* parent) {
     m_error.clear();
+    if (t_includeDepth == 0)
+        t_includesLeft = kMaxIncludes;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS) {
         m_error = CDuiString("layout text: ") + (doc.ErrorStr() ? doc.ErrorStr() : "malformed");
@@ -197,6 +203,11 @@ void CDialogBuilder::Include(const tinyxml2::XMLElement* element, CContainerUI* 
     int count = std::clamp(
         parse::Int(element->Attribute("count") ? element->Attribute("count") : "1", 1), 1, 64);
     for (int i = 0; i < count; ++i) {
+        if (t_includesLeft <= 0) {
+            m_warnings.push_back(m_where + ": Include " + source + ": too many included layouts");
+            return;
+        }
+        --t_includesLeft;
         CDialogBuilder sub;
         if (!sub.Create(source, m_callback, m_manager, parent)) {
             m_warnings.push_back(m_where + ": Include " + source + ": " + sub.GetLastError());

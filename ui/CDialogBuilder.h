@@ -23,6 +23,10 @@ class CPaintManagerUI;
 class CDialogBuilder {
 public:
     using Factory = CControlUI* (*)();
+    // Layouts one build includes at most, however they nest and repeat
+    // (Include count="64" in a layout that includes itself would otherwise
+    // build 64^8 copies); further Include elements are skipped with a warning.
+    static constexpr int kMaxIncludes = 256;
 
     // file: a path relative to the skin folder ('\' or '/' separators), an
     // absolute path, or a resource name of "res.xml". The new tree is added

@@ -4,7 +4,9 @@
 #include "tests/link/TestDescriptors.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
+#include <utility>
 
 namespace zorvek::link {
 namespace {
@@ -83,6 +85,80 @@ TEST(HidReportDescriptor, ButtonsAndSignedValues) {
     EXPECT_EQ(items[2].scaledValue, 300);
     // A report cut before Y fails the value decode.
     EXPECT_FALSE(d.Unpack(report, 4, HidReportKind::Input, items.data(), items.size()));
+}
+
+// One 32-bit value (usage X) scaled from a logical to a physical range.
+std::vector<uint8_t> ScaledValueDescriptor(int32_t logicalMin, int32_t logicalMax,
+                                           int32_t physicalMin, int32_t physicalMax) {
+    std::vector<uint8_t> bytes = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x30};
+    for (auto [tag, value] : {std::pair<uint8_t, int32_t>{0x17, logicalMin},
+                              {0x27, logicalMax},
+                              {0x37, physicalMin},
+                              {0x47, physicalMax}}) {
+        bytes.push_back(tag);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    }
+    bytes.insert(bytes.end(), {0x75, 0x20, 0x95, 0x01, 0x81, 0x02, 0xC0});
+    return bytes;
+}
+
+TEST(HidReportDescriptor, PhysicalScalingOfExtremeValues) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t logicalMin, logicalMax, physicalMin, physicalMax;
+        uint32_t raw;
+        int32_t scaled;
+    } cases[] = {
+        // Full ranges: the product of the spans does not fit 64 bits.
+        {kMin, kMax, kMin, kMax, 0x7FFFFFFF, kMax},
+        {kMin, kMax, kMin, kMax, 0x80000000, kMin},
+        {kMin, kMax, kMin, kMax, 0xFFFFFFFF, -1},
+        {kMin, kMax, kMin, kMax, 0, 0},
+        {kMin, kMax, 0, 1000, 0x7FFFFFFF, 1000},
+        // Negative values of a signed range scale as negative values.
+        {-100, 100, -1000, 1000, 0xFFFFFFF6, -100},
+        // Values outside the logical range scale beyond 32 bits: held.
+        {0, 1, 0, 1000, 1, 1000},
+        {0, 1, 0, 1000, 0xFFFFFFFF, kMax},
+        {-1, 1, kMin, kMax, 0x80000000, kMin},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.logicalMin << ".." << c.logicalMax << " -> " << c.physicalMin << ".."
+                     << c.physicalMax << " raw " << c.raw);
+        HidReportDescriptor d;
+        ASSERT_TRUE(d.Parse(
+            ScaledValueDescriptor(c.logicalMin, c.logicalMax, c.physicalMin, c.physicalMax)))
+            << d.Error();
+        auto items = d.BuildDataItems(1, HidReportKind::Input);
+        ASSERT_EQ(items.size(), 1u);
+        const uint8_t report[] = {0, static_cast<uint8_t>(c.raw), static_cast<uint8_t>(c.raw >> 8),
+                                  static_cast<uint8_t>(c.raw >> 16),
+                                  static_cast<uint8_t>(c.raw >> 24)};
+        ASSERT_TRUE(
+            d.Unpack(report, sizeof report, HidReportKind::Input, items.data(), items.size()));
+        EXPECT_EQ(items[0].rawValue, c.raw);
+        EXPECT_EQ(items[0].scaledValue, c.scaled);
+    }
+}
+
+TEST(HidReportDescriptor, ArrayIndexesBelowZeroWhenTheLogicalMinimumIsNegative) {
+    // Buttons 1 to 4 as an 8-bit array with logical values -1 to 2.
+    const std::vector<uint8_t> bytes = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x05, 0x09,
+                                        0x19, 0x01, 0x29, 0x04, 0x15, 0xFF, 0x25, 0x02,
+                                        0x75, 0x08, 0x95, 0x01, 0x81, 0x00, 0xC0};
+    HidReportDescriptor d;
+    ASSERT_TRUE(d.Parse(bytes)) << d.Error();
+    auto items = d.BuildDataItems(1, HidReportKind::Input);
+    ASSERT_EQ(items.size(), 1u);
+    for (auto [value, usage] :
+         {std::pair<uint8_t, uint16_t>{0xFF, 1}, {0x00, 2}, {0x02, 4}, {0x03, 0}, {0xFE, 0}}) {
+        const uint8_t report[] = {0, value};
+        d.Unpack(report, sizeof report, HidReportKind::Input, items.data(), items.size());
+        EXPECT_EQ(items[0].usages[0], usage) << int(value);
+    }
 }
 
 TEST(HidReportDescriptor, NoReportIdsSingleCollection) {

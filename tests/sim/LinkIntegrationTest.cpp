@@ -5,9 +5,11 @@
 #include "link/CHidChannel.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
+#include "link/HidBusBackend.h"
 #include "sim/Simulator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -309,6 +311,19 @@ TEST_F(LinkIntegrationTest, HeadsetAnswersCommandsAndTakesLedReports) {
     auto leds = sim.Emulator(SimAttachment::Headset).Leds();
     EXPECT_EQ(leds[0][0][0], 247);
     EXPECT_EQ(leds[0][0][6], 6);
+}
+
+TEST(LinkBusAddress, EveryAddressTheEmulatorServesOnIsReachable) {
+    Simulator sim;
+    sim.Plug(SimAttachment::Mouse);
+    // The longest abstract name: a 0 byte and 107 characters fill sun_path.
+    ASSERT_TRUE(sim.Start("@" + std::string(107, 'z')));
+    std::vector<link::HidNodeInfo> nodes;
+    EXPECT_TRUE(link::HidBusBackend(sim.Address()).Enumerate(nodes));
+    EXPECT_EQ(nodes.size(), 2u); // the mouse and its boot interface
+    errno = 0;
+    EXPECT_EQ(link::HidBusBackend::Connect("@" + std::string(108, 'z')), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
 }
 
 } // namespace

@@ -3,16 +3,21 @@
 #include "BusTestClient.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -289,13 +294,26 @@ TEST(VhidBusServerLifetime, MayBeWatchedFromAnotherThreadWhileStartingAndStoppin
     EXPECT_FALSE(server.IsRunning());
 }
 
-TEST(VhidBusServerLifetime, ServesOnAFileSystemPath) {
+// A server offering node "alpha", and a fresh folder for a socket file.
+class VhidBusServerPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        path = folder + "/bus";
+        server.AddNode(Node("alpha", 1), &handler);
+    }
+    void TearDown() override {
+        server.Stop();
+        rmdir(folder.c_str());
+    }
+
     std::string folder = testing::TempDir() + "vhid-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    std::string path = folder + "/bus";
+    std::string path;
     RecordingHandler handler;
     VhidBusServer server;
-    server.AddNode(Node("alpha", 1), &handler);
+};
+
+TEST_F(VhidBusServerPath, ServesOnAFileSystemPath) {
     // A socket file left behind by a server that died is replaced.
     int stale = socket(AF_UNIX, SOCK_SEQPACKET, 0);
     sockaddr_un addr{};
@@ -311,7 +329,94 @@ TEST(VhidBusServerLifetime, ServesOnAFileSystemPath) {
     }
     struct stat st;
     EXPECT_NE(stat(path.c_str(), &st), 0) << "Stop removes the socket file";
-    rmdir(folder.c_str());
+}
+
+TEST_F(VhidBusServerPath, SocketIsTheOwnersWhateverTheUmask) {
+    for (mode_t mask : {0000, 0022, 0077, 0777}) {
+        mode_t old = umask(mask);
+        bool started = server.Start(path);
+        umask(old);
+        ASSERT_TRUE(started) << std::oct << mask;
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << mask;
+        EXPECT_NE(BusTestClient::List(path).find("alpha"), std::string::npos);
+        server.Stop();
+    }
+}
+
+// Connects to address as user nobody in a child process and asks for the
+// listing: 1 when the listing came, 0 when the connection was refused or
+// closed without it, 2 when the child could not become that user.
+int ListAsAnotherUser(const std::string& address) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    bool abstract = address[0] == '@';
+    std::string name = abstract ? address.substr(1) : address;
+    std::memcpy(addr.sun_path + (abstract ? 1 : 0), name.data(), name.size());
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + 1);
+    pid_t child = fork();
+    if (child == 0) {
+        // Only system calls from here on: the parent has other threads.
+        constexpr uid_t kNobody = 65534;
+        if (syscall(SYS_setresgid, kNobody, kNobody, kNobody) != 0 ||
+            syscall(SYS_setresuid, kNobody, kNobody, kNobody) != 0)
+            _exit(2);
+        int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0)
+            _exit(0);
+        char request = 'L';
+        if (send(fd, &request, 1, MSG_NOSIGNAL) != 1)
+            _exit(0);
+        pollfd ready{fd, POLLIN, 0};
+        char answer[4096];
+        bool listed = poll(&ready, 1, BusTestClient::kWaitMs) == 1 &&
+                      recv(fd, answer, sizeof answer, 0) > 0 && answer[0] == 'l';
+        _exit(listed ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(VhidBusServerPath, ServesItsOwnUserOnly) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    // A unique abstract name (the program's demo bus), a chosen one, a path.
+    for (const std::string& address :
+         {std::string(), "@zorvek-owner-test-" + std::to_string(getpid()), path}) {
+        ASSERT_TRUE(server.Start(address));
+        EXPECT_EQ(ListAsAnotherUser(server.Address()), 0) << server.Address();
+        EXPECT_NE(BusTestClient::List(server.Address()).find("alpha"), std::string::npos)
+            << "the owner is still served";
+        server.Stop();
+    }
+}
+
+TEST(VhidBusServerLifetime, AnAddressThatDoesNotFitSaysSo) {
+    struct Case {
+        std::string address;
+        int error; // 0: served
+    } cases[] = {
+        {"@" + std::string(107, 'a'), 0}, // the longest abstract name
+        {"@" + std::string(108, 'a'), ENAMETOOLONG},
+        {"/tmp/" + std::string(200, 'a'), ENAMETOOLONG},
+        {"@", EINVAL},
+    };
+    RecordingHandler handler;
+    for (const Case& c : cases) {
+        VhidBusServer server;
+        server.AddNode(Node("alpha", 1), &handler);
+        errno = 0;
+        bool started = server.Start(c.address);
+        EXPECT_EQ(started, c.error == 0) << c.address;
+        if (started)
+            EXPECT_NE(BusTestClient::List(c.address).find("alpha"), std::string::npos);
+        else
+            EXPECT_EQ(errno, c.error) << c.address;
+    }
 }
 
 } // namespace

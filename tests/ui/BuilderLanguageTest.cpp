@@ -1,10 +1,12 @@
 #include "UiTestSupport.h"
 #include "ui/CButtonUI.h"
+#include "ui/CContainerUI.h"
 #include "ui/CHorizontalLayoutUI.h"
 #include "ui/CLabelUI.h"
 #include "ui/CResourceManager.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 using namespace DuiLib;
@@ -65,6 +67,34 @@ TEST(Builder, CustomTagsAndSubLayoutsWithBackslashPaths) {
     EXPECT_NE(t.pm.FindSubControlByName(panel, "panel_btn"), nullptr);
     EXPECT_NE(t.pm.FindControl("nested_dev"), nullptr);
     EXPECT_TRUE(t.builder.GetWarnings().empty());
+}
+
+int CountControls(CControlUI* control) {
+    int count = 1;
+    if (auto* container = dynamic_cast<CContainerUI*>(control))
+        for (int i = 0; i < container->GetCount(); ++i)
+            count += CountControls(container->GetItemAt(i));
+    return count;
+}
+
+TEST(Builder, IncludesAreBoundedInNumber) {
+    SkinFolder skin;
+    // Four copies of itself at each of the eight include levels: 4^8.
+    skin.dir.Write("fan.xml",
+                   R"(<Window><VerticalLayout><Include source="fan.xml" count="4"/>
+                      </VerticalLayout></Window>)");
+    CPaintManagerUI pm;
+    for (bool fromText : {false, true}) {
+        CDialogBuilder b;
+        std::unique_ptr<CControlUI> root(
+            fromText ? b.CreateFromText(R"(<VerticalLayout><Include source="fan.xml" count="4"/>
+                                           </VerticalLayout>)",
+                                        nullptr, &pm)
+                     : b.Create("fan.xml", nullptr, &pm));
+        ASSERT_NE(root, nullptr);
+        EXPECT_LE(CountControls(root.get()), CDialogBuilder::kMaxIncludes + 1);
+        EXPECT_FALSE(b.GetWarnings().empty());
+    }
 }
 
 TEST(Builder, BadInputGivesErrorsNotCrashes) {
