@@ -73,6 +73,12 @@ bool SameCatalogEntry(const InterfaceEntry& a, const InterfaceEntry& b) {
            a.kind == b.kind && a.role == b.role && a.usagePage == b.usagePage && a.usage == b.usage;
 }
 
+const char* CDeviceManager::TabNameKey(DeviceClass c) {
+    static const char* const keys[] = {"ms_device_name_text", "kb_device_name_text",
+                                       "mp_device_name_text", "hd_device_name_text"};
+    return keys[static_cast<int>(c)];
+}
+
 const char* CDeviceManager::ClassName(DeviceClass c) {
     static const char* const names[] = {"mouse", "keyboard", "mouse pad", "headset"};
     return names[static_cast<int>(c)];
@@ -223,10 +229,13 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     tab->BindTab(kPages, record.pageIndex);
     tab->SetDeviceType(page.kind, 0);
     tab->SetVisible(false);
-    std::string name = page.typeName;
-    if (cls == DeviceClass::Keyboard && DeviceCatalog::ModelTable().size() > 1)
-        name = DeviceCatalog::ModelTable()[1].displayName;
-    tab->SetDeviceIndex(static_cast<int>(m_tabs.size()), name);
+    // The strip names every device alike, by its kind in the interface
+    // language (a language key the label translates).
+    tab->SetDeviceIndex(static_cast<int>(m_tabs.size()), TabNameKey(cls));
+    // The battery shows once the device reports its power (a device that
+    // reports none shows none).
+    power->SetPowerKind(page.kind, 0);
+    power->ShowPowerLayout(false);
     tab->SetDevice(device);
     device->SetDeviceTab(tab);
     m_tabs.push_back(record);

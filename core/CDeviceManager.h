@@ -99,6 +99,8 @@ public:
     void DestroyAllDevices();
 
     static const char* ClassName(DeviceClass c);
+    // The language key of the name the strip shows for a device class.
+    static const char* TabNameKey(DeviceClass c);
 
 private:
     DuiLib::CContainerUI* Container(const char* name) const;

@@ -7,6 +7,7 @@
 #include "core/MainMessages.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
+#include "lighting/CLightControlUI.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
 #include "profiles/CLanguageList.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kLightStatus = "control_light_status";
 constexpr const char* kLightOnText = "control_light_on_text";
 constexpr const char* kLightOffText = "control_light_off_text";
+constexpr const char* kLightOnTip = "control_light_on_tip";
+constexpr const char* kLightOffTip = "control_light_off_tip";
 constexpr const char* kAppIcon = "common/app_icon_64.png";
 constexpr int kScalingDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
@@ -60,6 +63,12 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     hooks.currentProfileId = [] { return std::string(); };
     hooks.tabsChanged = [this] { OnTabsChanged(); };
     m_devices->SetHooks(std::move(hooks));
+    m_lightingHooks.selectCustomGroup = [](CVanterUSBDevice& device, int group) {
+        device.SetCustomGroup(group);
+    };
+    m_lightingHooks.refreshCustomView = [](CVanterUSBDevice& device) {
+        device.LoadCustomColours();
+    };
 }
 
 CMainWnd::~CMainWnd() {
@@ -248,9 +257,14 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     case RouteOwner::Profiles:
         m_profiles.HandleNotify(msg, device);
         break;
+    case RouteOwner::KeyPicture:
+        // The keys of the picture; the key-setting panel's own controls wait
+        // for that panel.
+        if (page)
+            page->HandlePageNotify(msg);
+        break;
     default:
-        // The key picture, recoil, macro, skin and settings routes wait for
-        // their panels.
+        // The recoil, macro, skin and settings routes wait for their panels.
         break;
     }
 }
@@ -282,6 +296,9 @@ void CMainWnd::OnTabsChanged() {
     const lighting::LightingDevices lists = LightingLists();
     m_sync.SetDevices(lists);
     lighting::ApplySameModeAllowed(lists, m_devices->CountPresentTabs().second);
+    // A device that arrives while the lighting is released starts released.
+    if (!m_lightControl)
+        ApplyLightControl(false);
 }
 
 void CMainWnd::OnLanguageChanged(int language) {
@@ -301,13 +318,20 @@ void CMainWnd::ToggleLightControl() {
     ApplyLightControl(on);
 }
 
+// Released, other programs drive the lighting: the program shows no
+// lighting on the pictures and its lighting panels take no changes.
 void CMainWnd::ApplyLightControl(bool on) {
     m_lightControl = on;
-    if (CControlUI* status = m_pm.FindControl(kLightStatus))
+    if (CControlUI* status = m_pm.FindControl(kLightStatus)) {
         status->SetText(on ? kLightOnText : kLightOffText);
+        status->SetToolTip(on ? kLightOnTip : kLightOffTip);
+    }
     m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
-        if (DrivesLighting(c))
-            device.SetLightControl(on);
+        if (!DrivesLighting(c))
+            return;
+        device.SetLightControl(on);
+        if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
+            panel->SetReleased(!on);
     });
 }
 

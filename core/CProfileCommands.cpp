@@ -23,6 +23,10 @@ constexpr const char* kCombo = "device_profile_combo";
 constexpr const char* kNameInUseKey = "message_text_5";
 constexpr const char* kBlankNameKey = "message_text_25";
 constexpr const char* kMacrosTooLongKey = "message_text_16";
+constexpr const char* kLastProfileKey = "data_last_profile_text";
+constexpr const char* kNotAProfileKey = "message_profile_bad_file";
+constexpr const char* kNameEdit = "device_profile_name_edit";
+constexpr const char* kSaveName = "device_profile_edit_save_btn";
 
 // A file name for the export dialog from a profile name: no folder parts.
 std::string ExportFileName(const std::string& name) {
@@ -214,6 +218,9 @@ bool CProfileCommands::HandleNotify(const DuiLib::TNotifyUI& msg, CVanterUSBDevi
             OnComboChanged(*device);
         return true;
     }
+    // Enter in the name edit renames, as the save button does.
+    if (msg.sType == DuiLib::notify::kReturn && name == kNameEdit)
+        return !device || OnClick(kSaveName, *device);
     if (msg.sType != DuiLib::notify::kClick)
         return false;
     if (!device)
@@ -227,11 +234,10 @@ bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device
         void (CProfileCommands::*run)(CDeviceProfileUI&);
     };
     static const Action kActions[] = {
-        {"device_add_btn", &CProfileCommands::Add},
         {"device_copy_btn", &CProfileCommands::Copy},
         {"device_import_btn", &CProfileCommands::Import},
         {"device_export_btn", &CProfileCommands::Export},
-        {"device_profile_edit_save_btn", &CProfileCommands::SaveName},
+        {kSaveName, &CProfileCommands::SaveName},
     };
     if (!IsProfileButton(name))
         return false;
@@ -251,6 +257,8 @@ bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device
     FlushApply();
     if (action)
         (this->*action->run)(*panel);
+    else if (name == "device_add_btn")
+        Add(*panel, device);
     else if (name == "device_sub_btn")
         Delete(*panel, device);
     else
@@ -260,9 +268,22 @@ bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device
 
 // ------------------------------------------------------------- commands
 
-void CProfileCommands::Add(CDeviceProfileUI& panel) {
-    if (m_hooks.confirm("message_text_27"))
-        ShowListRefusal(panel.AddProfile(), panel.List().FailedPath());
+// The new profile is the one the combo shows and the device works on (the
+// list file already names it the selected one).
+void CProfileCommands::Add(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
+    if (!ConfirmAndRun("message_text_27", [&panel] { return panel.AddProfile(); }, panel))
+        return;
+    panel.SelectProfile(static_cast<int>(panel.List().Entries().size()) - 1, false);
+    ApplySelection(device);
+}
+
+bool CProfileCommands::ConfirmAndRun(const char* key, const std::function<ListResult()>& run,
+                                     CDeviceProfileUI& panel) {
+    if (!m_hooks.confirm(key))
+        return false;
+    ListResult result = run();
+    ShowListRefusal(result, panel.List().FailedPath());
+    return result == ListResult::kDone;
 }
 
 void CProfileCommands::Copy(CDeviceProfileUI& panel) {
@@ -271,6 +292,11 @@ void CProfileCommands::Copy(CDeviceProfileUI& panel) {
 }
 
 void CProfileCommands::Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
+    // The last profile stays: say so rather than ask to delete it.
+    if (panel.List().Entries().size() <= 1) {
+        m_hooks.showKey(kLastProfileKey);
+        return;
+    }
     if (!m_hooks.confirm("message_text_29"))
         return;
     ListResult result = panel.DeleteProfile();
@@ -290,8 +316,9 @@ void CProfileCommands::Import(CDeviceProfileUI& panel) {
         return;
     ListResult result = panel.ImportProfile(path);
     if (result == ListResult::kBadFile) {
-        // A file without a profile's name and identifier is ignored.
+        // A file without a profile's name and identifier adds nothing.
         ZLOG_INFO(kLog, "not a profile file: %s", path.c_str());
+        m_hooks.showKey(kNotAProfileKey);
         return;
     }
     ShowListRefusal(result, panel.List().FailedPath());
@@ -311,14 +338,9 @@ void CProfileCommands::Export(CDeviceProfileUI& panel) {
 }
 
 void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
-    if (!m_hooks.confirm("message_text_22"))
+    // Without a default profile nothing is replaced, and nothing else goes.
+    if (!ConfirmAndRun("message_text_22", [&panel] { return panel.ResetProfile(); }, panel))
         return;
-    ListResult result = panel.ResetProfile();
-    if (result != ListResult::kDone) {
-        // Without a default profile nothing is replaced, and nothing else goes.
-        ShowListRefusal(result, panel.List().FailedPath());
-        return;
-    }
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
     json::RemoveFile(paths::Join(folder, kFavouritesFile));
     device.SetProfileId(panel.GetCurrentProfileId());

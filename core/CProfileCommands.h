@@ -58,7 +58,8 @@ public:
     void SetUserDataFolder(const std::string& folder) { m_userData = folder; }
 
     // A notification of the profile controls ("click" of the buttons,
-    // "itemselect" of "device_profile_combo") for the current device. True
+    // "itemselect" of "device_profile_combo", "return" in the name edit) for
+    // the current device. True
     // when the notification is one of them (handled or, without a device or
     // panel, dropped).
     bool HandleNotify(const DuiLib::TNotifyUI& msg, CVanterUSBDevice* device);
@@ -97,7 +98,7 @@ public:
     static std::string DialogFilter();
 
 private:
-    void Add(CDeviceProfileUI& panel);
+    void Add(CDeviceProfileUI& panel, CVanterUSBDevice& device);
     void Delete(CDeviceProfileUI& panel, CVanterUSBDevice& device);
     void Copy(CDeviceProfileUI& panel);
     void Import(CDeviceProfileUI& panel);
@@ -108,6 +109,10 @@ private:
     // The message of a refusal (none for kDone); path names the file a
     // refusal about a file is about.
     void ShowListRefusal(profiles::ListResult result, const std::string& path = std::string());
+    // Asks to confirm key, then runs the list operation; true once it was
+    // done (a refusal is shown).
+    bool ConfirmAndRun(const char* key, const std::function<profiles::ListResult()>& run,
+                       CDeviceProfileUI& panel);
     // Applies a pending selection at once (before another profile command).
     void FlushApply();
     void SetDefaultHooks();

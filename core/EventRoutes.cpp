@@ -21,6 +21,7 @@ constexpr const char* kColour = "colorchanged";
 constexpr const char* kEnter = "msenter";
 constexpr const char* kLeave = "msleave";
 constexpr const char* kSelectEnd = "click_select_end";
+constexpr const char* kReturn = "return";
 
 constexpr RouteEntry E(const char* type, const char* name, O owner, A action = A::Delegate) {
     return {type, name, false, owner, action};
@@ -42,6 +43,7 @@ constexpr RouteEntry kRoutes[] = {
     P(kClick, "windowdeviceset_", O::MainWindow, A::OpenDesktopSettings),
     P(kClick, "key_", O::KeyPicture),
     P(kClick, "noviqms_key_", O::KeyPicture),
+    P(kClick, "light_", O::Lighting),
     P(kClick, "color_option_", O::Lighting),
     P(kClick, "DPI_color_option_", O::Lighting),
     E(kClick, "custom_bright_color_btn", O::Lighting),
@@ -193,6 +195,7 @@ constexpr RouteEntry kRoutes[] = {
     E(kColour, "deng_audioColor_Pallet", O::AudioLighting),
     P(kEnter, "noviqms_key_", O::KeyPicture),
     P(kLeave, "noviqms_key_", O::KeyPicture),
+    E(kReturn, "device_profile_name_edit", O::Profiles),
     E(kItemClick, "macro_action", O::Macros),
     E(kTextChanged, "macro_action", O::Macros),
     E(kSelectEnd, "device_key_light", O::Lighting),

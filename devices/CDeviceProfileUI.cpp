@@ -115,6 +115,9 @@ void CDeviceProfileUI::SetItemText(int index, const std::string& name) {
         return;
     item->SetText(name);
     item->SetToolTip(name);
+    // The rows live in the drop-down: the combo shows the new text only
+    // when told that its items changed.
+    combo->UpdatePeer(DuiLib::kPeerItems | DuiLib::kPeerText);
 }
 
 void CDeviceProfileUI::FillCombo() {

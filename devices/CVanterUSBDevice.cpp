@@ -3,6 +3,7 @@
 #include "common/JsonAccess.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
+#include "devices/ButtonNames.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DevicePageControls.h"
 #include "devices/ILightPanel.h"
@@ -10,6 +11,8 @@
 #include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDeviceOptionUI.h"
+#include "ui/CMpDevicePowerUI.h"
+#include "ui/COptionUI.h"
 #include "ui/CTabLayoutUI.h"
 #include "ui/CUiBackend.h"
 #include "ui/IEventLoop.h"
@@ -223,9 +226,24 @@ void CVanterUSBDevice::StepMode(int mode) {
     m_core.Lighting().PlayEffectList();
 }
 
+// While the lighting is released the picture shows its lights off: the
+// program no longer shows what the device does.
 void CVanterUSBDevice::RenderLights() {
     if (GetLightControl())
         m_picture.Paint(m_core.Lighting());
+    else
+        m_picture.PaintOff();
+}
+
+bool CVanterUSBDevice::ToggleLedColour(int led, uint8_t red, uint8_t green, uint8_t blue) {
+    return m_core.ToggleLedColour(led, red, green, blue, ProfileData());
+}
+
+void CVanterUSBDevice::ShowPowerReport(const uint8_t* report, int length) {
+    if (CMpDevicePowerUI* panel = GetPowerPanel()) {
+        panel->ShowPowerReport(report, length);
+        panel->ShowPowerLayout(true);
+    }
 }
 
 void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {
@@ -420,11 +438,29 @@ void CVanterUSBDevice::FeedLevels(const float* values, int count) {
     (void)count;
 }
 
+void CVanterUSBDevice::SetCustomGroup(int group) {
+    (void)group;
+}
+
+void CVanterUSBDevice::LoadCustomColours() {}
+
 // ----------------------------------------------------------- page interface
 
+// A key of the picture is the one chosen, and the keys page opens to set
+// it, as its tab would open it.
 bool CVanterUSBDevice::HandlePageNotify(TNotifyUI& msg) {
-    (void)msg;
-    return false;
+    ButtonName name;
+    if (msg.sType != notify::kClick || !msg.pSender ||
+        !ParseButtonName(msg.pSender->GetName(), name) || name.prefix != page::kKeyButton ||
+        !m_picture.KeyButton(name.number))
+        return false;
+    SelectKey(name.number);
+    auto* tab = dynamic_cast<COptionUI*>(FindPageControl(page::kKeysTab));
+    if (tab && tab->IsVisible()) {
+        tab->Selected(true, false);
+        ShowFunctionTab(page::kKeysTab);
+    }
+    return true;
 }
 
 void CVanterUSBDevice::ShowFunctionTab(const std::string& tab) {

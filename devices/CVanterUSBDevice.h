@@ -108,6 +108,11 @@ public:
     // Per-LED custom colour of LED index (zero when out of range).
     profiles::LedColor GetCustomColour(int index) const;
     void SetCustomColour(int index, const profiles::LedColor& colour);
+    // The user's colour of light led in the profile (DeviceCore::ToggleLedColour):
+    // the light takes it, or goes dark when it has it already.
+    bool ToggleLedColour(int led, uint8_t red, uint8_t green, uint8_t blue);
+    // The lighting mode that shows the user's colours of the lights; -1: none.
+    int LedColourMode() const { return m_core.GetTraits().ledColourMode; }
 
     // Flags.
     void SetLightControl(bool on) { m_core.SetLightControl(on); }
@@ -174,6 +179,11 @@ public:
     virtual void SelectKey2(int index);
     virtual void FeedSpectrum(const float* values, int count);
     virtual void FeedLevels(const float* values, int count);
+    // The keyboard's custom lighting groups, as the lighting panel's group
+    // combo asks for them (base: nothing): the chosen group, and its colours
+    // shown again once the group is stored.
+    virtual void SetCustomGroup(int group);
+    virtual void LoadCustomColours();
     // The operations every kind declares after the base table. Base: the
     // page's profile and lighting panels are looked up and the name lists
     // loaded (BindLayout ends with it); the four words of the lighting state;
@@ -238,8 +248,8 @@ public:
     void TabQueryPower() override { QueryPower(); }
     void TabGone(CDeviceOptionUI* tab) override;
 
-    // IDevicePage. Base: no controls of its own; a function tab selects its
-    // function page.
+    // IDevicePage. Base: a click of a key of the picture chooses the key and
+    // opens the keys page; a function tab selects its function page.
     bool HandlePageNotify(DuiLib::TNotifyUI& msg) override;
     void ShowFunctionTab(const std::string& tab) override;
     bool PickableColour(const std::string& control, uint32_t& current) override;
@@ -271,6 +281,9 @@ protected:
     ILightPanel* LightPanel();
     DuiLib::CControlUI* SelectPanel() const { return m_selectPanel; }
     DevicePicture& Picture() { return m_picture; }
+    // A power report for the power panel, which shows the battery from the
+    // first report on (a device that reports none shows no battery).
+    void ShowPowerReport(const uint8_t* report, int length);
 
 private:
     // Asks the user-interface thread to arm the tab's timer id (thread-safe).

@@ -151,6 +151,30 @@ void DeviceCore::StoreLightState(const profiles::LightRecord& record,
         data->SetLightInfo(record);
 }
 
+bool DeviceCore::ToggleLedColour(int led, uint8_t red, uint8_t green, uint8_t blue,
+                                 profiles::CBasicProfiledata* data) {
+    if (!data || led < 0 || led >= m_setup.ledCount)
+        return false;
+    std::vector<profiles::LightListEntry> list = data->GetLightList();
+    if (list.size() < static_cast<size_t>(m_setup.ledCount))
+        list.resize(static_cast<size_t>(m_setup.ledCount));
+    profiles::LightListEntry& entry = list[static_cast<size_t>(led)];
+    bool same = entry.present && entry.red == red && entry.green == green && entry.blue == blue;
+    entry = {};
+    if (!same) {
+        // The light's own brightness is full; the lighting's brightness
+        // step scales every light alike.
+        entry.mode = static_cast<uint8_t>(std::max(m_traits.ledColourMode, 0));
+        entry.brightness = 4;
+        entry.red = red;
+        entry.green = green;
+        entry.blue = blue;
+        entry.present = 1;
+    }
+    data->SetLightList(list);
+    return true;
+}
+
 void DeviceCore::SetLightControl(bool on) {
     m_lightControl.store(on);
     if (on && m_deviceType == link::kKindKeyboard && m_link.IsOpen())

@@ -51,6 +51,9 @@ public:
         // Event codes that ask for a re-read: 0x401, and 0x402 when set.
         bool reReadOn402 = true;
         int syncDelayMs = 50;
+        // The lighting mode that shows every light in the colour the user
+        // gave it (the profile's "LightList"); -1: the kind has none.
+        int ledColourMode = -1;
     };
 
     DeviceCore() = default;
@@ -120,6 +123,13 @@ public:
     int ApplyLightInfo(profiles::CBasicProfiledata* data);
     // A new lighting state, stored into the profile's record as well.
     void StoreLightState(const profiles::LightRecord& record, profiles::CBasicProfiledata* data);
+    // The user's colour of one light, kept in the profile's "LightList" (made
+    // as long as the lights): the light takes the colour, or goes dark when
+    // it has that colour already. In memory only (SaveProfile writes it);
+    // ApplyLightInfo shows it. False for a light out of range or without a
+    // profile.
+    bool ToggleLedColour(int led, uint8_t red, uint8_t green, uint8_t blue,
+                         profiles::CBasicProfiledata* data);
 
     // The lighting-control state: while set the program drives the preview;
     // switching it on sends CMD_LIGHT_CONTROL to a connected keyboard.
@@ -148,7 +158,10 @@ private:
     std::map<int, uint8_t> m_keySlots;
     std::map<int, uint8_t> m_ledSlots;
     DeviceNameLists m_names;
-    profiles::AudioLightRecord m_audioLight;
+    // Until a profile or the panel gives one: a red foreground on a blue
+    // background (the keyboard's default profile), so that the music mode's
+    // colour picker does not open on black.
+    profiles::AudioLightRecord m_audioLight{0, 0, 0, 255, 255, 0, 0, 1, 1};
     std::atomic<bool> m_lightControl{true};
     std::atomic<bool> m_powerHold{false};
     std::atomic<uint64_t> m_syncRequests{0};

@@ -138,6 +138,17 @@ void DeviceLighting::PlayEffectList() {
     m_player.Tick(NowMs(), m_leds);
 }
 
+void DeviceLighting::StepCustomColours() {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    std::lock_guard<std::mutex> colours(m_colourLock);
+    unsigned bright = lighting::BrightnessOf(m_state.light);
+    for (size_t i = 0; i < m_leds.size(); ++i) {
+        profiles::LedColor c =
+            i < m_customColours.size() ? m_customColours[i] : profiles::LedColor{};
+        m_leds[i] = {c.red, c.green, c.blue, static_cast<uint8_t>(bright * c.alpha / 255)};
+    }
+}
+
 EffectInput DeviceLighting::Input() const {
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);
     EffectInput in;

@@ -98,6 +98,9 @@ public:
     CEffectListPlayer& Player() { return m_player; }
     // The custom effect list into the LED colours.
     void PlayEffectList();
+    // Every LED in its custom colour (dark without one), scaled by the
+    // lighting's brightness step. Allocates nothing.
+    void StepCustomColours();
 
     // While set, the synchronised lighting draws instead and the thread
     // renders nothing.

@@ -77,6 +77,15 @@ void DevicePicture::Paint(const DeviceLighting& lighting) {
     }
 }
 
+void DevicePicture::PaintOff() {
+    if (m_changed.size() != m_lights.size())
+        m_changed.assign(m_lights.size(), 0);
+    for (size_t i = 0; i < m_lights.size(); ++i) {
+        if (m_lights[i] && m_lights[i]->SetLightPaint(0, 0, false))
+            m_changed[i] = 1;
+    }
+}
+
 // Invalidating the whole page on every tick redrew the device picture even
 // when nothing moved; only the changed buttons are repainted.
 void DevicePicture::Repaint() {

@@ -36,6 +36,8 @@ public:
     // Paints every visible light button with its LED's colour (brightness as
     // alpha) and remembers which ones changed. Allocates nothing once sized.
     void Paint(const DeviceLighting& lighting);
+    // Paints every light button off (the program shows no lighting).
+    void PaintOff();
     // Repaints the light buttons whose colour changed since the last repaint.
     void Repaint();
     // Marks key index as selected and every other key as not.

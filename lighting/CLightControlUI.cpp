@@ -57,6 +57,13 @@ constexpr const char* kChildNames[] = {
     "light_color_tablayout",
 };
 
+// The panel's columns, the box of all its controls and the note shown
+// instead of them while the lighting is released.
+constexpr const char* kParamColumn = "light_param_layout";
+constexpr const char* kColourColumn = "light_colour_column";
+constexpr const char* kControlsRoot = "light_set_root";
+constexpr const char* kReleasedNote = "light_released_layout";
+
 constexpr const char* kShowAudioMissing = " SetAudioLightInfo control is NULL";
 constexpr const char* kAudioMissing = "GetAudioLightInfo control is NULL";
 constexpr const char* kAudioEditMissing = "GetLightAudioColor control is NULL";
@@ -154,7 +161,9 @@ void CLightControlUI::ApplyPlan(int mode) {
     for (int i = 0; i < kPanelShown; ++i) {
         if (!plan.visible[i])
             continue;
-        if (CControlUI* c = Named(PanelShownName(static_cast<PanelShown>(i))))
+        if (static_cast<PanelShown>(i) == PanelShown::Speed)
+            m_speedShown = *plan.visible[i];
+        else if (CControlUI* c = Named(PanelShownName(static_cast<PanelShown>(i))))
             c->SetVisible(*plan.visible[i]);
     }
     if (plan.colourTab) {
@@ -167,6 +176,46 @@ void CLightControlUI::ApplyPlan(int mode) {
         if (CControlUI* c = Child(kSecondDirection))
             c->SetText(plan.secondDirectionText);
     }
+    ShowUsedGroups();
+}
+
+// A disabled group would still look usable in parts (the toolkit draws a
+// slider or a palette the same either way), so the window shows only the
+// groups the mode uses; the enabled flags stay as the rules set them.
+void CLightControlUI::ShowUsedGroups() {
+    auto* tab = ChildAs<CTabLayoutUI>(kColourTab);
+    auto shown = [this, tab](PanelGroup g) {
+        CControlUI* c = Named(PanelGroupName(g));
+        if (!c)
+            return false;
+        bool on = c->IsEnabled() && (g != PanelGroup::Speed || m_speedShown);
+        // A page of the colour tab shows only while the tab selects it.
+        int page = tab ? tab->GetItemIndex(c) : -1;
+        on = on && (page < 0 || page == tab->GetCurSel());
+        c->SetVisible(on);
+        return on;
+    };
+    bool area = shown(PanelGroup::Area);
+    bool colour = shown(PanelGroup::Colour);
+    bool palette = shown(PanelGroup::Palette);
+    bool params = shown(PanelGroup::Brightness);
+    params = shown(PanelGroup::Speed) || params;
+    params = shown(PanelGroup::Direction) || params;
+    params = shown(PanelGroup::Multi) || params;
+    shown(PanelGroup::Effect);
+    bool audioPage = tab && tab->GetCurSel() == 1;
+    if (CControlUI* column = Named(kParamColumn))
+        column->SetVisible(params);
+    if (CControlUI* column = Named(kColourColumn))
+        column->SetVisible(audioPage || (area && (colour || palette)));
+}
+
+void CLightControlUI::SetReleased(bool released) {
+    m_released = released;
+    if (CControlUI* controls = Named(kControlsRoot))
+        controls->SetVisible(!released);
+    if (CControlUI* note = Named(kReleasedNote))
+        note->SetVisible(released);
 }
 
 void CLightControlUI::SetSameModeAllowed(bool allowed) {

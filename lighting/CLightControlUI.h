@@ -48,6 +48,11 @@ public:
     void SetSameModeAllowed(bool allowed) override;
 
     bool IsSameModeAllowed() const { return m_sameModeAllowed; }
+    // While the lighting is released to other programs the panel shows a
+    // note instead of its controls: the program changes nothing of the
+    // lighting then.
+    void SetReleased(bool released);
+    bool IsReleased() const { return m_released; }
     // Combos' current item indexes; -1 when the combo is missing.
     int GetMode();
     int GetCustomGroup();
@@ -127,12 +132,17 @@ private:
     // The edit of channel 0..2 after the red edit red; null otherwise.
     DuiLib::CControlUI* Edit(Slot red, int channel);
     void ApplyPlan(int mode);
+    // Shows the groups the mode uses and hides the others (a group the rules
+    // disable), and a column of the panel only while it shows something.
+    void ShowUsedGroups();
     void SelectCombo(DuiLib::CComboUI* combo, int index);
     void SelectOption(Slot which, bool on);
     void ShowAudioColour(uint32_t argb);
 
     int m_kind = 0;
     bool m_sameModeAllowed = false;
+    bool m_released = false;
+    bool m_speedShown = true; // the rules may hide the speed group
     profiles::AudioLightRecord m_audio;
     std::array<DuiLib::CControlUI*, kChildCount> m_children{};
 };

@@ -197,6 +197,8 @@ bool OnClick(const std::string& name, DuiLib::CControlUI* sender, CVanterUSBDevi
         SetPresetColour(device, sender->GetBkColor());
     } else if (IndexAfter(name, "audiocolor_option_") >= 0) {
         SetAudioPresetColour(device, sender->GetBkColor());
+    } else if (int led = IndexAfter(name, "light_"); led >= 0) {
+        ToggleLightColour(device, led);
     } else if (name == "deng_same_mode") {
         SynchroniseSameMode(device, devices, sync);
     } else if (name == "music_setting_btn") {
@@ -331,6 +333,18 @@ int SetLightColour(CVanterUSBDevice& device, uint32_t argb) {
 
 int SetPresetColour(CVanterUSBDevice& device, uint32_t argb) {
     return CommitColour(device, argb, true);
+}
+
+bool ToggleLightColour(CVanterUSBDevice& device, int led) {
+    LightRecord record = LightRecordOf(device);
+    if (device.LedColourMode() < 0 || record.selectItem != device.LedColourMode())
+        return false;
+    device.SetSyncLighting(false);
+    if (!device.ToggleLedColour(led, record.red, record.green, record.blue))
+        return false;
+    device.SaveProfile();
+    device.ApplyLightInfo();
+    return true;
 }
 
 EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text) {

@@ -66,6 +66,12 @@ bool SetSubMode(CVanterUSBDevice& device, int subMode);
 int SetLightColour(CVanterUSBDevice& device, uint32_t argb);
 // A preset colour button's colour; the synchronised-lighting flag is kept.
 int SetPresetColour(CVanterUSBDevice& device, uint32_t argb);
+// A light of the device's picture clicked: in the device's light-colour
+// mode (the mouse's "User effect") the light takes the lighting's colour, or
+// goes dark when it has that colour already; stored in the profile and shown
+// (nothing is written to the device, which keeps no such colours). False in
+// any other mode, for a light out of range or without a profile.
+bool ToggleLightColour(CVanterUSBDevice& device, int led);
 // Text typed into the colour edit of channel 0 (red), 1 (green) or 2 (blue):
 // leading digits, above 255 gives 255 and empty gives 0, both shown again in
 // the edit. Returns the component stored (nothing happens for another channel).

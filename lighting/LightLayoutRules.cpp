@@ -47,7 +47,10 @@ constexpr LayoutRow kMouse[] = {
     {{{{1, 1}, {7, 8}, kNone, kNone}}, "EDDDEED-"},
     {{{{2, 2}, {4, 4}, {6, 6}, kNone}}, "EEEEEED-"},
     {{{{3, 3}, kNone, kNone, kNone}}, "EDEEEDD-"},
-    {{{{9, 9}, {12, kAbove}, kNone, kNone}}, "EDDDDDD-"},
+    // The user effect shows each light in the colour the user gave it: the
+    // colour and the brightness are what it uses.
+    {{{{9, 9}, kNone, kNone, kNone}}, "EDEEEDD-"},
+    {{{{12, kAbove}, kNone, kNone, kNone}}, "EDDDDDD-"},
     {{{{10, 10}, kNone, kNone, kNone}}, "EDDDDDD-"},
     {{{{11, 11}, kNone, kNone, kNone}}, "EEEEED--", true, false, false, true},
 };

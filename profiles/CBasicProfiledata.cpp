@@ -194,6 +194,18 @@ std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
     return result;
 }
 
+void CBasicProfiledata::SetLightList(const std::vector<LightListEntry>& list) {
+    m_lightList = list;
+    Json::Value array(Json::arrayValue);
+    for (const LightListEntry& e : list) {
+        Json::Value item; // null for an entry that is not present
+        if (e.present)
+            json::WriteFields(item, e, kEntryFields);
+        array.append(item);
+    }
+    json::Slot(m_section, "LightList") = array;
+}
+
 std::vector<LightEffectStep> CBasicProfiledata::GetCustomEffectSteps() {
     std::vector<LightEffectStep> steps;
     if (m_lightConfig.isNull())

@@ -62,8 +62,9 @@ public:
     void SetLightInfo(const LightRecord& record);
     AudioLightRecord GetAudioLightInfo();
     void SetAudioLightInfo(const AudioLightRecord& record);
-    // "LightList" (read only).
+    // "LightList": one element per entry, null for an entry not present.
     std::vector<LightListEntry> GetLightList();
+    void SetLightList(const std::vector<LightListEntry>& list);
     // The steps of the custom effect that the light configuration names for
     // the current mode (SelectItem); the effect file is looked up next to the
     // light configuration. Empty when anything is missing.

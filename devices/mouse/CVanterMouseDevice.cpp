@@ -3,7 +3,6 @@
 #include "devices/DevicePageControls.h"
 #include "devices/ILightPanel.h"
 #include "devices/mouse/MouseControls.h"
-#include "ui/CMpDevicePowerUI.h"
 #include "ui/WindowImplBase.h"
 
 #include <cstring>
@@ -14,11 +13,15 @@ using namespace DuiLib;
 
 namespace {
 
+// "User effect": the lights in the user's own colours.
+constexpr int kUserEffectMode = 9;
+
 DeviceCore::Traits MouseTraits() {
     DeviceCore::Traits traits;
     traits.reachedByReceiver = true;
     traits.lighting.ownMode = 5;
     traits.lighting.ownModeIntervals = {16, 12, 8, 4, 2};
+    traits.ledColourMode = kUserEffectMode;
     return traits;
 }
 
@@ -67,7 +70,7 @@ void CVanterMouseDevice::SelectKey(int index) {
 }
 
 bool CVanterMouseDevice::HandlePageNotify(TNotifyUI& msg) {
-    return m_page.HandleNotify(msg);
+    return m_page.HandleNotify(msg) || CVanterUSBDevice::HandlePageNotify(msg);
 }
 
 // The settings tabs open the settings page at its own sub-page: the cursor
@@ -131,8 +134,7 @@ void CVanterMouseDevice::QueryPower() {
     std::array<uint8_t, 6> power{};
     if (!m_mouse.ReadPower(power))
         return;
-    if (CMpDevicePowerUI* panel = GetPowerPanel())
-        panel->ShowPowerReport(power.data(), power.size());
+    ShowPowerReport(power.data(), static_cast<int>(power.size()));
     if (WindowImplBase* window = GetMainWindow())
         window->SendMessage(kPowerMessage, power[4], 0);
 }
@@ -243,6 +245,14 @@ void CVanterMouseDevice::StepMode(int mode) {
         break;
     case 10:
         StepDark();
+        break;
+    case kUserEffectMode:
+        // A custom effect the light configuration names for the mode plays;
+        // without one every light shows the colour the user gave it.
+        if (Core().Lighting().Player().StepCount() == 0)
+            Core().Lighting().StepCustomColours();
+        else
+            Core().Lighting().PlayEffectList();
         break;
     default:
         Core().Lighting().PlayEffectList();

@@ -158,7 +158,7 @@ TEST_F(ProfileCommands, DeclinedConfirmationsChangeNothingAndAcceptedOnesAct) {
         bool applies; // the device gets the resulting selection
     };
     const Case cases[] = {
-        {"device_add_btn", "message_text_27", 1, false},
+        {"device_add_btn", "message_text_27", 1, true},
         {"device_copy_btn", "message_text_26", 1, false},
         {"device_sub_btn", "message_text_29", -1, true},
         {"device_reset_btn", "message_text_22", 0, true},
@@ -222,7 +222,8 @@ TEST_F(ProfileCommands, ImportAndExportGoThroughTheDialogs) {
     const std::string filter = "Profile Files(*.json)|*.json|";
     EXPECT_EQ(CProfileCommands::DialogFilter(), filter);
 
-    // Cancelled dialogs and files that are no profile change nothing.
+    // Cancelled dialogs and files that are no profile change nothing; a
+    // file that is no profile says so.
     files = {"", temp.File("in/Broken.json"), temp.File("in/Gaming.json")};
     std::string list = ListText();
     EXPECT_TRUE(Click("device_import_btn"));
@@ -230,7 +231,8 @@ TEST_F(ProfileCommands, ImportAndExportGoThroughTheDialogs) {
     EXPECT_EQ(ListText(), list);
     EXPECT_TRUE(Click("device_import_btn"));
     EXPECT_EQ(Combo()->GetItemText(4), "Gaming");
-    EXPECT_EQ(shown, Calls(3, "open " + filter));
+    EXPECT_EQ(shown, (Calls{"open " + filter, "open " + filter, "key message_profile_bad_file",
+                            "open " + filter}));
 
     shown.clear();
     files = {"", temp.File("out/exported.json")};

@@ -3,6 +3,7 @@
 #include "MainWndFixture.h"
 #include "devices/CVanterUSBDevice.h"
 #include "ui/CDeviceOptionUI.h"
+#include "ui/CMpDevicePowerUI.h"
 #include "ui/CTabLayoutUI.h"
 
 namespace zorvek::core::test {
@@ -143,6 +144,33 @@ TEST_F(DeviceManagerTest, ReachabilityShowsAndHidesAReceiverTab) {
     m_wnd->HandleMessage(0xD03, static_cast<uintptr_t>(tab), 0);
     EXPECT_FALSE(Present(DeviceClass::Mouse));
     EXPECT_TRUE(NoDeviceShown());
+}
+
+TEST_F(DeviceManagerTest, TheStripNamesDevicesAlikeAndShowsOnlyAReportedBattery) {
+    m_sim.PlugCableDevices();
+    ASSERT_TRUE(RunUntil([&] { return AllPresent(); }));
+    const std::pair<DeviceClass, const char*> names[] = {
+        {DeviceClass::Mouse, "ms_device_name_text"},
+        {DeviceClass::Keyboard, "kb_device_name_text"},
+        {DeviceClass::MousePad, "mp_device_name_text"},
+        {DeviceClass::Headset, "hd_device_name_text"},
+    };
+    auto batteryShown = [&](DeviceClass c) {
+        DuiLib::CControlUI* power = m_wnd->Devices().Tab(TabOf(c)).power;
+        DuiLib::CControlUI* battery = power ? power->FindControl("device_power_Layout") : nullptr;
+        return battery && battery->IsOwnVisible();
+    };
+    for (const auto& [c, key] : names) {
+        const DeviceTab& tab = m_wnd->Devices().Tab(TabOf(c));
+        DuiLib::CControlUI* label = tab.tab->FindControl("device_select_name");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetRawText(), key); // a language key, translated where shown
+        EXPECT_TRUE(label->IsResourceText());
+    }
+    // The mouse reports its power (by cable too); the others report none.
+    EXPECT_TRUE(RunUntil([&] { return batteryShown(DeviceClass::Mouse); }));
+    for (DeviceClass c : {DeviceClass::Keyboard, DeviceClass::MousePad, DeviceClass::Headset})
+        EXPECT_FALSE(batteryShown(c)) << CDeviceManager::ClassName(c);
 }
 
 TEST_F(DeviceManagerTest, ClosingTheWindowStopsTheScanAndDestroysTheDevices) {

@@ -9,6 +9,8 @@
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
+#include "profiles/CBasicProfiledata.h"
+#include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/CPaintManagerUI.h"
@@ -165,15 +167,21 @@ TEST(BindLayout, BindsButtonsByNameWithinTheCounts) {
     dev.RenderLights();
     EXPECT_EQ(light0->GetLightColour(), 0x203010u);
     EXPECT_EQ(light0->GetLightAlpha(), 0x80);
-    // Without the lighting control nothing is painted; a hidden light keeps its paint.
+    // Without the lighting control (released to other programs) the lights
+    // show off; a hidden light keeps its paint.
     dev.SetLightControl(false);
     dev.SetLedColour(0, 0xFF0000FF);
     dev.RenderLights();
-    EXPECT_EQ(light0->GetLightColour(), 0x203010u);
+    EXPECT_FALSE(light0->IsLightOn());
+    EXPECT_EQ(light0->GetLightAlpha(), 0);
     dev.SetLightControl(true);
     light0->SetVisible(false);
     dev.RenderLights();
-    EXPECT_EQ(light0->GetLightColour(), 0x203010u);
+    EXPECT_FALSE(light0->IsLightOn());
+    light0->SetVisible(true);
+    dev.RenderLights();
+    EXPECT_EQ(light0->GetLightColour(), 0x0000FFu);
+    EXPECT_EQ(light0->GetLightAlpha(), 0xFF);
 
     // Without a page layout there are no keys or LEDs.
     dev.SetPageLayout("");
@@ -198,6 +206,32 @@ TEST(LedArrays, SettingTheCountAgainZeroesEveryColour) {
     dev.SetLedColour(-1, 0xFFFFFFFF);
     EXPECT_EQ(dev.GetLedColour(3), 0u);
     EXPECT_EQ(dev.GetLedColour(-1), 0u);
+}
+
+TEST(LightColours, ALightsOwnColourLivesInTheProfileAndShowsAtTheBrightness) {
+    CVanterMouseDevice dev;
+    dev.SetLedCount(15);
+    EXPECT_EQ(dev.LedColourMode(), 9);
+    profiles::LightRecord r;
+    r.selectItem = 9;
+    r.light = 2;
+    auto w = profiles::PackLightRecord(r);
+    dev.SetLightState(w[0], w[1], w[2], w[3]);
+    EXPECT_TRUE(dev.ToggleLedColour(3, 200, 100, 50));
+    EXPECT_TRUE(dev.ToggleLedColour(4, 1, 2, 3));
+    EXPECT_TRUE(dev.ToggleLedColour(4, 1, 2, 3)); // the same colour again: dark
+    EXPECT_FALSE(dev.ToggleLedColour(15, 1, 2, 3));
+    dev.ApplyLightInfo();
+    dev.Core().Lighting().StepCustomColours();
+    uint32_t bright = lighting::BrightnessOf(2);
+    EXPECT_EQ(dev.GetLedColour(3), 200u | 100u << 8 | 50u << 16 | bright << 24);
+    EXPECT_EQ(dev.GetLedColour(4), 0u);
+    // In the profile: one element per light, null for a light without a colour.
+    const Json::Value& list = dev.ProfileData()->GetDeviceSection()["LightList"];
+    ASSERT_EQ(list.size(), 15u);
+    EXPECT_EQ(list[3]["red"].asInt(), 200);
+    EXPECT_EQ(list[3]["blue"].asInt(), 50);
+    EXPECT_TRUE(list[4].isNull());
 }
 
 TEST(DeviceWithoutPage, EveryOperationSkipsTheMissingControls) {

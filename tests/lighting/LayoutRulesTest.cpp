@@ -68,7 +68,9 @@ const Case kCases[] = {
     {2, {1, 7, 8}, false, "EDDDEED-", "S--HH", 0, kD2U},
     {2, {2, 4, 6}, false, "EEEEEED-", "S--HH", 0, kD2U},
     {2, {3}, false, "EDEEEDD-", "S--HH", 0, kD2U},
-    {2, {9, 10, 12, 200}, false, "EDDDDDD-", "S--HH", 0, kD2U},
+    {2, {10, 12, 200}, false, "EDDDDDD-", "S--HH", 0, kD2U},
+    // The user effect: the colour the lights are given, at a brightness.
+    {2, {9}, false, "EDEEEDD-", "S--HH", 0, kD2U},
     {2, {11}, false, "EEEEEDE-", "H--SH", 1, kD2U},
     // Mouse pad, headset and kind 4: same-mode shows in modes 1-4 and 8 while allowed.
     {3, {0}, true, "EEEEEEE-", "----H", -1, ""},

@@ -381,6 +381,39 @@ TEST(LightHandlers, GameEventsKeepTheModeAndRestoreIt) {
     RestoreAfterGame(nullptr);
 }
 
+TEST(LightHandlers, InTheLightColourModeAClickedLightTakesTheColourOrGoesDark) {
+    RoutedPage p(2);
+    RecordingDevice& d = *p.page.device;
+    d.UseLightColours(9, 15);
+    profiles::LightRecord r;
+    r.selectItem = 3;
+    r.red = 10, r.green = 20, r.blue = 30;
+    d.SetRecord(r);
+    CControlUI light;
+    light.SetName("light_2");
+    p.page.pm.SendNotify(&light, "click");
+    EXPECT_EQ(p.router.handled, 1);
+    EXPECT_TRUE(d.Log().empty()); // another effect: nothing changes
+
+    r.selectItem = 9;
+    d.SetRecord(r);
+    d.SetSyncLighting(true);
+    p.page.pm.SendNotify(&light, "click");
+    // Stored and shown; the device keeps no such colours, so nothing is written.
+    EXPECT_EQ(d.Log(), (std::vector<std::string>{"dev:SaveProfile", "dev:ApplyLightInfo"}));
+    EXPECT_FALSE(d.IsSyncLighting());
+    std::vector<profiles::LightListEntry> list = d.ProfileData()->GetLightList();
+    ASSERT_EQ(list.size(), 15u);
+    EXPECT_TRUE(list[2].present);
+    EXPECT_EQ(list[2].green, 20);
+    EXPECT_FALSE(list[3].present);
+    // The same colour again takes it off; a light beyond the count is refused.
+    EXPECT_TRUE(ToggleLightColour(d, 2));
+    EXPECT_FALSE(d.ProfileData()->GetLightList()[2].present);
+    EXPECT_FALSE(ToggleLightColour(d, 15));
+    EXPECT_FALSE(ToggleLightColour(d, -1));
+}
+
 TEST(LightHandlers, NotificationsWithoutADeviceOrForOtherControlsAreNotHandled) {
     RoutedPage p(2);
     p.router.current = nullptr;

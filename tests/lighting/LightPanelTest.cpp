@@ -244,3 +244,53 @@ TEST(LightPanel, AudioRecordShowsTheEditedSideAndReadsBack) {
     EXPECT_FALSE(page.panel->FindControl("audiocolorpallet_layout")->IsEnabled());
     EXPECT_EQ(page.panel->GetAudioEditText(3), "");
 }
+
+TEST(LightPanel, EachModeShowsTheGroupsItUsesAndOnlyColumnsWithSomethingInThem) {
+    struct Case {
+        int kind;
+        int mode;
+        const char* shown; // Brightness Speed Direction Multi Colour Palette, then the two columns
+    };
+    const Case cases[] = {
+        {2, 0, "YYYYYY YY"},  // mouse wave: everything
+        {2, 3, "YNNNYY YY"},  // steady: brightness and colour
+        {2, 9, "YNNNYY YY"},  // user effect: the colour the lights take
+        {2, 10, "NNNNNN NN"}, // off: only the effect list
+        {2, 11, "YNYYNN YY"}, // music: the music colours' page of the column
+        {1, 4, "YYNNNN YN"},  // keyboard: no colour at all, the column goes
+        {3, 5, "NNNNNN NN"},  // pad: only the effect list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.mode));
+        PanelPage page(c.kind);
+        ASSERT_NE(page.panel, nullptr);
+        page.panel->FillModeList(ModeNames(31), std::vector<int>(31, 1), 4, 4);
+        page.panel->SetMode(c.mode);
+        const char* names[] = {
+            "deng_light_layout",  "deng_speed_layout",  "deng_fx_layout", "deng_7color_check",
+            "deng_color_layout",  "colorpallet_layout", nullptr,          "light_param_layout",
+            "light_colour_column"};
+        std::string shown;
+        for (const char* name : names)
+            shown += !name ? ' ' : page.panel->FindControl(name)->IsVisible() ? 'Y' : 'N';
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(LightPanel, ReleasedItShowsItsNoteInsteadOfTheControls) {
+    PanelPage page(2);
+    ASSERT_NE(page.panel, nullptr);
+    CControlUI* controls = page.panel->FindControl("light_set_root");
+    CControlUI* note = page.panel->FindControl("light_released_layout");
+    ASSERT_NE(controls, nullptr);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(controls->IsVisible());
+    EXPECT_FALSE(note->IsVisible());
+    page.panel->SetReleased(true);
+    EXPECT_FALSE(controls->IsVisible());
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_TRUE(page.panel->IsReleased());
+    page.panel->SetReleased(false);
+    EXPECT_TRUE(controls->IsVisible());
+    EXPECT_FALSE(note->IsVisible());
+}

@@ -4,6 +4,7 @@
 #include "devices/CVanterUSBDevice.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightingControls.h"
+#include "profiles/CBasicProfiledata.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/IDialogBuilderCallback.h"
@@ -46,6 +47,17 @@ public:
         CVanterUSBDevice::SetAudioLightState(w0, w1, w2);
     }
     void Connect(bool open = true) { Link().SetOpen(open); }
+    // A kind with a light-colour mode, count lights and a profile in memory.
+    void UseLightColours(int mode, int count) {
+        zorvek::DeviceCore::Traits traits;
+        traits.ledColourMode = mode;
+        SetKind(GetDeviceType(), "", traits);
+        SetLedCount(count);
+        m_useProfile = true;
+    }
+    zorvek::profiles::CBasicProfiledata* ProfileData() override {
+        return m_useProfile ? &m_profile : nullptr;
+    }
     void SetRecord(const zorvek::profiles::LightRecord& r);
     const std::vector<std::string>& Log() const { return *m_log; }
     void ClearLog() { m_log->clear(); }
@@ -54,6 +66,8 @@ private:
     void Record(const std::string& what) { m_log->push_back(m_name + ":" + what); }
     std::string m_name;
     std::vector<std::string>* m_log;
+    zorvek::profiles::CBasicProfiledata m_profile;
+    bool m_useProfile = false;
 };
 
 // Builds layouts the way the main window does: "TestDevice" is a recording

@@ -1,0 +1,120 @@
+#include "QtWindowFixture.h"
+
+#include "common/Paths.h"
+#include "devices/CVanterUSBDevice.h"
+#include "link/HidBackend.h"
+#include "ui/CControlUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CUiBackend.h"
+#include "ui/CustomControls.h"
+#include "ui/qt/CQtBackend.h"
+#include "ui/qt/CQtControlPeer.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zorvek::core::test {
+
+using namespace DuiLib;
+
+void QtWindowFixture::SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "qt_window_tests";
+    static char* argv[] = {name, nullptr};
+    s_app = std::make_unique<QApplication>(argc, argv);
+    CQtBackend::ApplyTheme(*s_app);
+    s_backend = std::make_unique<CQtBackend>();
+    CUiBackend::Set(s_backend.get());
+    CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
+    CPaintManagerUI::LoadDefaultFontSet("Noto Sans"); // the program's font set
+    RegisterCustomControls();
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
+    UseLanguage("en");
+}
+
+void QtWindowFixture::TearDownTestSuite() {
+    CUiBackend::Set(nullptr);
+    s_backend.reset();
+    s_app.reset();
+}
+
+void QtWindowFixture::UseLanguage(const std::string& code) {
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage("lang/" + code + ".json")) << code;
+}
+
+bool QtWindowFixture::RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    return CUiBackend::Loop().RunUntil(done, timeoutMs);
+}
+
+void QtWindowFixture::SetUp() {
+    char pattern[] = "/tmp/zorvek-qt-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_home = pattern;
+    paths::SetUserDataDir(m_home + "/data");
+    paths::SetUserConfigDir(m_home + "/config");
+    ASSERT_TRUE(m_sim.Start());
+    for (sim::SimAttachment attachment : m_plug)
+        ASSERT_TRUE(m_sim.Plug(attachment));
+    link::SetHidBusAddress(m_sim.Address());
+    m_wnd = new CMainWnd();
+    m_wnd->SetQuitOnDestroy(false);
+    ASSERT_TRUE(m_wnd->Create(nullptr, CMainWnd::kTitle, UI_WNDSTYLE_VISIBLE, 0));
+    // The page is shown and its device connected (its lighting runs).
+    ASSERT_TRUE(RunUntil([&] {
+        CVanterUSBDevice* device = m_wnd->Devices().CurrentDevice();
+        return m_wnd->FirstScanDone() && Widget(m_waitFor) && device &&
+               device->IsLightingThreadRunning();
+    })) << m_waitFor;
+}
+
+void QtWindowFixture::TearDown() {
+    delete m_wnd;
+    m_wnd = nullptr;
+    CUiBackend::Loop().RunUntil([] { return false; }, 50);
+    m_sim.Stop();
+    link::SetHidBusAddress("");
+    paths::SetUserDataDir("");
+    paths::SetUserConfigDir("");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_home, ignored);
+}
+
+CControlUI* QtWindowFixture::Find(const std::string& name) const {
+    return m_wnd ? m_wnd->GetPaintManager().FindControl(name) : nullptr;
+}
+
+QWidget* QtWindowFixture::Widget(const std::string& name) {
+    CControlUI* control = Find(name);
+    auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    return widget && widget->isVisible() && widget->width() > 0 ? widget : nullptr;
+}
+
+void QtWindowFixture::Click(const std::string& name) {
+    QWidget* widget = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (widget = Widget(name)) != nullptr; })) << name;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void QtWindowFixture::ChooseItem(const std::string& combo, int index) {
+    QComboBox* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (box = qobject_cast<QComboBox*>(Widget(combo))); })) << combo;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentIndex(), index) << combo;
+}
+
+void QtWindowFixture::ShowAtScale(int dpi) {
+    CPaintManagerUI::SetAllDPI(dpi);
+    m_wnd->ResizeClient(1000 * dpi / 96, 640 * dpi / 96);
+    m_wnd->GetPaintManager().DoLayout();
+    CUiBackend::Loop().RunUntil([] { return false; }, 30);
+}
+
+} // namespace zorvek::core::test

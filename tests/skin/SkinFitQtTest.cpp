@@ -1,0 +1,170 @@
+// The skin's layouts as the user sees them: the main window at its normal
+// size (1000 x 640 at 100 %) and at the larger scales, in every language,
+// with the four emulated devices. Every shown control lies inside the control
+// that holds it and keeps its fixed size, and every one-line text fits its
+// control (a text that may wrap fits its height), measured with the fonts the
+// window draws with.
+
+#include "QtWindowFixture.h"
+#include "core/CProfileCommands.h"
+#include "devices/CDeviceProfileUI.h"
+#include "devices/CVanterUSBDevice.h"
+#include "lighting/CLightControlUI.h"
+#include "lighting/LightHandlers.h"
+#include "ui/CComboUI.h"
+#include "ui/CContainerUI.h"
+#include "ui/CEditUI.h"
+#include "ui/CLabelUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/qt/QtPaint.h"
+
+#include <QFontMetrics>
+#include <string>
+#include <vector>
+
+namespace zorvek::core::test {
+namespace {
+
+using namespace DuiLib;
+
+constexpr int kScales[] = {96, 120, 144, 192};
+constexpr int kComboArrow = 28; // the drop-down arrow of a combo's pictures
+constexpr int kEditMargin = 8;
+
+class SkinFitQt : public QtWindowFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        UseLanguage(GetParam());
+        m_plug = {sim::SimAttachment::Mouse, sim::SimAttachment::Keyboard, sim::SimAttachment::Pad,
+                  sim::SimAttachment::Headset};
+        QtWindowFixture::SetUp();
+        ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CountPresentTabs().second == 4; }));
+    }
+    void TearDown() override {
+        QtWindowFixture::TearDown();
+        UseLanguage("en");
+    }
+
+    // Checks every shown control of the window; what does not fit goes into
+    // m_problems, named by the view it was seen in.
+    void CheckWindow(const std::string& view) {
+        m_view = view;
+        m_wnd->GetPaintManager().DoLayout(); // what a change left pending
+        m_dpi = m_wnd->GetPaintManager().GetDPI().GetDPI();
+        Check(m_wnd->GetPaintManager().GetRoot(), nullptr);
+    }
+
+    void Check(CControlUI* control, CControlUI* parent) {
+        if (!control || !control->IsVisible())
+            return;
+        const DuiRect& rc = control->GetPos();
+        if (parent && !Inside(rc, parent->GetPos()))
+            Problem(control, "lies outside " + Name(parent));
+        if (control->GetFixedWidth() > 0 && rc.Width() + 1 < control->GetFixedWidth())
+            Problem(control, "is squeezed to " + std::to_string(rc.Width()) + " of " +
+                                 std::to_string(control->GetFixedWidth()) + " pixels");
+        CheckText(control);
+        auto* container = dynamic_cast<CContainerUI*>(control);
+        if (!container || dynamic_cast<CComboUI*>(control))
+            return; // a combo's rows live in its drop-down
+        for (int i = 0; i < container->GetCount(); ++i)
+            Check(container->GetItemAt(i), control);
+    }
+
+    void CheckText(CControlUI* control) {
+        std::string text = control->GetText();
+        if (text.empty() || control->GetPos().Width() <= 0)
+            return;
+        QFontMetrics metrics(FontFor(control->GetFont(), m_dpi));
+        QString shown = QString::fromStdString(text);
+        const DuiRect& rc = control->GetPos();
+        int width = rc.Width();
+        int scale = m_dpi;
+        if (dynamic_cast<CComboUI*>(control)) {
+            width -= kComboArrow * scale / 96;
+        } else if (dynamic_cast<CEditUI*>(control)) {
+            width -= kEditMargin * scale / 96;
+        } else if (auto* label = dynamic_cast<CLabelUI*>(control)) {
+            DuiRect pad = label->GetTextPadding();
+            width -= pad.left + pad.right;
+            if (label->GetTextStyle() & DT_WORDBREAK) {
+                QRect need =
+                    metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, shown);
+                if (need.height() > rc.Height() - pad.top - pad.bottom + 1)
+                    Problem(control, "wraps \"" + text + "\" to " + std::to_string(need.height()) +
+                                         " of " + std::to_string(rc.Height()) +
+                                         " pixels in a width of " + std::to_string(width));
+                return;
+            }
+        } else {
+            return;
+        }
+        int need = metrics.horizontalAdvance(shown);
+        if (need > width + 1)
+            Problem(control, "cuts \"" + text + "\": " + std::to_string(need) + " of " +
+                                 std::to_string(width) + " pixels");
+    }
+
+    static bool Inside(const DuiRect& rc, const DuiRect& outer) {
+        return rc.left >= outer.left - 1 && rc.top >= outer.top - 1 &&
+               rc.right <= outer.right + 1 && rc.bottom <= outer.bottom + 1;
+    }
+    static std::string Name(CControlUI* c) {
+        return c->GetName().empty() ? "(" + std::string(c->GetClass()) + ")" : c->GetName();
+    }
+    void Problem(CControlUI* control, const std::string& what) {
+        m_problems.push_back(std::string(GetParam()) + " " + std::to_string(m_dpi) + " dpi, " +
+                             m_view + ": " + Name(control) + " " + what);
+    }
+
+    std::vector<std::string> m_problems;
+    std::string m_view;
+    int m_dpi = 96;
+};
+
+TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
+    CDeviceManager& devices = m_wnd->Devices();
+    for (int dpi : kScales) {
+        ShowAtScale(dpi);
+        for (int tab = 0; tab < devices.TabCount(); ++tab) {
+            devices.SelectTab(tab);
+            CVanterUSBDevice* device = devices.CurrentDevice();
+            ASSERT_NE(device, nullptr);
+            std::string page = CDeviceManager::ClassName(devices.Tab(tab).deviceClass);
+            if (CDeviceProfileUI* profiles = CProfileCommands::PanelOf(*device))
+                profiles->SetProfileMenuVisible(true);
+            device->ShowFunctionTab("deng_Op_tab");
+            // The hint under the picture, as the page shows it at start.
+            if (CControlUI* hint = Find("device_tishi_info"))
+                hint->SetVisible(device == m_wnd->Devices().Devices(DeviceClass::Mouse).front());
+            CheckWindow(page + " lighting");
+            if (lighting::CLightControlUI* panel = lighting::PanelOf(*device)) {
+                // Every variant of the panel: the music colours, the
+                // keyboard's optional combos, the released note.
+                for (int mode : {11, 17, 20, 29}) {
+                    panel->SetMode(mode);
+                    CheckWindow(page + " lighting mode " + std::to_string(mode));
+                }
+                panel->SetMode(0);
+                panel->SetReleased(true);
+                CheckWindow(page + " lighting released");
+                panel->SetReleased(false);
+            }
+            for (const char* function :
+                 {"key_Op_tab", "macro_Op_tab", "cursor_Op_tab", "system_Op_tab"}) {
+                device->ShowFunctionTab(function);
+                CheckWindow(page + " " + function);
+            }
+            device->ShowFunctionTab("deng_Op_tab");
+        }
+    }
+    std::string all;
+    for (const std::string& p : m_problems)
+        all += "\n  " + p;
+    EXPECT_TRUE(m_problems.empty()) << m_problems.size() << " problems:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SkinFitQt, ::testing::Values("en", "ru", "zh_TW", "zh_CN"));
+
+} // namespace
+} // namespace zorvek::core::test
