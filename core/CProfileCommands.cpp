@@ -271,7 +271,8 @@ bool CProfileCommands::OnClick(const std::string& name, CVanterUSBDevice& device
 // The new profile is the one the combo shows and the device works on (the
 // list file already names it the selected one).
 void CProfileCommands::Add(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
-    if (!ConfirmAndRun("message_text_27", [&panel] { return panel.AddProfile(); }, panel))
+    if (!ConfirmAndRun(
+            "message_text_27", [&panel] { return panel.AddProfile(); }, panel))
         return;
     panel.SelectProfile(static_cast<int>(panel.List().Entries().size()) - 1, false);
     ApplySelection(device);
@@ -339,7 +340,8 @@ void CProfileCommands::Export(CDeviceProfileUI& panel) {
 
 void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) {
     // Without a default profile nothing is replaced, and nothing else goes.
-    if (!ConfirmAndRun("message_text_22", [&panel] { return panel.ResetProfile(); }, panel))
+    if (!ConfirmAndRun(
+            "message_text_22", [&panel] { return panel.ResetProfile(); }, panel))
         return;
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
     json::RemoveFile(paths::Join(folder, kFavouritesFile));

@@ -240,10 +240,8 @@ bool CVanterUSBDevice::ToggleLedColour(int led, uint8_t red, uint8_t green, uint
 }
 
 void CVanterUSBDevice::ShowPowerReport(const uint8_t* report, int length) {
-    if (CMpDevicePowerUI* panel = GetPowerPanel()) {
-        panel->ShowPowerReport(report, length);
-        panel->ShowPowerLayout(true);
-    }
+    if (CMpDevicePowerUI* panel = GetPowerPanel())
+        panel->ShowPowerReport(report, length); // shows the battery from then on
 }
 
 void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {

@@ -121,8 +121,9 @@ int HidBusBackend::Connect(const std::string& address) {
     addr.sun_family = AF_UNIX;
     bool abstract = !address.empty() && address[0] == '@';
     std::string name = abstract ? address.substr(1) : address;
-    if (name.empty() || name.size() + (abstract ? 1 : 0) >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
+    // Either way the name and one 0 byte fill at most the whole sun_path.
+    if (name.empty() || name.size() + 1 > sizeof addr.sun_path) {
+        errno = name.empty() ? EINVAL : ENAMETOOLONG;
         return -1;
     }
     std::memcpy(addr.sun_path + (abstract ? 1 : 0), name.data(), name.size());

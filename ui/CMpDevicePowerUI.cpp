@@ -64,6 +64,7 @@ void CMpDevicePowerUI::Show(const Report& report) {
     CControlUI* phone = Sub("device_phone_type");
     if (!value || !logo || !progress || !status || !phone)
         return;
+    ShowPowerLayout(true);
 
     progress->SetValue(100 - report[0]);
     char text[16];

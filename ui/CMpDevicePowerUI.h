@@ -25,7 +25,8 @@ public:
     int GetPowerValue() const { return m_nValue; }
     void ShowPowerLayout(bool on);
     // Shows a power report (up to 64 bytes; shorter reports read as zero
-    // filled). Does nothing unless the panel's display controls exist.
+    // filled) and, from then on, the battery (the power layout). Does nothing
+    // unless the panel's display controls exist.
     // Called on another thread (a device read away from the interface
     // thread) it copies the report and shows it on the interface thread.
     void ShowPowerReport(const uint8_t* bytes, int length);

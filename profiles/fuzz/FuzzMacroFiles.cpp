@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     macros.GetMacroNames();
     CMacroList::ReadMacroNames(listPath);
     for (int n : numbers) {
-        macros.LoadMacroEvents(n);
+        Json::Value events;
+        macros.LoadMacroEvents(n, events);
         ReadMacroEvents(folder, n);
     }
     std::vector<uint8_t> image;

@@ -94,10 +94,29 @@ QWidget* QtWindowFixture::Widget(const std::string& name) {
     return widget && widget->isVisible() && widget->width() > 0 ? widget : nullptr;
 }
 
+// A control without a widget of its own (a button of the device picture) is
+// clicked where it is drawn, on the nearest holder that has one.
 void QtWindowFixture::Click(const std::string& name) {
     QWidget* widget = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (widget = Widget(name)) != nullptr; })) << name;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QPoint at;
+    ASSERT_TRUE(RunUntil([&] {
+        CControlUI* control = Find(name);
+        widget = nullptr;
+        if (!control || !control->IsVisible())
+            return false;
+        for (CControlUI* holder = control; holder && !widget; holder = holder->GetParent()) {
+            auto* peer = dynamic_cast<CQtControlPeer*>(holder->GetPeer());
+            QWidget* candidate = peer ? peer->Widget() : nullptr;
+            if (!candidate || !candidate->isVisible() || candidate->width() <= 0)
+                continue;
+            const DuiRect& r = control->GetPos();
+            const DuiRect& h = holder->GetPos();
+            widget = candidate;
+            at = QPoint((r.left + r.right) / 2 - h.left, (r.top + r.bottom) / 2 - h.top);
+        }
+        return widget != nullptr && control->GetPos().right > control->GetPos().left;
+    })) << name;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
 void QtWindowFixture::ChooseItem(const std::string& combo, int index) {

@@ -200,8 +200,10 @@ TEST_F(PowerPanel, IgnoresReportsWithoutItsControlsOrBytes) {
     EXPECT_EQ(t.pm.FindControl("device_power_value")->GetText(), "-");
     Tree full(kPower);
     auto* p = full.Find<CMpDevicePowerUI>("power");
+    p->ShowPowerLayout(false);
     p->ShowPowerReport(nullptr, 5); // reads as all zero
     EXPECT_EQ(full.pm.FindControl("device_power_value")->GetText(), "0%");
+    EXPECT_TRUE(full.pm.FindControl("device_power_Layout")->IsOwnVisible()) << "shown by a report";
     p->ShowPowerReport(report, -3);
     EXPECT_EQ(full.pm.FindControl("device_power_value")->GetText(), "0%");
     p->ShowPowerLayout(false);
