@@ -3,9 +3,12 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "core/CDeviceNotices.h"
 #include "core/MainMessages.h"
+#include "core/MessageFormat.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/LinkResult.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -112,40 +115,12 @@ CDeviceProfileUI* CProfileCommands::PanelOf(CVanterUSBDevice& device) {
     return dynamic_cast<CDeviceProfileUI*>(device.FindControl(kPanelName));
 }
 
-namespace {
-
-// text with its first "%" + conversion replaced by value and "%%" by "%".
-std::string Substitute(const std::string& text, char conversion, const std::string& value) {
-    std::string out;
-    bool replaced = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            char next = text[i + 1];
-            if (next == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (next == conversion && !replaced) {
-                out += value;
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-} // namespace
-
 std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
-    return Substitute(text, 'd', std::to_string(value));
+    return FormatWith(text, 'd', {std::to_string(value)});
 }
 
 std::string CProfileCommands::FormatText(const std::string& text, const std::string& value) {
-    return Substitute(text, 's', value);
+    return FormatWith(text, 's', {value});
 }
 
 std::string CProfileCommands::DialogFilter() {
@@ -193,7 +168,16 @@ void CProfileCommands::ShowLoadReport(CVanterUSBDevice& device) {
     ShowListRefusal(report.result, report.path);
 }
 
-void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome) {
+// One message per apply, the first of: the settings not written, the key
+// table not written, the macros' message (as zorvekctl apply reports it).
+void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome, CVanterUSBDevice& device) {
+    bool keysFailed = outcome.keysWritten && outcome.keysResult != link::kResultOk;
+    if (outcome.paramsResult != link::kResultOk || keysFailed) {
+        bool keys = outcome.paramsResult == link::kResultOk;
+        m_hooks.showText(CDeviceNotices::ApplyFailureText(
+            keys ? outcome.keysResult : outcome.paramsResult, keys, device.GetProfileName()));
+        return;
+    }
     std::string key = outcome.messageKey;
     if (key.empty())
         return;
@@ -346,7 +330,7 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
     json::RemoveFile(paths::Join(folder, kFavouritesFile));
     device.SetProfileId(panel.GetCurrentProfileId());
-    ShowOutcome(ApplyProfile(device));
+    ShowOutcome(ApplyProfile(device), device);
 }
 
 void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
@@ -407,7 +391,7 @@ ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
     }
     device.SetProfileId(panel->GetCurrentProfileId());
     ApplyOutcome outcome = ApplyProfile(device);
-    ShowOutcome(outcome);
+    ShowOutcome(outcome, device);
     return outcome;
 }
 

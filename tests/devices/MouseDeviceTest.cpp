@@ -817,7 +817,7 @@ protected:
         msg.sType = type;
         msg.pSender = pm.FindControl(name);
         EXPECT_NE(msg.pSender, nullptr) << name;
-        return page->HandlePageNotify(msg);
+        return page->HandlePageNotify(msg).handled;
     }
     bool Slide(const std::string& name, int value,
                const char* type = DuiLib::notify::kValueChanged) {
