@@ -115,6 +115,14 @@ CDeviceProfileUI* CProfileCommands::PanelOf(CVanterUSBDevice& device) {
     return dynamic_cast<CDeviceProfileUI*>(device.FindControl(kPanelName));
 }
 
+std::string CProfileCommands::SelectedName(CDeviceProfileUI& panel) {
+    int index = panel.GetSelectedIndex();
+    const auto& entries = panel.List().Entries();
+    return index >= 0 && index < static_cast<int>(entries.size())
+               ? entries[static_cast<size_t>(index)].name
+               : std::string();
+}
+
 std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
     return FormatWith(text, 'd', {std::to_string(value)});
 }
@@ -170,12 +178,12 @@ void CProfileCommands::ShowLoadReport(CVanterUSBDevice& device) {
 
 // One message per apply, the first of: the settings not written, the key
 // table not written, the macros' message (as zorvekctl apply reports it).
-void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome, CVanterUSBDevice& device) {
+void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome, CDeviceProfileUI& panel) {
     bool keysFailed = outcome.keysWritten && outcome.keysResult != link::kResultOk;
     if (outcome.paramsResult != link::kResultOk || keysFailed) {
         bool keys = outcome.paramsResult == link::kResultOk;
         m_hooks.showText(CDeviceNotices::ApplyFailureText(
-            keys ? outcome.keysResult : outcome.paramsResult, keys, device.GetProfileName()));
+            keys ? outcome.keysResult : outcome.paramsResult, keys, SelectedName(panel)));
         return;
     }
     std::string key = outcome.messageKey;
@@ -313,10 +321,7 @@ void CProfileCommands::Export(CDeviceProfileUI& panel) {
     int index = panel.GetSelectedIndex();
     if (index < 0)
         return;
-    const auto& entries = panel.List().Entries();
-    std::string name =
-        index < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(index)].name : "";
-    std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(name));
+    std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(SelectedName(panel)));
     if (path.empty())
         return;
     ShowListRefusal(panel.ExportProfile(path), panel.List().FailedPath());
@@ -330,7 +335,7 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
     json::RemoveFile(paths::Join(folder, kFavouritesFile));
     device.SetProfileId(panel.GetCurrentProfileId());
-    ShowOutcome(ApplyProfile(device), device);
+    ShowOutcome(ApplyProfile(device), panel);
 }
 
 void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
@@ -391,7 +396,7 @@ ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
     }
     device.SetProfileId(panel->GetCurrentProfileId());
     ApplyOutcome outcome = ApplyProfile(device);
-    ShowOutcome(outcome, device);
+    ShowOutcome(outcome, *panel);
     return outcome;
 }
 

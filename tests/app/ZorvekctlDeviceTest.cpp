@@ -5,8 +5,8 @@
 
 #include "common/JsonFile.h"
 #include "link/CDeviceLink.h"
-#include "common/JsonFile.h"
 #include "link/LinkResult.h"
+#include "profiles/ProfileResult.h"
 #include "sim/CommandFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
@@ -511,6 +511,41 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
     EXPECT_EQ(error["error"].asInt(), link::kResultRejected);
     EXPECT_TRUE(error["outcome"]["settingsWritten"].asBool());
     EXPECT_FALSE(error["outcome"]["keysWritten"].asBool());
+}
+
+TEST_P(ZorvekctlMouse, AChangeItsProfileCannotKeepIsAFailureNamingTheFile) {
+    // Grown past what the program reads back: never written over.
+    const fs::path profile = ProfileFile();
+    fs::resize_file(profile, json::kMaxJsonFileSize + 1);
+    const SimAttachment node = Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse;
+    struct Case {
+        std::vector<std::string> words;
+        bool refused; // the mouse refuses the write as well
+        const char* said;
+    } cases[] = {
+        {{"dpi", "set", "2", "4000"}, false, "(the mouse has it)"},
+        {{"light", "speed", "1"}, false, "(the mouse has it)"},
+        {{"rate", "4"}, true, link::ResultMeaning(link::kResultRejected)},
+    };
+    for (const Case& c : cases) {
+        if (c.refused) {
+            sim::FaultRule refuse;
+            refuse.kind = sim::FaultKind::Status;
+            refuse.command = link::CMD_WRITE_PARAMS;
+            sim.Emulator(node).AddFault(refuse);
+        }
+        CtlRun run = Ctl(c.words);
+        EXPECT_EQ(run.status, 1) << c.words[0] << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.words[0];
+        const std::string unsaved =
+            "the change could not be saved in the profile: " + profile.string() + ": " +
+            profiles::ListResultText(profiles::ListResult::kTooLarge);
+        EXPECT_NE(run.err.find(unsaved), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("kept in the profile"), std::string::npos) << run.err;
+        sim.Emulator(node).ClearFaults();
+    }
+    EXPECT_EQ(fs::file_size(profile), json::kMaxJsonFileSize + 1);
 }
 
 // The options before the command, without a device: usage errors exit 2 and
