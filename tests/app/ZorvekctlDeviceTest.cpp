@@ -10,6 +10,7 @@
 #include "sim/CommandFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
+#include "tests/core/WriteFaults.h"
 
 #include <algorithm>
 #include <charconv>
@@ -449,19 +450,9 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
         {{"read-keymap"}, link::CMD_READ_KEYMAP},
         {{"power"}, link::CMD_READ_POWER},
     };
-    constexpr int kAnyCode = 1; // the device went away: whichever failure the link saw
-    struct Fault {
-        sim::FaultKind kind;
-        uint8_t status;
-        int code;
-    } faults[] = {
-        {sim::FaultKind::Status, 0xFF, link::kResultRejected},
-        {sim::FaultKind::Status, 0xFE, link::kResultFailed},
-        {sim::FaultKind::Unplug, 0, kAnyCode},
-        {sim::FaultKind::NoAnswer, 0, link::kResultNoAnswer},
-    };
+    using test::kAnyCode;
     const SimAttachment node = Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse;
-    for (const Fault& fault : faults) {
+    for (const test::WriteFault& fault : test::kWriteFaults) {
         // The receiver waits 5 s for an answer that does not come; the cable
         // shows the same path.
         if (Receiver() && fault.kind == sim::FaultKind::NoAnswer)

@@ -3,6 +3,7 @@
 // or cannot be saved in its profile: the meaning zorvekctl prints for the
 // same result code, once per action, and the profile keeping the change.
 #include "MainWndFixture.h"
+#include "WriteFaults.h"
 #include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "core/CDeviceNotices.h"
@@ -36,7 +37,8 @@ class WriteFailureTest;
 
 // A control of the mouse's page, changed as the user changes it to value,
 // and where the profile keeps the change. Each round of faults uses the next
-// of values, so that every change is one.
+// of values, so that every change is one, also after the mouse came back
+// from the round that unplugs it with the state it has kept.
 struct PageControl {
     const char* what;
     std::function<void(WriteFailureTest&, int value)> change;
@@ -142,19 +144,9 @@ const std::vector<PageControl>& Controls() {
 }
 
 TEST_F(WriteFailureTest, AWriteTheMouseDoesNotTakeIsToldAndTheProfileKeepsTheChange) {
-    constexpr int kAnyCode = 1; // gone: whichever failure the link saw
-    struct Case {
-        sim::FaultKind kind;
-        uint8_t status;
-        int code;
-    } faults[] = {
-        {sim::FaultKind::Status, 0xFF, link::kResultRejected},
-        {sim::FaultKind::Status, 0xFE, link::kResultFailed},
-        {sim::FaultKind::NoAnswer, 0, link::kResultNoAnswer},
-        {sim::FaultKind::Unplug, 0, kAnyCode},
-    };
-    for (size_t round = 0; round < std::size(faults); ++round) {
-        const Case& fault = faults[round];
+    using zorvek::test::kAnyCode;
+    for (size_t round = 0; round < std::size(zorvek::test::kWriteFaults); ++round) {
+        const zorvek::test::WriteFault& fault = zorvek::test::kWriteFaults[round];
         for (const PageControl& control : Controls()) {
             int value = control.values[round];
             SCOPED_TRACE(std::string(control.what) + ", " + sim::FaultPlan::KindName(fault.kind));
