@@ -42,14 +42,16 @@ void CDeviceNotices::Report(CVanterUSBDevice& device, const std::string& control
     if (m_last == failure)
         return;
     m_last = failure;
-    bool kept = refusal.result == profiles::ListResult::kDone;
+    bool saved = refusal.result == profiles::ListResult::kDone;
+    // A kind that keeps no profile yet keeps nothing to write later.
+    bool kept = saved && device.ProfileData() != nullptr;
     std::string text;
     if (writeFailed) {
         ZLOG_WARN("device", "%s: write failed: %s (%d)", control.c_str(),
                   link::ResultMeaning(*write), *write);
         text = WriteFailureText(*write, kept, device.GetProfileName());
     }
-    if (!kept)
+    if (!saved)
         text += (text.empty() ? "" : "\n\n") + SaveRefusalText(refusal);
     if (m_show)
         m_show(text);
