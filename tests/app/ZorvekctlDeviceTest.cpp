@@ -539,6 +539,24 @@ TEST_P(ZorvekctlMouse, AChangeItsProfileCannotKeepIsAFailureNamingTheFile) {
     EXPECT_EQ(fs::file_size(profile), json::kMaxJsonFileSize + 1);
 }
 
+TEST_P(ZorvekctlMouse, AProfileNameIsPrintedWithItsControlCharactersEscaped) {
+    ProfileFile();
+    ASSERT_EQ(Ctl({"profile", "rename", "Evil\x1b]0;owned\x07"}).status, 0);
+    const std::string escaped = "Evil\\x1b]0;owned\\x07";
+    CtlRun applied = Ctl({"apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    sim::FaultRule refuse;
+    refuse.kind = sim::FaultKind::Status;
+    refuse.command = link::CMD_WRITE_PARAMS;
+    sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse).AddFault(refuse);
+    CtlRun refused = Ctl({"rate", "2"});
+    EXPECT_EQ(refused.status, 1);
+    for (const std::string& said : {applied.out, refused.err}) {
+        EXPECT_NE(said.find(escaped), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    }
+}
+
 // The options before the command, without a device: usage errors exit 2 and
 // say which option is wrong; words after the command are the command's.
 TEST(ZorvekctlOptions, UsageErrorsNameTheOption) {
