@@ -176,9 +176,14 @@ void CProfileCommands::ShowLoadReport(CVanterUSBDevice& device) {
     ShowListRefusal(report.result, report.path);
 }
 
-// One message per apply, the first of: the settings not written, the key
-// table not written, the macros' message (as zorvekctl apply reports it).
+// One message per apply, the first of: the profile's file cannot be read
+// (nothing written), the settings not written, the key table not written,
+// the macros' message (as zorvekctl apply reports it).
 void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome, CDeviceProfileUI& panel) {
+    if (outcome.refusal != ListResult::kDone) {
+        ShowListRefusal(outcome.refusal, outcome.refusedPath);
+        return;
+    }
     bool keysFailed = outcome.keysWritten && outcome.keysResult != link::kResultOk;
     if (outcome.paramsResult != link::kResultOk || keysFailed) {
         bool keys = outcome.paramsResult == link::kResultOk;

@@ -104,6 +104,10 @@ int RunApply(const CliContext& context) {
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
     const std::string& name = session.Name();
+    if (outcome.refusal != profiles::ListResult::kDone)
+        return DeviceFailure(printable::EscapeControls(outcome.refusedPath) + ": " +
+                             profiles::ListResultText(outcome.refusal) +
+                             "; nothing was written to the " + name);
     if (outcome.paramsResult != link::kResultOk)
         return ApplyFailure(context, outcome, outcome.paramsResult,
                             "writing the settings to the " + name);

@@ -504,7 +504,7 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
     EXPECT_FALSE(error["outcome"]["keysWritten"].asBool());
 }
 
-TEST_P(ZorvekctlMouse, AChangeItsProfileCannotKeepIsAFailureNamingTheFile) {
+TEST_P(ZorvekctlMouse, AProfileThatCannotBeReadOrSavedIsAFailureNamingItsFile) {
     // Grown past what the program reads back: never written over.
     const fs::path profile = ProfileFile();
     fs::resize_file(profile, json::kMaxJsonFileSize + 1);
@@ -536,6 +536,15 @@ TEST_P(ZorvekctlMouse, AChangeItsProfileCannotKeepIsAFailureNamingTheFile) {
         EXPECT_EQ(run.err.find("kept in the profile"), std::string::npos) << run.err;
         sim.Emulator(node).ClearFaults();
     }
+    // Applying it would give the mouse the default profile in its place.
+    const Bytes before = Settings(0, 71);
+    CtlRun applied = Ctl({"apply"});
+    EXPECT_EQ(applied.status, 1);
+    EXPECT_NE(applied.err.find(profile.string() + ": " +
+                               profiles::ListResultText(profiles::ListResult::kTooLarge)),
+              std::string::npos)
+        << applied.err;
+    EXPECT_EQ(Settings(0, 71), before);
     EXPECT_EQ(fs::file_size(profile), json::kMaxJsonFileSize + 1);
 }
 

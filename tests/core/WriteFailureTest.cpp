@@ -199,7 +199,7 @@ TEST_F(WriteFailureTest, OneMessagePerActionNotPerStep) {
     EXPECT_EQ(Section()["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt(), 22);
 }
 
-TEST_F(WriteFailureTest, AProfileThatCannotBeSavedIsToldWithItsFile) {
+TEST_F(WriteFailureTest, AProfileThatCannotBeSavedOrReadIsToldWithItsFile) {
     const std::string path = ProfilePath();
     const std::string tooLarge = DuiLib::CResourceManager::GetInstance().GetText(
         profiles::ListResultKey(profiles::ListResult::kTooLarge));
@@ -219,6 +219,23 @@ TEST_F(WriteFailureTest, AProfileThatCannotBeSavedIsToldWithItsFile) {
     EXPECT_NE(m_messages[1].find(link::ResultMeaning(link::kResultRejected)), std::string::npos);
     EXPECT_NE(m_messages[1].find(tooLarge), std::string::npos);
     EXPECT_EQ(m_messages[1].find("kept in the profile"), std::string::npos) << m_messages[1];
+    // Applying it would give the mouse the default profile in its place: it
+    // is refused with the file, and nothing is written.
+    std::vector<std::string> told;
+    CProfileCommands::Hooks hooks;
+    hooks.showText = [&](const std::string& text) { told.push_back(text); };
+    hooks.showKey = [&](const std::string& key) { told.push_back(key); };
+    m_wnd->ProfileCommands().SetHooks(std::move(hooks));
+    m_sim.Log().Clear();
+    m_wnd->ProfileCommands().ApplySelection(Mouse());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(tooLarge), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    for (const auto& entry : m_sim.Log().Entries("mouse")) {
+        if (entry.direction == sim::FrameLog::Direction::ToDevice && entry.bytes.size() > 3) {
+            EXPECT_NE(entry.bytes[3], link::CMD_WRITE_PARAMS);
+        }
+    }
     EXPECT_EQ(fs::file_size(path), json::kMaxJsonFileSize + 1);
 }
 
