@@ -4,6 +4,7 @@
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
+#include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 #include "ui/qt/CGalleryWnd.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -199,6 +201,66 @@ TEST_F(QtBackend, MessageWindowRunsModallyAndTheConfirmButtonAnswers) {
     EXPECT_EQ(zorvek::CMsgWnd::ShowMessage(nullptr, "", "message_text_30", 96, true, 1), 1);
     EXPECT_EQ(shown, "Delete this profile?");
     CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+}
+
+// A click on the groove puts the handle there (on the step grid); one wheel
+// notch is one step; each ends in one "valuechanged" with the value shown.
+TEST_F(QtBackend, SliderClicksMoveToThePlaceAndWheelNotchesOneStep) {
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
+    auto* slider = dynamic_cast<CSliderUI*>(gallery->GetPaintManager().FindControl("g_slider"));
+    ASSERT_NE(slider, nullptr);
+    auto* widget = qobject_cast<QSlider*>(WidgetOf(slider));
+    ASSERT_NE(widget, nullptr);
+    // A point of the groove at a fraction of the way from its start.
+    auto at = [&](double fraction) {
+        return QPoint(static_cast<int>(fraction * (widget->width() - 1)), widget->height() / 2);
+    };
+    struct Case {
+        int min, max, step, start;
+        double click;  // where the groove is clicked (< 0: not clicked)
+        int notches;   // wheel notches (up is positive)
+        int low, high; // the value after, within these
+    };
+    const Case cases[] = {
+        {0, 4, 1, 4, 0.0, 0, 0, 0},                   // the left end of a four-step slider
+        {0, 4, 1, 0, 0.5, 0, 2, 2},                   // its middle
+        {0, 4, 1, 0, 1.0, 0, 4, 4},                   // its right end, not one step before
+        {0, 4, 1, 2, -1, 1, 3, 3},                    // one notch up is one step
+        {0, 4, 1, 2, -1, -1, 1, 1},                   // and down
+        {0, 4, 1, 4, -1, 1, 4, 4},                    // at the end a notch changes nothing
+        {100, 26000, 100, 3200, 0.25, 0, 5000, 7500}, // near a quarter
+        {100, 26000, 100, 3200, -1, 1, 3300, 3300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.min << ".." << c.max << " click " << c.click << " notches " << c.notches);
+        slider->SetMinValue(c.min);
+        slider->SetMaxValue(c.max);
+        slider->SetChangeStep(c.step);
+        slider->SetValue(c.start);
+        Settle();
+        rec.seen.clear();
+        if (c.click >= 0)
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at(c.click));
+        const QPointF centre(widget->rect().center());
+        for (int i = 0; i < std::abs(c.notches); ++i) {
+            QWheelEvent wheel(centre, widget->mapToGlobal(centre), {},
+                              {0, c.notches > 0 ? 120 : -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(widget, &wheel);
+        }
+        Settle();
+        const int value = slider->GetValue();
+        EXPECT_GE(value, c.low);
+        EXPECT_LE(value, c.high);
+        EXPECT_EQ((value - c.min) % c.step, 0) << value;
+        EXPECT_EQ(widget->value(), value);
+        const auto changes = std::count(rec.seen.begin(), rec.seen.end(), "valuechanged:g_slider");
+        EXPECT_EQ(changes, value == c.start ? 0 : 1);
+    }
+    gallery->Close(0);
+    Settle();
 }
 
 TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {

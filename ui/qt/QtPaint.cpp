@@ -73,4 +73,18 @@ void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
     shown.EndPaint();
 }
 
+void PaintFocusFrame(QWidget& widget) {
+    PaintFocusFrame(widget, widget.rect());
+}
+
+void PaintFocusFrame(QWidget& widget, const QRect& rc) {
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(widget.palette().highlight().color());
+    pen.setWidthF(2.0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rc).adjusted(1, 1, -1, -1), 4, 4);
+}
+
 } // namespace DuiLib
