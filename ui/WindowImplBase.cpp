@@ -53,6 +53,7 @@ WindowImplBase* WindowImplBase::Create(WindowImplBase* parent, const CDuiString&
         DuiRect rc{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, 0, 0};
         rc.right = rc.left + dpi.Scale(m_szBase.cx);
         rc.bottom = rc.top + dpi.Scale(m_szBase.cy);
+        m_pPeer->SetMinimumSize({rc.Width(), rc.Height()});
         m_pPeer->SetGeometry(rc);
     }
     m_pm.SetClientSize({dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy)});
@@ -109,7 +110,10 @@ void WindowImplBase::OnDPIChanged() {
     if (!IsWindow())
         return;
     const CDPI& dpi = m_pm.GetDPI();
-    ResizeClient(dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy));
+    const DuiSize size{dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy)};
+    if (m_pPeer)
+        m_pPeer->SetMinimumSize(size);
+    ResizeClient(size.cx, size.cy);
 }
 
 void WindowImplBase::OnPeerResized(int cx, int cy) {

@@ -39,7 +39,8 @@ public:
     virtual void OnMaximizeChanged(bool maximized) { (void)maximized; }
 
     // Creates the window and builds its layout. Sizes of 0 or CW_USEDEFAULT
-    // take the layout's size. Returns null (and logs) when the layout
+    // take the layout's size. The size is also the smallest the user may
+    // give the window (at the window's scale). Returns null (and logs) when the layout
     // cannot be built.
     WindowImplBase* Create(WindowImplBase* parent, const CDuiString& title, uint32_t style,
                            uint32_t exStyle, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT,
@@ -54,6 +55,8 @@ public:
     bool IsWindow() const { return m_bCreated && !m_bClosed; }
     bool IsWindowVisible() const { return IsWindow() && m_bShown; }
     bool IsModal() const { return m_bModal; }
+    // Minimised by the user or the title bar's button (a hidden window is not).
+    bool IsMinimized() const { return m_pPeer && m_pPeer->IsMinimized(); }
     WindowImplBase* GetHWND() { return this; }
     WindowImplBase* GetParentWindow() const { return m_pParent; }
     const CDuiString& GetTitle() const { return m_sTitle; }
