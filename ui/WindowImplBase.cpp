@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "ui/CControlUI.h"
 #include "ui/CDialogBuilder.h"
+#include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
 
 #include <condition_variable>
@@ -49,7 +50,7 @@ WindowImplBase* WindowImplBase::Create(WindowImplBase* parent, const CDuiString&
     m_pm.AttachDialog(root);
     m_pm.AddNotifier(this);
     if (m_pPeer) {
-        m_pPeer->SetTitle(title);
+        ShowTitle();
         DuiRect rc{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, 0, 0};
         rc.right = rc.left + dpi.Scale(m_szBase.cx);
         rc.bottom = rc.top + dpi.Scale(m_szBase.cy);
@@ -71,6 +72,16 @@ void WindowImplBase::ShowWindow(bool show, bool takeFocus) {
     m_bShown = show;
     if (m_pPeer)
         m_pPeer->Show(show);
+}
+
+void WindowImplBase::SetTitle(const CDuiString& title) {
+    m_sTitle = title;
+    ShowTitle();
+}
+
+void WindowImplBase::ShowTitle() {
+    if (m_pPeer)
+        m_pPeer->SetTitle(CResourceManager::GetInstance().GetText(m_sTitle));
 }
 
 void WindowImplBase::CenterWindow() {

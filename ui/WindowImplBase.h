@@ -59,7 +59,11 @@ public:
     bool IsMinimized() const { return m_pPeer && m_pPeer->IsMinimized(); }
     WindowImplBase* GetHWND() { return this; }
     WindowImplBase* GetParentWindow() const { return m_pParent; }
+    // The title given to Create; a language key shows as its text in the
+    // current language (again after each change of language).
     const CDuiString& GetTitle() const { return m_sTitle; }
+    void SetTitle(const CDuiString& title);
+    void ShowTitle();
     void SetIcon(const CDuiString& image);
     void ResizeClient(int cx, int cy);
     DuiRect GetWindowRect() const;

@@ -1,3 +1,4 @@
+#include "ui/CAboutWnd.h"
 #include "ui/CComboUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CMsgWnd.h"
@@ -17,6 +18,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -29,8 +32,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace DuiLib;
 
@@ -261,6 +266,92 @@ TEST_F(QtBackend, SliderClicksMoveToThePlaceAndWheelNotchesOneStep) {
     }
     gallery->Close(0);
     Settle();
+}
+
+// Runs act once a shown window of the class is there (from within the
+// modal run that shows it).
+void WhenShown(const std::string& className, std::function<void(WindowImplBase&)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [className, act, poll] {
+        for (CPaintManagerUI* pm : CPaintManagerUI::GetAllManagers()) {
+            WindowImplBase* wnd = pm->GetWindow();
+            if (wnd && wnd->GetWindowClassName() == className && wnd->IsWindowVisible()) {
+                act(*wnd);
+                return;
+            }
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+}
+
+QString TitleOf(WindowImplBase& wnd) {
+    auto* peer = dynamic_cast<CQtWindowPeer*>(wnd.GetPeer());
+    return peer && peer->Widget() ? peer->Widget()->windowTitle() : QString();
+}
+
+// The title the desktop shows (taskbar, window list) is the window's own,
+// in the interface language.
+TEST_F(QtBackend, EveryWindowHasItsTitleInTheLanguage) {
+    auto& resources = CResourceManager::GetInstance();
+    for (const char* language : {"en", "ru", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(resources.LoadLanguage(std::string("lang/") + language + ".json"));
+        QString message, about;
+        WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+            message = TitleOf(wnd);
+            wnd.Close(0);
+        });
+        zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, 0);
+        EXPECT_EQ(message.toStdString(), resources.GetText("message_title_text"));
+        WhenShown("AboutWnd", [&](WindowImplBase& wnd) {
+            about = TitleOf(wnd);
+            wnd.Close(0);
+        });
+        zorvek::CAboutWnd::ShowAbout(nullptr, "V0105");
+        EXPECT_EQ(about.toStdString(), resources.GetText("about_title_text"));
+        EXPECT_NE(about.trimmed(), QString());
+    }
+    // A window that is open follows a change of language.
+    QString before, after;
+    WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+        before = TitleOf(wnd);
+        resources.LoadLanguage("lang/en.json");
+        after = TitleOf(wnd);
+        wnd.Close(0);
+    });
+    zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, 0);
+    EXPECT_EQ(before, QString::fromUtf8("提示"));
+    EXPECT_EQ(after, QString("Notice"));
+}
+
+// The file dialogs speak the interface language: Qt's own texts and the
+// program's filter names.
+TEST_F(QtBackend, FileDialogsAreInTheInterfaceLanguage) {
+    auto& resources = CResourceManager::GetInstance();
+    const std::string english = QFileDialog::tr("&Open").toStdString();
+    for (const char* language : {"en", "ru", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(resources.LoadLanguage(std::string("lang/") + language + ".json"));
+        QString accept, filter;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            accept = box->buttons().front()->text();
+            filter = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        EXPECT_EQ(backend->OpenFileDialog(nullptr, "", "Profile Files(*.json)|*.json|"), "");
+        EXPECT_EQ(filter.toStdString(), resources.GetText("Profile Files") + " (*.json)");
+        if (std::string(language) == "en")
+            EXPECT_EQ(accept.toStdString(), english);
+        else
+            EXPECT_NE(accept.toStdString(), english);
+        EXPECT_FALSE(accept.isEmpty());
+    }
+    resources.LoadLanguage("lang/en.json");
 }
 
 TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {
