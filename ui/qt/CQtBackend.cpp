@@ -8,6 +8,7 @@
 #include "ui/CProgressUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/UiParse.h"
 #include "ui/WindowImplBase.h"
 #include "ui/qt/CQtButtonWidget.h"
@@ -99,8 +100,12 @@ QFileDialog* MakeFileDialog(WindowImplBase* owner, const CDuiString& title,
     return dialog;
 }
 
+// Runs the dialog modally in the toolkit's loop, as its own windows run.
 CDuiString RunFileDialog(QFileDialog& dialog) {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CUiBackend::Loop().RunUntil([&dialog] { return !dialog.isVisible(); }, -1);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front().toStdString();
 }
