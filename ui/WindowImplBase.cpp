@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace DuiLib {
 
@@ -134,6 +135,24 @@ void WindowImplBase::OnPeerResized(int cx, int cy) {
 void WindowImplBase::OnPeerCloseRequest() {
     ZLOG_TRACE("ui", "window %s: close requested", GetWindowClassName().c_str());
     HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool WindowImplBase::OnPeerKey(int key) {
+    static const std::vector<CDuiString> kAccept = {"confirm_btn", "okbtn"};
+    static const std::vector<CDuiString> kCancel = {"cancel_btn", "laterbtn", "closebtn"};
+    if (!m_bModal || !IsWindow() || (key != kKeyReturn && key != kKeyEscape))
+        return false;
+    for (const CDuiString& name : key == kKeyReturn ? kAccept : kCancel) {
+        CControlUI* button = m_pm.FindControl(name);
+        if (!button || !button->IsVisible() || !button->IsEnabled())
+            continue;
+        // The focus moves first, so that an edit that had it is left (and
+        // takes its text) before the button acts.
+        button->SetFocus();
+        button->Activate();
+        return true;
+    }
+    return false;
 }
 
 int WindowImplBase::ShowModal() {

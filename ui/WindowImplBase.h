@@ -88,6 +88,12 @@ public:
     // Backend notifications.
     void OnPeerResized(int cx, int cy);
     void OnPeerCloseRequest();
+    // A key that no control used (kKeyReturn, kKeyEscape). In a modal
+    // window (a dialog) Enter presses its accept button ("confirm_btn",
+    // "okbtn") and Escape its cancel button ("cancel_btn", "laterbtn",
+    // "closebtn"): the first of them that is shown and enabled, as a click
+    // would. True when the key was used.
+    bool OnPeerKey(int key);
 
 protected:
     CPaintManagerUI m_pm;

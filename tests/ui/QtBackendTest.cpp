@@ -1,4 +1,5 @@
 #include "ui/CAboutWnd.h"
+#include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CMsgWnd.h"
@@ -352,6 +353,103 @@ TEST_F(QtBackend, FileDialogsAreInTheInterfaceLanguage) {
         EXPECT_FALSE(accept.isEmpty());
     }
     resources.LoadLanguage("lang/en.json");
+}
+
+QWidget* WindowWidgetOf(WindowImplBase& wnd) {
+    auto* peer = dynamic_cast<CQtWindowPeer*>(wnd.GetPeer());
+    return peer ? peer->Widget() : nullptr;
+}
+
+// In a dialog Escape cancels and Enter accepts, wherever the focus is, but
+// Enter on a focused button presses that button.
+TEST_F(QtBackend, EscapeCancelsAndEnterAcceptsADialog) {
+    struct Case {
+        int buttons;       // of the message window
+        const char* focus; // the control with the focus ("": none)
+        Qt::Key key;
+        int result;
+    };
+    const Case cases[] = {
+        {1, "", Qt::Key_Escape, 0},
+        {1, "", Qt::Key_Return, 1},
+        {1, "", Qt::Key_Enter, 1},
+        {0, "", Qt::Key_Return, 1},
+        {0, "", Qt::Key_Escape, 0},
+        {1, "cancel_btn", Qt::Key_Return, 0},
+        {1, "confirm_btn", Qt::Key_Escape, 0},
+        {1, "closebtn", Qt::Key_Return, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.buttons << " " << c.focus << " " << c.key);
+        WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+            QWidget* target = WindowWidgetOf(wnd);
+            if (*c.focus) {
+                target = WidgetOf(wnd.GetPaintManager().FindControl(c.focus));
+                ASSERT_NE(target, nullptr);
+                target->setFocus(Qt::TabFocusReason);
+            }
+            QTest::keyClick(target, c.key);
+        });
+        EXPECT_EQ(zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, c.buttons),
+                  c.result);
+    }
+    // The about window has nothing to accept: Enter leaves it open, Escape
+    // closes it.
+    bool openAfterEnter = false;
+    WhenShown("AboutWnd", [&](WindowImplBase& wnd) {
+        QTest::keyClick(WindowWidgetOf(wnd), Qt::Key_Return);
+        openAfterEnter = wnd.IsWindowVisible();
+        QTest::keyClick(WindowWidgetOf(wnd), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(zorvek::CAboutWnd::ShowAbout(nullptr, "V0105"));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(zorvek::CAboutWnd::GetOpen(), nullptr);
+}
+
+// The colour picker works with keys too: each key moves one of hue,
+// saturation and brightness, and says so.
+TEST_F(QtBackend, ColourPickerTakesKeys) {
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
+    auto* palette =
+        dynamic_cast<CColorPaletteUI*>(gallery->GetPaintManager().FindControl("g_palette"));
+    ASSERT_NE(palette, nullptr);
+    QWidget* widget = WidgetOf(palette);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
+    widget->window()->activateWindow();
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(CUiBackend::Loop().RunUntil([&] { return widget->hasFocus(); }, 2000));
+    auto hsv = [&] { return QColor::fromRgb(palette->GetSelectColor()).toHsv(); };
+    struct Case {
+        Qt::Key key;
+        int hue, saturation, value; // the sign of the change of each
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, 1, 0, 0}, {Qt::Key_Left, -1, 0, 0},     {Qt::Key_Down, 0, -1, 0},
+        {Qt::Key_Up, 0, 1, 0},    {Qt::Key_PageDown, 0, 0, -1}, {Qt::Key_PageUp, 0, 0, 1},
+    };
+    // A component moves by a visible amount the way the key says; the
+    // others keep theirs but for rounding.
+    auto moved = [](int before, int after, int way) {
+        const int d = after - before;
+        return way == 0 ? std::abs(d) <= 3 : d * way >= 5;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        palette->SetSelectColor(0xFF4080C0); // a colour every key can move
+        const QColor before = hsv();
+        rec.seen.clear();
+        QTest::keyClick(widget, c.key);
+        const QColor after = hsv();
+        EXPECT_TRUE(moved(before.hue(), after.hue(), c.hue)) << after.hue();
+        EXPECT_TRUE(moved(before.saturation(), after.saturation(), c.saturation))
+            << after.saturation();
+        EXPECT_TRUE(moved(before.value(), after.value(), c.value)) << after.value();
+        EXPECT_EQ(rec.seen, std::vector<std::string>{"colorchanged:g_palette"});
+    }
+    gallery->Close(0);
+    Settle();
 }
 
 TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {

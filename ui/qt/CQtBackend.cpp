@@ -71,6 +71,7 @@ QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) 
         container && container->IsVScrollBar() && !dynamic_cast<CComboUI*>(&control)) {
         auto* area = new QScrollArea(parent);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls inside
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(false);
         area->setWidget(new CQtCanvasWidget(&control, nullptr));
@@ -169,6 +170,8 @@ std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
     QScrollArea* scroll = nullptr;
     QWidget* widget = MakeWidget(control, parentWidget, &scroll);
     widget->show();
+    if (auto* top = dynamic_cast<CQtWindowWidget*>(widget->window()))
+        top->TabOrderChanged();
     return std::make_unique<CQtControlPeer>(control, widget, scroll);
 }
 
