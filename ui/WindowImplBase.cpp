@@ -137,22 +137,33 @@ void WindowImplBase::OnPeerCloseRequest() {
     HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+
+const std::vector<CDuiString> kAcceptButtons = {"confirm_btn", "okbtn"};
+const std::vector<CDuiString> kCancelButtons = {"cancel_btn", "laterbtn", "closebtn"};
+
+} // namespace
+
+CControlUI* WindowImplBase::FindDialogButton(bool accept) {
+    for (const CDuiString& name : accept ? kAcceptButtons : kCancelButtons) {
+        CControlUI* button = m_pm.FindControl(name);
+        if (button && button->IsVisible() && button->IsEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
 bool WindowImplBase::OnPeerKey(int key) {
-    static const std::vector<CDuiString> kAccept = {"confirm_btn", "okbtn"};
-    static const std::vector<CDuiString> kCancel = {"cancel_btn", "laterbtn", "closebtn"};
     if (!m_bModal || !IsWindow() || (key != kKeyReturn && key != kKeyEscape))
         return false;
-    for (const CDuiString& name : key == kKeyReturn ? kAccept : kCancel) {
-        CControlUI* button = m_pm.FindControl(name);
-        if (!button || !button->IsVisible() || !button->IsEnabled())
-            continue;
-        // The focus moves first, so that an edit that had it is left (and
-        // takes its text) before the button acts.
-        button->SetFocus();
-        button->Activate();
-        return true;
-    }
-    return false;
+    CControlUI* button = FindDialogButton(key == kKeyReturn);
+    if (!button)
+        return false;
+    // The focus moves first, so that an edit that had it is left (and takes
+    // its text) before the button acts.
+    button->SetFocus();
+    button->Activate();
+    return true;
 }
 
 int WindowImplBase::ShowModal() {
@@ -161,6 +172,9 @@ int WindowImplBase::ShowModal() {
     m_bModal = true;
     if (m_pPeer)
         m_pPeer->SetModal(true);
+    // A dialog opens with the focus on its accept button, as dialogs do.
+    if (CControlUI* accept = FindDialogButton(true))
+        accept->SetFocus();
     ShowWindow(true);
     std::weak_ptr<int> alive = m_alive;
     CUiBackend::Loop().RunUntil([this, alive] { return alive.expired() || m_bClosed; }, -1);

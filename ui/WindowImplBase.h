@@ -92,13 +92,16 @@ public:
     // window (a dialog) Enter presses its accept button ("confirm_btn",
     // "okbtn") and Escape its cancel button ("cancel_btn", "laterbtn",
     // "closebtn"): the first of them that is shown and enabled, as a click
-    // would. True when the key was used.
+    // would. True when the key was used. A dialog opens with the focus on
+    // its accept button.
     bool OnPeerKey(int key);
 
 protected:
     CPaintManagerUI m_pm;
 
 private:
+    // The first shown and enabled accept (or cancel) button, or null.
+    CControlUI* FindDialogButton(bool accept);
     void Destroy();
     void Finish();
 

@@ -119,7 +119,9 @@ TEST_F(MainWindowQt, TabReachesEveryControlInReadingOrderAndTheFocusShows) {
     std::map<QWidget*, std::string> names;
     for (const auto& stop : stops)
         names[stop.second] = stop.first;
-    stops.front().second->setFocus(Qt::TabFocusReason);
+    // From the last control, as a user's Tab comes round to the first.
+    stops.back().second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stops.back().second, Qt::Key_Tab);
     std::vector<std::string> reached;
     for (size_t i = 0; i <= stops.size(); ++i) {
         QWidget* focused = QApplication::focusWidget();

@@ -360,12 +360,13 @@ QWidget* WindowWidgetOf(WindowImplBase& wnd) {
     return peer ? peer->Widget() : nullptr;
 }
 
-// In a dialog Escape cancels and Enter accepts, wherever the focus is, but
-// Enter on a focused button presses that button.
+// A dialog opens with the focus on its accept button; Escape cancels and
+// Enter accepts wherever the focus is, but Enter on a focused button
+// presses that button.
 TEST_F(QtBackend, EscapeCancelsAndEnterAcceptsADialog) {
     struct Case {
         int buttons;       // of the message window
-        const char* focus; // the control with the focus ("": none)
+        const char* focus; // the control given the focus ("": as opened)
         Qt::Key key;
         int result;
     };
@@ -382,7 +383,8 @@ TEST_F(QtBackend, EscapeCancelsAndEnterAcceptsADialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.buttons << " " << c.focus << " " << c.key);
         WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
-            QWidget* target = WindowWidgetOf(wnd);
+            QWidget* target = QApplication::focusWidget();
+            EXPECT_EQ(target, WidgetOf(wnd.GetPaintManager().FindControl("confirm_btn")));
             if (*c.focus) {
                 target = WidgetOf(wnd.GetPaintManager().FindControl(c.focus));
                 ASSERT_NE(target, nullptr);

@@ -78,7 +78,7 @@ void CQtButtonWidget::paintEvent(QPaintEvent* e) {
         PaintControl(*m_control, *this, m_shown, e->region());
     else
         QPushButton::paintEvent(e);
-    if (hasFocus())
+    if (ShowsFocus(*this))
         PaintFocusFrame(*this);
 }
 

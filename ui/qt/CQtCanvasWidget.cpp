@@ -75,7 +75,7 @@ void CQtCanvasWidget::paintEvent(QPaintEvent* e) {
     if (!m_control)
         return;
     PaintControl(*m_control, *this, m_shown, e->region());
-    if (hasFocus())
+    if (ShowsFocus(*this))
         PaintFocusFrame(*this);
 }
 

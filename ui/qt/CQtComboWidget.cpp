@@ -18,7 +18,7 @@ CQtComboWidget::CQtComboWidget(CComboUI* control, QWidget* parent)
 
 void CQtComboWidget::paintEvent(QPaintEvent* event) {
     QComboBox::paintEvent(event);
-    if (hasFocus())
+    if (ShowsFocus(*this))
         PaintFocusFrame(*this);
 }
 

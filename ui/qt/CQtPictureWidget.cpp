@@ -350,7 +350,7 @@ void CQtPictureWidget::paintEvent(QPaintEvent* e) {
     if (!m_control)
         return;
     PaintControl(*m_control, *this, m_shown, e->region());
-    if (!hasFocus() || !m_focus)
+    if (!ShowsFocus(*this) || !m_focus)
         return;
     // The button the keys act on.
     PaintFocusFrame(*this, PartRect(*m_focus));

@@ -130,7 +130,7 @@ void CQtSliderWidget::wheelEvent(QWheelEvent* event) {
 
 void CQtSliderWidget::paintEvent(QPaintEvent* event) {
     QSlider::paintEvent(event);
-    if (hasFocus())
+    if (ShowsFocus(*this))
         PaintFocusFrame(*this);
 }
 
