@@ -383,6 +383,10 @@ TEST_F(QtBackend, EscapeCancelsAndEnterAcceptsADialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.buttons << " " << c.focus << " " << c.key);
         WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+            // Shown, the window becomes the active one (at once on a desktop).
+            WindowWidgetOf(wnd)->activateWindow();
+            EXPECT_TRUE(
+                QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
             QWidget* target = QApplication::focusWidget();
             EXPECT_EQ(target, WidgetOf(wnd.GetPaintManager().FindControl("confirm_btn")));
             if (*c.focus) {
