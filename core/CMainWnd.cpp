@@ -481,7 +481,8 @@ void CMainWnd::OnDPIChanged() {
 
 void CMainWnd::OnTrayClick(intptr_t mouseMessage) {
     if (mouseMessage == DuiLib::WM_LBUTTONUP) {
-        if (IsWindowVisible())
+        // A minimised window comes back, as a hidden one does.
+        if (IsWindowVisible() && !IsMinimized())
             HideToTray();
         else
             Restore();
@@ -517,10 +518,11 @@ void CMainWnd::HideToTray() {
     });
 }
 
+// Normal (neither minimised nor maximised), in front and active.
 void CMainWnd::Restore() {
     m_hiddenToTray = false;
-    ShowWindow(true);
     WindowImplBase::HandleMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE, 0);
+    ShowWindow(true);
     m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
         if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
             device.SetPreviewVisible(true);
