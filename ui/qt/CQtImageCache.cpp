@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QtWidgets/qdrawutil.h>
+#include <algorithm>
 #include <malloc.h>
 #include <map>
 #include <tuple>
@@ -56,7 +57,10 @@ struct Cache {
     std::map<QString, std::unique_ptr<CQtImageCache::File>> files;
     std::map<Key, std::weak_ptr<const CQtPicture>> pictures;
     std::map<QString, int> decodes;
-    QImage scratch;
+    // One scratch image per size that was tinted (lights come in a few
+    // sizes), so that a tinted picture is exactly the picture's size and
+    // tinting allocates nothing once each size was seen.
+    std::map<std::pair<int, int>, QImage> scratch;
 };
 
 Cache& C() {
@@ -251,25 +255,35 @@ std::shared_ptr<const CQtPicture> CQtImageCache::Picture(const Image& image, QSi
 }
 
 const QImage& CQtImageCache::Tinted(const CQtPicture& picture, uint32_t argb) {
-    QImage& scratch = C().scratch;
     const QImage& source = picture.image;
-    if (scratch.width() < source.width() || scratch.height() < source.height())
-        scratch = QImage(std::max(scratch.width(), source.width()),
-                         std::max(scratch.height(), source.height()),
-                         QImage::Format_ARGB32_Premultiplied);
+    const int width = source.width();
+    const int height = source.height();
+    QImage& scratch = C().scratch[{width, height}];
+    if (scratch.isNull())
+        scratch = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(source.devicePixelRatio());
     const uint32_t red = (argb >> 16) & 0xFF;
     const uint32_t green = (argb >> 8) & 0xFF;
     const uint32_t blue = argb & 0xFF;
-    const bool opaque = source.depth() != 32; // kept without alpha
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(scratch.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            uint32_t a = opaque ? 255 : qAlpha(in[x]);
-            out[x] = qRgba(static_cast<int>((red * a + 127) / 255),
-                           static_cast<int>((green * a + 127) / 255),
-                           static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
+    auto* out = reinterpret_cast<QRgb*>(scratch.bits());
+    const qsizetype outStride = scratch.bytesPerLine() / 4;
+    if (source.depth() != 32) { // kept without alpha: the colour everywhere
+        const QRgb solid =
+            qRgba(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue), 255);
+        for (int y = 0; y < height; ++y)
+            std::fill_n(out + y * outStride, width, solid);
+        return scratch;
+    }
+    const auto* in = reinterpret_cast<const QRgb*>(source.constBits());
+    const qsizetype inStride = source.bytesPerLine() / 4;
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = in + y * inStride;
+        QRgb* to = out + y * outStride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t a = qAlpha(row[x]);
+            to[x] = qRgba(static_cast<int>((red * a + 127) / 255),
+                          static_cast<int>((green * a + 127) / 255),
+                          static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
         }
     }
     return scratch;

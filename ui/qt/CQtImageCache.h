@@ -47,8 +47,8 @@ public:
     static std::shared_ptr<const CQtPicture> Picture(const Image& image, QSize size, qreal dpr,
                                                      int dpi);
     // The picture with its colour replaced by the RGB of argb, keeping its
-    // alpha, in the top-left picture-sized part of a scratch image that
-    // every tinted draw reuses (valid until the next call).
+    // alpha, in a scratch image of the picture's size that every tinted draw
+    // of that size reuses (valid until the next call).
     static const QImage& Tinted(const CQtPicture& picture, uint32_t argb);
 
     // Called before painting: forgets the parsed strings when the skin
