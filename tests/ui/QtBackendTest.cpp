@@ -502,6 +502,28 @@ TEST_F(QtBackend, DragOnTheSelectPanelAndLanguageSwitchReachTheWidgets) {
     Settle();
 }
 
+// A tinted picture has the picture's own size and alpha, whatever was
+// tinted before it (a stretched picture reads its edges from the image's
+// size, so a larger scratch image drew pixels beyond it).
+TEST(QtImageCache, TintedPicturesKeepTheirSizeAndAlpha) {
+    CQtPicture large{QImage(40, 30, QImage::Format_ARGB32_Premultiplied), {}};
+    large.image.fill(Qt::white);
+    CQtPicture small{QImage(6, 4, QImage::Format_ARGB32_Premultiplied), {2, 2, 2, 2}};
+    small.image.fill(qRgba(0, 0, 0, 0));
+    small.image.setPixel(1, 1, qPremultiply(qRgba(255, 255, 255, 128)));
+    CQtPicture opaque{QImage(5, 5, QImage::Format_RGB888), {}};
+    opaque.image.fill(Qt::black);
+
+    EXPECT_EQ(CQtImageCache::Tinted(large, 0xFF102030).pixel(39, 29), qRgba(0x10, 0x20, 0x30, 255));
+    const QImage& tinted = CQtImageCache::Tinted(small, 0xFFFF0000);
+    EXPECT_EQ(tinted.size(), small.image.size());
+    EXPECT_EQ(qAlpha(tinted.pixel(0, 0)), 0);
+    EXPECT_EQ(tinted.pixel(1, 1), qPremultiply(qRgba(255, 0, 0, 128)));
+    const QImage& solid = CQtImageCache::Tinted(opaque, 0xFF00FF00);
+    EXPECT_EQ(solid.size(), opaque.image.size());
+    EXPECT_EQ(solid.pixel(4, 4), qRgba(0, 255, 0, 255));
+}
+
 TEST_F(QtBackend, LitKeyPictureTakesTheLedColour) {
     struct Case {
         uint32_t word; // red bits 0-7, blue 8-15, green 16-23
