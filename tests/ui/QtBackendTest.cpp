@@ -270,20 +270,23 @@ TEST_F(QtBackend, SliderClicksMoveToThePlaceAndWheelNotchesOneStep) {
 }
 
 // Runs act once a shown window of the class is there (from within the
-// modal run that shows it).
+// modal run that shows it). The poll timer belongs to the application, so
+// it goes with it even when the window never shows.
 void WhenShown(const std::string& className, std::function<void(WindowImplBase&)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [className, act, poll] {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, className, act] {
         for (CPaintManagerUI* pm : CPaintManagerUI::GetAllManagers()) {
             WindowImplBase* wnd = pm->GetWindow();
             if (wnd && wnd->GetWindowClassName() == className && wnd->IsWindowVisible()) {
+                timer->stop();
+                timer->deleteLater();
                 act(*wnd);
                 return;
             }
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(10, *poll);
+    });
+    timer->start();
 }
 
 QString TitleOf(WindowImplBase& wnd) {
