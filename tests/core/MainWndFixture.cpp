@@ -1,7 +1,7 @@
 #include "MainWndFixture.h"
 
+#include "EmulatedHome.h"
 #include "common/Paths.h"
-#include "link/HidBackend.h"
 #include "ui/CControlUI.h"
 #include "ui/CHeadlessBackend.h"
 #include "ui/CPaintManagerUI.h"
@@ -9,23 +9,10 @@
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 
-#include <filesystem>
-#include <stdlib.h>
-
 namespace zorvek::core::test {
 
 void MainWndFixture::SetUp() {
-    // A fresh data and settings folder: the window writes profile lists and
-    // profiles for the devices it finds.
-    char pattern[] = "/tmp/zorvek-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_home = pattern;
-    paths::SetUserDataDir(m_home + "/data");
-    paths::SetUserConfigDir(m_home + "/config");
-    ASSERT_TRUE(m_sim.Start());
-    for (sim::SimAttachment attachment : m_plugFirst)
-        ASSERT_TRUE(m_sim.Plug(attachment));
-    link::SetHidBusAddress(m_sim.Address());
+    ASSERT_NO_FATAL_FAILURE(StartEmulatedHome("zorvek-core", m_plugFirst, m_sim, m_home));
     DuiLib::CUiBackend::Headless().Loop().AdoptCurrentThread();
     DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
     RegisterCustomControls();
@@ -51,12 +38,7 @@ void MainWndFixture::TearDown() {
     delete m_wnd;
     m_wnd = nullptr;
     DuiLib::CUiBackend::Headless().Loop().ProcessPending();
-    m_sim.Stop();
-    link::SetHidBusAddress("");
-    paths::SetUserDataDir("");
-    paths::SetUserConfigDir("");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_home, ignored);
+    StopEmulatedHome(m_sim, m_home);
 }
 
 bool MainWndFixture::RunUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -1,8 +1,8 @@
 #include "QtWindowFixture.h"
 
+#include "EmulatedHome.h"
 #include "common/Paths.h"
 #include "devices/CVanterUSBDevice.h"
-#include "link/HidBackend.h"
 #include "ui/CControlUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -14,8 +14,6 @@
 #include <QComboBox>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
-#include <filesystem>
 
 namespace zorvek::core::test {
 
@@ -51,15 +49,7 @@ bool QtWindowFixture::RunUntil(const std::function<bool()>& done, int timeoutMs)
 }
 
 void QtWindowFixture::SetUp() {
-    char pattern[] = "/tmp/zorvek-qt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_home = pattern;
-    paths::SetUserDataDir(m_home + "/data");
-    paths::SetUserConfigDir(m_home + "/config");
-    ASSERT_TRUE(m_sim.Start());
-    for (sim::SimAttachment attachment : m_plug)
-        ASSERT_TRUE(m_sim.Plug(attachment));
-    link::SetHidBusAddress(m_sim.Address());
+    ASSERT_NO_FATAL_FAILURE(StartEmulatedHome("zorvek-qt", m_plug, m_sim, m_home));
     m_wnd = new CMainWnd();
     m_wnd->SetQuitOnDestroy(false);
     ASSERT_TRUE(m_wnd->Create(nullptr, CMainWnd::kTitle, UI_WNDSTYLE_VISIBLE, 0));
@@ -75,12 +65,7 @@ void QtWindowFixture::TearDown() {
     delete m_wnd;
     m_wnd = nullptr;
     CUiBackend::Loop().RunUntil([] { return false; }, 50);
-    m_sim.Stop();
-    link::SetHidBusAddress("");
-    paths::SetUserDataDir("");
-    paths::SetUserConfigDir("");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_home, ignored);
+    StopEmulatedHome(m_sim, m_home);
 }
 
 CControlUI* QtWindowFixture::Find(const std::string& name) const {
