@@ -1,6 +1,7 @@
 #include "core/CScanThread.h"
 
 #include "common/Log.h"
+#include "common/ThreadName.h"
 #include "core/CHidrawMonitor.h"
 #include "core/CStopEvent.h"
 #include "link/CHidChannel.h"
@@ -18,6 +19,7 @@ CScanThread::CScanThread(link::LiveList& live, std::mutex& liveLock, ScanReports
       m_backend(std::move(backend)) {}
 
 void CScanThread::Run(CStopEvent& stop) {
+    NameThisThread("scan");
     link::CHidChannel channel = m_backend ? link::CHidChannel(m_backend) : link::CHidChannel();
     CHidrawMonitor monitor;
     bool useMonitor = !m_backend && link::HidBusAddress().empty() && monitor.Open();

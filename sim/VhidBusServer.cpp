@@ -2,6 +2,7 @@
 
 #include "common/JsonFile.h"
 #include "common/Log.h"
+#include "common/ThreadName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -304,6 +305,7 @@ int VhidBusServer::PollTimeoutLocked() const {
 }
 
 void VhidBusServer::Loop() {
+    NameThisThread("vhid-server");
     std::unique_lock<std::mutex> lock(m_mutex);
     std::vector<pollfd> fds;
     while (!m_stop) {

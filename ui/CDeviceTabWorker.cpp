@@ -2,6 +2,8 @@
 
 #include "ui/WindowImplBase.h"
 
+#include "common/ThreadName.h"
+
 #include <algorithm>
 
 namespace zorvek {
@@ -54,6 +56,7 @@ void CDeviceTabWorker::Quiesce() {
 }
 
 void CDeviceTabWorker::Loop() {
+    NameThisThread("tab-worker");
     DuiLib::WindowImplBase::SetSendStop(&m_sendStop);
     std::unique_lock lock(m_mutex);
     for (;;) {
