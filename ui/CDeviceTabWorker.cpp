@@ -1,8 +1,7 @@
 #include "ui/CDeviceTabWorker.h"
 
-#include "ui/WindowImplBase.h"
-
 #include "common/ThreadName.h"
+#include "ui/WindowImplBase.h"
 
 #include <algorithm>
 
