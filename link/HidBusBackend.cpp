@@ -112,6 +112,45 @@ const char* ParseNode(const Json::Value& value, HidNodeInfo& info) {
     return nullptr;
 }
 
+// The watching connection: every 'n' is a change notice (the first one the
+// server's answer to 'N'); other packets are ignored, as the protocol wants.
+class BusWatch : public HidNodeWatch {
+public:
+    // Packets read per Drain at most, so that a flooding peer cannot hold
+    // the lister; the rest waits for the next Drain.
+    static constexpr int kPacketsPerDrain = 64;
+
+    explicit BusWatch(int fd) : m_fd(fd) {}
+    ~BusWatch() override { close(m_fd); }
+    BusWatch(const BusWatch&) = delete;
+    BusWatch& operator=(const BusWatch&) = delete;
+
+    int Fd() const override { return m_fd; }
+    bool Confirmed() const override { return m_confirmed; }
+    int Drain() override {
+        int notices = 0;
+        for (int round = 0; round < kPacketsPerDrain; ++round) {
+            uint8_t type = 0;
+            ssize_t got = recv(m_fd, &type, 1, MSG_DONTWAIT | MSG_TRUNC);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            if (got <= 0)
+                return -1; // the server closed the connection, or it failed
+            if (type == 'n')
+                ++notices;
+        }
+        if (notices > 0)
+            m_confirmed = true;
+        return notices;
+    }
+
+private:
+    int m_fd;
+    bool m_confirmed = false;
+};
+
 } // namespace
 
 HidBusBackend::HidBusBackend(std::string address) : m_address(std::move(address)) {}
@@ -176,6 +215,17 @@ bool HidBusBackend::Enumerate(std::vector<HidNodeInfo>& nodes) {
             ZLOG_WARN("link", "bus listing: node %u is skipped: %s", i, problem);
     }
     return true;
+}
+
+std::unique_ptr<HidNodeWatch> HidBusBackend::Watch() {
+    int fd = Connect(m_address);
+    if (fd < 0)
+        return nullptr;
+    if (send(fd, "N", 1, MSG_NOSIGNAL) != 1) {
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<BusWatch>(fd);
 }
 
 std::unique_ptr<HidConnection> HidBusBackend::Open(const std::string& node, bool, bool,

@@ -202,6 +202,7 @@ uint64_t VhidBusServer::AddNode(const VhidNodeInfo& info, VhidNodeHandler* handl
     uint64_t id = m_nextNode++;
     m_nodes[id] = Node{info, handler};
     ZLOG_DEBUG("vhid", "node %s added", info.name.c_str());
+    NotifyWatchersLocked();
     return id;
 }
 
@@ -213,6 +214,7 @@ bool VhidBusServer::RemoveNode(uint64_t id) {
     ZLOG_DEBUG("vhid", "node %s removed", it->second.info.name.c_str());
     m_nodes.erase(it);
     std::erase_if(m_delayed, [id](const Delayed& d) { return d.node == id; });
+    NotifyWatchersLocked();
     Wake();
     if (std::this_thread::get_id() != m_threadId)
         m_handlerDone.wait(lock, [this, id] { return m_handlerNode != id; });
@@ -442,6 +444,9 @@ void VhidBusServer::HandlePacket(Client& client, const uint8_t* data, size_t siz
             client.mode = Client::Mode::Closing;
         } else if (type == 'O') {
             HandleOpen(client, data + 1, size - 1);
+        } else if (type == 'N') {
+            client.mode = Client::Mode::Watch;
+            client.out.push_back(Packet{'n'});
         } else if (type == 'S') {
             client.out.push_back(Packet{'s', 1});
         }
@@ -500,6 +505,20 @@ void VhidBusServer::FanOutLocked(uint64_t node, const Packet& packet) {
         if (client.mode == Client::Mode::Channel && client.node == node && !client.dead)
             client.out.push_back(packet);
     }
+}
+
+// A watcher that has not been sent its last 'n' yet learns nothing more from
+// a second one: it lists after the first anyway.
+void VhidBusServer::NotifyWatchersLocked() {
+    bool any = false;
+    for (auto& [fd, client] : m_clients) {
+        if (client.mode == Client::Mode::Watch && !client.dead && client.out.empty()) {
+            client.out.push_back(Packet{'n'});
+            any = true;
+        }
+    }
+    if (any)
+        Wake();
 }
 
 void VhidBusServer::ReleaseDueLocked() {
