@@ -1,5 +1,6 @@
 #include "link/HidBusBackend.h"
 
+#include "common/HexText.h"
 #include "common/JsonAccess.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
@@ -43,29 +44,6 @@ ssize_t ReceivePacket(int socket, std::vector<uint8_t>& packet) {
     return n;
 }
 
-bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes) {
-    if (text.size() % 2 != 0)
-        return false;
-    bytes.clear();
-    bytes.reserve(text.size() / 2);
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int high = digit(text[i]), low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-    }
-    return true;
-}
-
 bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 64)
         return false;
@@ -107,7 +85,7 @@ const char* ParseNode(const Json::Value& value, HidNodeInfo& info) {
         !ReadWord(value, "interface", true, info.interfaceNumber))
         return "version and interface must be numbers from 0 to 65535";
     const Json::Value& descriptor = json::Member(value, "descriptor");
-    if (!descriptor.isString() || !DecodeHex(descriptor.asString(), info.descriptor))
+    if (!descriptor.isString() || !hex::Decode(descriptor.asString(), info.descriptor))
         return "the descriptor must be a string of hexadecimal digit pairs";
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "sim/VhidBusServer.h"
 
+#include "common/HexText.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/ThreadName.h"
@@ -29,17 +30,6 @@ constexpr int kPacketsPerRound = 32;
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.';
-}
-
-std::string HexString(const std::vector<uint8_t>& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    return text;
 }
 
 std::string UniqueAbstractName() {
@@ -280,7 +270,7 @@ std::string VhidBusServer::ListingJson() const {
         entry["product"] = node.info.product;
         entry["version"] = node.info.version;
         entry["interface"] = node.info.interfaceNumber;
-        entry["descriptor"] = HexString(node.info.descriptor);
+        entry["descriptor"] = hex::Encode(node.info.descriptor);
         nodes.append(entry);
     }
     return json::CompactJsonText(root);
