@@ -1,5 +1,6 @@
 #include "app/window/CDemoBus.h"
 
+#include "common/Paths.h"
 #include "link/HidBackend.h"
 #include "sim/Simulator.h"
 
@@ -14,6 +15,16 @@ CDemoBus::~CDemoBus() {
     if (m_running)
         link::SetHidBusAddress("");
     m_simulator->Stop();
+}
+
+std::string CDemoBus::MemoryPath() {
+    return paths::Join(paths::UserDataDir(), "demo-devices.json");
+}
+
+std::string CDemoBus::KeepMemoriesIn(const std::string& path) {
+    std::string message;
+    m_simulator->KeepMemoriesIn(path, message);
+    return message;
 }
 
 int CDemoBus::Start(const std::string& list, std::string& error, const std::string& address) {
