@@ -9,7 +9,11 @@
 
 namespace zorvek::window {
 
-CDemoBus::CDemoBus() : m_simulator(std::make_unique<sim::Simulator>()) {}
+// Nobody reads the frames of the demo's devices: a log of them would only
+// grow for as long as the program runs.
+CDemoBus::CDemoBus() : m_simulator(std::make_unique<sim::Simulator>()) {
+    m_simulator->Log().SetCapacity(0);
+}
 
 CDemoBus::~CDemoBus() {
     if (m_running)
