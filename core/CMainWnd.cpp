@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/ThreadName.h"
 #include "core/CDesktopSettings.h"
+#include "core/CDeviceNotices.h"
 #include "core/CScanThread.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
@@ -70,6 +71,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     m_lightingHooks.refreshCustomView = [](CVanterUSBDevice& device) {
         device.LoadCustomColours();
     };
+    m_notices.SetShow([this](const std::string& text) { ShowMessageText(text); });
 }
 
 CMainWnd::~CMainWnd() {
@@ -232,18 +234,23 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
 }
 
 // The owners that act on the current device. Owners whose panels are not
-// built yet have nothing to do.
+// built yet have nothing to do. A change the device did not take, or whose
+// profile could not be saved, is told once per action.
 void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     CVanterUSBDevice* device = m_devices->CurrentDevice();
     IDevicePage* page =
         device ? static_cast<IDevicePage*>(device->GetInterface(kDevicePageInterface)) : nullptr;
     const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    if (device)
+        CDeviceNotices::Begin(*device);
+    ControlOutcome outcome;
     switch (route.owner) {
     case RouteOwner::Lighting:
     case RouteOwner::AudioLighting:
-        if (page && msg.sType == DuiLib::notify::kClick && PickPageColour(*page, name))
+        if (page && msg.sType == DuiLib::notify::kClick && PickPageColour(*page, name, outcome))
             break;
-        lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
+        outcome =
+            lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
         break;
     case RouteOwner::DevicePage:
         if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
@@ -253,33 +260,35 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     case RouteOwner::MouseSettings:
     case RouteOwner::KeyboardSettings:
     case RouteOwner::Headset:
-        if (page)
-            page->HandlePageNotify(msg);
-        break;
-    case RouteOwner::Profiles:
-        m_profiles.HandleNotify(msg, device);
-        break;
     case RouteOwner::KeyPicture:
         // The keys of the picture; the key-setting panel's own controls wait
         // for that panel.
         if (page)
-            page->HandlePageNotify(msg);
+            outcome = page->HandlePageNotify(msg);
         break;
+    case RouteOwner::Profiles:
+        // The profile commands tell their own outcomes.
+        m_profiles.HandleNotify(msg, device);
+        return;
     default:
         // The recoil, macro, skin and settings routes wait for their panels.
         break;
     }
+    if (device)
+        m_notices.Report(*device, name, outcome.write);
 }
 
 // A control of the page whose colour is picked with the colour palette (the
 // mouse's DPI stage colours): one palette at a time; false for other
 // controls.
-bool CMainWnd::PickPageColour(IDevicePage& page, const std::string& control) {
+bool CMainWnd::PickPageColour(IDevicePage& page, const std::string& control,
+                              ControlOutcome& outcome) {
     uint32_t colour = 0;
     if (!page.PickableColour(control, colour))
         return false;
+    outcome.handled = true;
     if (lighting::CColorSelectWnd::PickColour(this, m_scale, colour, colour))
-        page.ApplyPickedColour(control, colour);
+        outcome.write = page.ApplyPickedColour(control, colour);
     return true;
 }
 
@@ -355,6 +364,10 @@ void CMainWnd::OpenDesktopSettings(int page) {
                                  : "No mouse settings of the desktop were found "
                                    "(looked for GNOME, KDE Plasma, Xfce, Cinnamon, MATE and LXQt "
                                    "settings programs).";
+    ShowMessageText(text);
+}
+
+void CMainWnd::ShowMessageText(const std::string& text) {
     if (m_hooks.showMessage)
         m_hooks.showMessage(text);
     else
@@ -470,7 +483,8 @@ void CMainWnd::OnDPIChanged() {
 
 void CMainWnd::OnTrayClick(intptr_t mouseMessage) {
     if (mouseMessage == DuiLib::WM_LBUTTONUP) {
-        if (IsWindowVisible())
+        // A minimised window comes back, as a hidden one does.
+        if (IsWindowVisible() && !IsMinimized())
             HideToTray();
         else
             Restore();
@@ -506,10 +520,11 @@ void CMainWnd::HideToTray() {
     });
 }
 
+// Normal (neither minimised nor maximised), in front and active.
 void CMainWnd::Restore() {
     m_hiddenToTray = false;
-    ShowWindow(true);
     WindowImplBase::HandleMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE, 0);
+    ShowWindow(true);
     m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
         if (c == DeviceClass::Mouse || c == DeviceClass::Keyboard)
             device.SetPreviewVisible(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CDeviceManager.h"
+#include "core/CDeviceNotices.h"
 #include "core/CProfileCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
@@ -126,11 +127,13 @@ private:
     void ToggleLightControl();
     void ApplyLightControl(bool on);
     void OpenDesktopSettings(int page);
+    // A message the user must see, through the showMessage hook.
+    void ShowMessageText(const std::string& text);
     void ShowColourValue(DuiLib::TNotifyUI& msg);
     void StepStrip(bool forward);
     void SelectTabOf(DuiLib::CControlUI* sender);
     void Delegate(DuiLib::TNotifyUI& msg, const RouteEntry& route);
-    bool PickPageColour(IDevicePage& page, const std::string& control);
+    bool PickPageColour(IDevicePage& page, const std::string& control, ControlOutcome& outcome);
     void OnTabsChanged();
     void OnLanguageChanged(int language);
     void StartThreads();
@@ -160,6 +163,7 @@ private:
     bool m_displayChanged = false;
     bool m_hiddenToTray = false;
     CProfileCommands m_profiles{this};
+    CDeviceNotices m_notices;
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
     int m_language = -1; // index in the language list, -1: not known yet

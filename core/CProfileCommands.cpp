@@ -3,9 +3,12 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "core/CDeviceNotices.h"
 #include "core/MainMessages.h"
+#include "core/MessageFormat.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/LinkResult.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -112,40 +115,20 @@ CDeviceProfileUI* CProfileCommands::PanelOf(CVanterUSBDevice& device) {
     return dynamic_cast<CDeviceProfileUI*>(device.FindControl(kPanelName));
 }
 
-namespace {
-
-// text with its first "%" + conversion replaced by value and "%%" by "%".
-std::string Substitute(const std::string& text, char conversion, const std::string& value) {
-    std::string out;
-    bool replaced = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size()) {
-            char next = text[i + 1];
-            if (next == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (next == conversion && !replaced) {
-                out += value;
-                replaced = true;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
+std::string CProfileCommands::SelectedName(CDeviceProfileUI& panel) {
+    int index = panel.GetSelectedIndex();
+    const auto& entries = panel.List().Entries();
+    return index >= 0 && index < static_cast<int>(entries.size())
+               ? entries[static_cast<size_t>(index)].name
+               : std::string();
 }
 
-} // namespace
-
 std::string CProfileCommands::FormatNumber(const std::string& text, int value) {
-    return Substitute(text, 'd', std::to_string(value));
+    return FormatWith(text, 'd', {std::to_string(value)});
 }
 
 std::string CProfileCommands::FormatText(const std::string& text, const std::string& value) {
-    return Substitute(text, 's', value);
+    return FormatWith(text, 's', {value});
 }
 
 std::string CProfileCommands::DialogFilter() {
@@ -193,7 +176,21 @@ void CProfileCommands::ShowLoadReport(CVanterUSBDevice& device) {
     ShowListRefusal(report.result, report.path);
 }
 
-void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome) {
+// One message per apply, the first of: the profile's file cannot be read
+// (nothing written), the settings not written, the key table not written,
+// the macros' message (as zorvekctl apply reports it).
+void CProfileCommands::ShowOutcome(const ApplyOutcome& outcome, CDeviceProfileUI& panel) {
+    if (outcome.refusal != ListResult::kDone) {
+        ShowListRefusal(outcome.refusal, outcome.refusedPath);
+        return;
+    }
+    bool keysFailed = outcome.keysWritten && outcome.keysResult != link::kResultOk;
+    if (outcome.paramsResult != link::kResultOk || keysFailed) {
+        bool keys = outcome.paramsResult == link::kResultOk;
+        m_hooks.showText(CDeviceNotices::ApplyFailureText(
+            keys ? outcome.keysResult : outcome.paramsResult, keys, SelectedName(panel)));
+        return;
+    }
     std::string key = outcome.messageKey;
     if (key.empty())
         return;
@@ -329,10 +326,7 @@ void CProfileCommands::Export(CDeviceProfileUI& panel) {
     int index = panel.GetSelectedIndex();
     if (index < 0)
         return;
-    const auto& entries = panel.List().Entries();
-    std::string name =
-        index < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(index)].name : "";
-    std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(name));
+    std::string path = m_hooks.saveFile(DialogFilter(), ExportFileName(SelectedName(panel)));
     if (path.empty())
         return;
     ShowListRefusal(panel.ExportProfile(path), panel.List().FailedPath());
@@ -346,7 +340,7 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
     json::RemoveFile(paths::Join(folder, kFavouritesFile));
     device.SetProfileId(panel.GetCurrentProfileId());
-    ShowOutcome(ApplyProfile(device));
+    ShowOutcome(ApplyProfile(device), panel);
 }
 
 void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
@@ -407,7 +401,7 @@ ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
     }
     device.SetProfileId(panel->GetCurrentProfileId());
     ApplyOutcome outcome = ApplyProfile(device);
-    ShowOutcome(outcome);
+    ShowOutcome(outcome, *panel);
     return outcome;
 }
 

@@ -105,7 +105,9 @@ private:
     void Export(CDeviceProfileUI& panel);
     void Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device);
     void SaveName(CDeviceProfileUI& panel);
-    void ShowOutcome(const ApplyOutcome& outcome);
+    void ShowOutcome(const ApplyOutcome& outcome, CDeviceProfileUI& panel);
+    // The name of the profile the panel has selected (empty: none).
+    static std::string SelectedName(CDeviceProfileUI& panel);
     // The message of a refusal (none for kDone); path names the file a
     // refusal about a file is about.
     void ShowListRefusal(profiles::ListResult result, const std::string& path = std::string());

@@ -446,19 +446,19 @@ void CVanterUSBDevice::LoadCustomColours() {}
 
 // A key of the picture is the one chosen, and the keys page opens to set
 // it, as its tab would open it.
-bool CVanterUSBDevice::HandlePageNotify(TNotifyUI& msg) {
+ControlOutcome CVanterUSBDevice::HandlePageNotify(TNotifyUI& msg) {
     ButtonName name;
     if (msg.sType != notify::kClick || !msg.pSender ||
         !ParseButtonName(msg.pSender->GetName(), name) || name.prefix != page::kKeyButton ||
         !m_picture.KeyButton(name.number))
-        return false;
+        return {};
     SelectKey(name.number);
     auto* tab = dynamic_cast<COptionUI*>(FindPageControl(page::kKeysTab));
     if (tab && tab->IsVisible()) {
         tab->Selected(true, false);
         ShowFunctionTab(page::kKeysTab);
     }
-    return true;
+    return {true, std::nullopt};
 }
 
 void CVanterUSBDevice::ShowFunctionTab(const std::string& tab) {
@@ -473,9 +473,10 @@ bool CVanterUSBDevice::PickableColour(const std::string& control, uint32_t& curr
     return false;
 }
 
-void CVanterUSBDevice::ApplyPickedColour(const std::string& control, uint32_t argb) {
+std::optional<int> CVanterUSBDevice::ApplyPickedColour(const std::string& control, uint32_t argb) {
     (void)control;
     (void)argb;
+    return std::nullopt;
 }
 
 // --------------------------------------------------------- tab interface

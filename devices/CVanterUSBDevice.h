@@ -250,10 +250,10 @@ public:
 
     // IDevicePage. Base: a click of a key of the picture chooses the key and
     // opens the keys page; a function tab selects its function page.
-    bool HandlePageNotify(DuiLib::TNotifyUI& msg) override;
+    ControlOutcome HandlePageNotify(DuiLib::TNotifyUI& msg) override;
     void ShowFunctionTab(const std::string& tab) override;
     bool PickableColour(const std::string& control, uint32_t& current) override;
-    void ApplyPickedColour(const std::string& control, uint32_t argb) override;
+    std::optional<int> ApplyPickedColour(const std::string& control, uint32_t argb) override;
 
     // Frames are drawn every FrameInterval passes of the lighting thread
     // (one pass is one 1/64 s tick), by the kind's table.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace zorvek {
 
@@ -128,9 +129,18 @@ std::string DeviceCore::ProfileName(profiles::CBasicProfiledata* data) const {
     return json::AsString(json::Member(root, "profilename"));
 }
 
-void DeviceCore::SaveProfile(profiles::CBasicProfiledata* data) const {
-    if (data && !data->GetProfilePath().empty() && !data->Save())
-        ZLOG_WARN(kCategory, "cannot save %s", data->GetProfilePath().c_str());
+void DeviceCore::SaveProfile(profiles::CBasicProfiledata* data) {
+    if (!data || data->GetProfilePath().empty() || data->Save())
+        return;
+    profiles::ListResult result = data->LastSaveResult();
+    ZLOG_WARN(kCategory, "cannot save %s: %s", data->GetProfilePath().c_str(),
+              profiles::ListResultText(result));
+    if (m_saveRefusal.result == profiles::ListResult::kDone)
+        m_saveRefusal = {result, data->GetProfilePath()};
+}
+
+DeviceCore::SaveRefusal DeviceCore::TakeSaveRefusal() {
+    return std::exchange(m_saveRefusal, SaveRefusal{});
 }
 
 // Takes the profile's lighting into the lighting state; a new mode starts

@@ -5,6 +5,7 @@
 #include "devices/DeviceSetup.h"
 #include "link/CDeviceLink.h"
 #include "profiles/ProfileRecords.h"
+#include "profiles/ProfileResult.h"
 
 #include <array>
 #include <atomic>
@@ -118,7 +119,17 @@ public:
     // (null: the kind keeps no profile and they do nothing).
     void BindProfileFiles(profiles::CBasicProfiledata* data);
     std::string ProfileName(profiles::CBasicProfiledata* data) const;
-    void SaveProfile(profiles::CBasicProfiledata* data) const;
+    // Saves the profile file; a save that wrote nothing (a file that cannot
+    // be read is never written over, a document too large to read back, a
+    // full disk) is kept for TakeSaveRefusal.
+    void SaveProfile(profiles::CBasicProfiledata* data);
+    // The first save refused since the last call, and the file it was
+    // refused for (kDone and empty when every save wrote its file).
+    struct SaveRefusal {
+        profiles::ListResult result = profiles::ListResult::kDone;
+        std::string path;
+    };
+    SaveRefusal TakeSaveRefusal();
     // The profile's lighting into the lighting state; 0 without a profile.
     int ApplyLightInfo(profiles::CBasicProfiledata* data);
     // A new lighting state, stored into the profile's record as well.
@@ -165,6 +176,7 @@ private:
     std::atomic<bool> m_lightControl{true};
     std::atomic<bool> m_powerHold{false};
     std::atomic<uint64_t> m_syncRequests{0};
+    SaveRefusal m_saveRefusal;
 };
 
 } // namespace zorvek

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "devices/ControlOutcome.h"
 #include "ui/UiTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zorvek {
@@ -15,16 +17,18 @@ class IDevicePage {
 public:
     virtual ~IDevicePage() = default;
 
-    // A notification the routing gives the device (its settings controls);
-    // true when the page had such a control and handled it.
-    virtual bool HandlePageNotify(DuiLib::TNotifyUI& msg) = 0;
+    // A notification the routing gives the device (its settings controls):
+    // handled when the page had such a control, with the result of the
+    // device write it made.
+    virtual ControlOutcome HandlePageNotify(DuiLib::TNotifyUI& msg) = 0;
     // The function tab chosen on the profile panel ("deng_Op_tab", ...).
     virtual void ShowFunctionTab(const std::string& tab) = 0;
     // Controls whose colour the user picks with the colour palette: false
     // when control is not one of them, else its colour now (0xAARRGGBB).
     virtual bool PickableColour(const std::string& control, uint32_t& current) = 0;
-    // The palette's choice for such a control.
-    virtual void ApplyPickedColour(const std::string& control, uint32_t argb) = 0;
+    // The palette's choice for such a control: shown, stored and written;
+    // the write's result (empty when nothing was written).
+    virtual std::optional<int> ApplyPickedColour(const std::string& control, uint32_t argb) = 0;
 };
 
 constexpr const char* kDevicePageInterface = "DevicePage";

@@ -1,7 +1,9 @@
 #include "devices/ProfileApply.h"
 
+#include "common/JsonFile.h"
 #include "common/Log.h"
 #include "devices/CVanterUSBDevice.h"
+#include "profiles/CBasicProfiledata.h"
 
 #include <vector>
 
@@ -16,6 +18,19 @@ constexpr const char* kMacrosTooLong = "message_text_16";
 
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     ApplyOutcome outcome;
+    device.BindProfileFiles();
+    if (profiles::CBasicProfiledata* data = device.ProfileData();
+        data && !data->GetProfilePath().empty()) {
+        std::string text;
+        json::FileState state = json::ReadFileText(data->GetProfilePath(), text);
+        if (!json::MayReplace(state)) {
+            outcome.refusal = profiles::ReadRefusal(state);
+            outcome.refusedPath = data->GetProfilePath();
+            ZLOG_WARN("profiles", "not applied: %s %s", outcome.refusedPath.c_str(),
+                      json::FileStateText(state));
+            return outcome;
+        }
+    }
     device.LoadProfile();
     device.PruneMacroKeys();
     device.RefreshPage();

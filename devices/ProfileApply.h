@@ -1,5 +1,9 @@
 #pragma once
 
+#include "profiles/ProfileResult.h"
+
+#include <string>
+
 namespace zorvek {
 
 class CVanterUSBDevice;
@@ -18,11 +22,18 @@ struct ApplyOutcome {
     // messageValue; nothing after the macros was written).
     const char* messageKey = "";
     int messageValue = 0;
+    // The profile's file cannot be read (not kDone): nothing was loaded or
+    // written, and the file is left as it is.
+    profiles::ListResult refusal = profiles::ListResult::kDone;
+    std::string refusedPath;
 };
 
 // Applies the profile named by the device's current profile id: loads it,
 // drops key assignments to missing macros, refreshes the page, writes the
-// settings, the macros the keys use and the key table, in that order.
+// settings, the macros the keys use and the key table, in that order. A
+// profile file that exists but cannot be read (no permission, a folder in
+// its place, over the size limit) is refused before anything is loaded: the
+// device would otherwise get the default profile in its place.
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 
 } // namespace zorvek

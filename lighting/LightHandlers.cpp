@@ -157,98 +157,105 @@ bool OptionSelected(DuiLib::CControlUI* sender) {
     return option && option->IsSelected();
 }
 
-bool OnItemSelect(const std::string& name, DuiLib::CControlUI* sender, CVanterUSBDevice& device,
-                  const LightingHooks& hooks) {
-    int index = ComboIndex(sender);
-    if (name == "light_combo_modeSelect")
-        SetLightMode(device, index);
-    else if (name == "light_combo_custommodeSelect")
-        SetCustomGroup(device, index, hooks);
-    else if (name == "light_combo_ZZCCmodeSelect")
-        SetSubMode(device, index);
-    else if (name == "light_combo_audiomodeSelect")
-        UpdateAudio(device, AudioTrigger::Mode);
-    else
-        return false;
-    return true;
+// A notification that was one of the lighting's, with what it wrote.
+ControlOutcome Handled(LightWrite written = std::nullopt) {
+    return {true, written};
 }
 
-bool OnSelectChanged(const std::string& name, DuiLib::CControlUI* sender,
-                     CVanterUSBDevice& device) {
+ControlOutcome OnItemSelect(const std::string& name, DuiLib::CControlUI* sender,
+                            CVanterUSBDevice& device, const LightingHooks& hooks) {
+    int index = ComboIndex(sender);
+    if (name == "light_combo_modeSelect")
+        return Handled(SetLightMode(device, index));
+    if (name == "light_combo_custommodeSelect")
+        return Handled(SetCustomGroup(device, index, hooks));
+    if (name == "light_combo_ZZCCmodeSelect")
+        return Handled(SetSubMode(device, index));
+    if (name == "light_combo_audiomodeSelect") {
+        UpdateAudio(device, AudioTrigger::Mode);
+        return Handled();
+    }
+    return {};
+}
+
+ControlOutcome OnSelectChanged(const std::string& name, DuiLib::CControlUI* sender,
+                               CVanterUSBDevice& device) {
     if (name == "deng_FXL_check")
-        SetDirection(device, 1);
-    else if (name == "deng_FXR_check")
-        SetDirection(device, 0);
-    else if (name == "deng_7color_check")
-        SetMulticolour(device, OptionSelected(sender));
-    else if (name == "deng_7audiocolor_check")
+        return Handled(SetDirection(device, 1));
+    if (name == "deng_FXR_check")
+        return Handled(SetDirection(device, 0));
+    if (name == "deng_7color_check")
+        return Handled(SetMulticolour(device, OptionSelected(sender)));
+    if (name == "deng_7audiocolor_check")
         UpdateAudio(device, AudioTrigger::Multicolour);
     else if (name == "audio_BkColor_check" || name == "audio_FgColor_check")
         UpdateAudio(device, AudioTrigger::Side);
     else
-        return false;
-    return true;
+        return {};
+    return Handled();
 }
 
-bool OnClick(const std::string& name, DuiLib::CControlUI* sender, CVanterUSBDevice& device,
-             const LightingDevices& devices, CSyncLightingThread& sync,
-             const LightingHooks& hooks) {
+ControlOutcome OnClick(const std::string& name, DuiLib::CControlUI* sender,
+                       CVanterUSBDevice& device, const LightingDevices& devices,
+                       CSyncLightingThread& sync, const LightingHooks& hooks) {
+    LightWrite written;
     if (IndexAfter(name, "color_option_") >= 0) {
-        SetPresetColour(device, sender->GetBkColor());
+        written = SetPresetColour(device, sender->GetBkColor());
     } else if (IndexAfter(name, "audiocolor_option_") >= 0) {
         SetAudioPresetColour(device, sender->GetBkColor());
     } else if (int led = IndexAfter(name, "light_"); led >= 0) {
         ToggleLightColour(device, led);
     } else if (name == "deng_same_mode") {
-        SynchroniseSameMode(device, devices, sync);
+        SynchroniseSameMode(device, devices, sync, &written);
     } else if (name == "music_setting_btn") {
         if (hooks.openMusicWindow)
             hooks.openMusicWindow();
     } else {
-        return false;
+        return {};
     }
-    return true;
+    return Handled(written);
 }
 
-bool OnValueChanged(const std::string& name, DuiLib::CControlUI* sender, CVanterUSBDevice& device) {
+ControlOutcome OnValueChanged(const std::string& name, DuiLib::CControlUI* sender,
+                              CVanterUSBDevice& device) {
     auto* slider = dynamic_cast<DuiLib::CSliderUI*>(sender);
     if (!slider)
-        return false;
+        return {};
     if (name == "deng_light_slider")
-        SetBrightness(device, slider->GetValue());
-    else if (name == "deng_speed_slider")
-        SetSpeed(device, slider->GetValue());
-    else
-        return false;
-    return true;
+        return Handled(SetBrightness(device, slider->GetValue()));
+    if (name == "deng_speed_slider")
+        return Handled(SetSpeed(device, slider->GetValue()));
+    return {};
 }
 
-bool OnColourChanged(const std::string& name, DuiLib::CControlUI* sender,
-                     CVanterUSBDevice& device) {
+ControlOutcome OnColourChanged(const std::string& name, DuiLib::CControlUI* sender,
+                               CVanterUSBDevice& device) {
     auto* palette = dynamic_cast<DuiLib::CColorPaletteUI*>(sender);
     if (!palette)
-        return false;
+        return {};
     if (name == "deng_Color_Pallet") {
         device.SetSyncLighting(false);
-        CommitColour(device, palette->GetSelectColor(), false);
-    } else if (name == "deng_audioColor_Pallet") {
-        SetAudioPaletteColour(device, palette->GetSelectColor());
-    } else {
-        return false;
+        return Handled(CommitColour(device, palette->GetSelectColor(), false));
     }
-    return true;
+    if (name == "deng_audioColor_Pallet") {
+        SetAudioPaletteColour(device, palette->GetSelectColor());
+        return Handled();
+    }
+    return {};
 }
 
-bool OnEditText(const std::string& name, DuiLib::CControlUI* sender, CVanterUSBDevice& device) {
+ControlOutcome OnEditText(const std::string& name, DuiLib::CControlUI* sender,
+                          CVanterUSBDevice& device) {
     if (int channel = Channel(name, "deng_edit_"); channel >= 0) {
-        SetColourComponent(device, channel, sender->GetText());
-        return true;
+        LightWrite written;
+        SetColourComponent(device, channel, sender->GetText(), &written);
+        return Handled(written);
     }
     if (int channel = Channel(name, "deng_audioedit_"); channel >= 0) {
         SetAudioComponent(device, channel, sender->GetText());
-        return true;
+        return Handled();
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -302,28 +309,27 @@ LightWrite SetMulticolour(CVanterUSBDevice& device, bool on) {
     return ChangeAndCommit(device, [on](LightRecord& r) { r.multiColor = on ? 1 : 0; });
 }
 
-bool SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks) {
+LightWrite SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks) {
     if (device.GetDeviceType() != kKeyboard || group < 0 || group > kMaxMode)
-        return false;
+        return std::nullopt;
     if (hooks.selectCustomGroup)
         hooks.selectCustomGroup(device, group);
     LightRecord record = LightRecordOf(device);
     record.customGroup = Byte(group);
     StoreLight(device, record);
     device.SaveProfile();
-    device.WriteParams(0, 0);
+    int written = device.WriteParams(0, 0);
     if (hooks.refreshCustomView)
         hooks.refreshCustomView(device);
-    return true;
+    return written;
 }
 
-bool SetSubMode(CVanterUSBDevice& device, int subMode) {
+LightWrite SetSubMode(CVanterUSBDevice& device, int subMode) {
     if (device.GetDeviceType() != kKeyboard || subMode < 0 || subMode > kMaxMode)
-        return false;
+        return std::nullopt;
     LightRecord record = LightRecordOf(device);
     record.zzccLedMode = Byte(subMode);
-    CommitLight(device, record);
-    return true;
+    return CommitLight(device, record);
 }
 
 int SetLightColour(CVanterUSBDevice& device, uint32_t argb) {
@@ -347,7 +353,8 @@ bool ToggleLightColour(CVanterUSBDevice& device, int led) {
     return true;
 }
 
-EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text) {
+EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text,
+                                 LightWrite* written) {
     EditComponent component = ParseEditComponent(text);
     if (channel < 0 || channel > 2)
         return component;
@@ -372,7 +379,9 @@ EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::str
         if (DuiLib::CControlUI* preview = panel->FindControl("deng_colordp_btn"))
             preview->SetBkColor(colour);
     }
-    device.WriteParams(0, 0);
+    int result = device.WriteParams(0, 0);
+    if (written)
+        *written = result;
     return component;
 }
 
@@ -440,7 +449,7 @@ int ModeOfSyncKind(int deviceKind, int syncKind) {
 }
 
 int SynchroniseSameMode(CVanterUSBDevice& current, const LightingDevices& devices,
-                        CSyncLightingThread& sync) {
+                        CSyncLightingThread& sync, LightWrite* written) {
     LightRecord source = LightRecordOf(current);
     int syncKind = SyncKindOf(current.GetDeviceType(), source.selectItem);
     if (syncKind < 0)
@@ -466,7 +475,9 @@ int SynchroniseSameMode(CVanterUSBDevice& current, const LightingDevices& device
             target->SetSyncLighting(true);
             if (CLightControlUI* panel = PanelOf(*target))
                 panel->ShowLightRecord(record);
-            CommitLight(*target, record);
+            LightWrite result = CommitLight(*target, record);
+            if (written)
+                *written = FirstFailure(*written, result);
             ++targets;
         }
     }
@@ -516,11 +527,11 @@ void RestoreAfterGame(CVanterUSBDevice* device) {
 
 // ---------------------------------------------------------- notifications
 
-bool HandleLightingNotify(DuiLib::TNotifyUI& msg, CVanterUSBDevice* current,
-                          const LightingDevices& devices, CSyncLightingThread& sync,
-                          const LightingHooks& hooks) {
+ControlOutcome HandleLightingNotify(DuiLib::TNotifyUI& msg, CVanterUSBDevice* current,
+                                    const LightingDevices& devices, CSyncLightingThread& sync,
+                                    const LightingHooks& hooks) {
     if (!current || !msg.pSender)
-        return false;
+        return {};
     const std::string& type = msg.sType;
     const std::string name = msg.pSender->GetName();
     if (type == "itemselect")
@@ -535,7 +546,7 @@ bool HandleLightingNotify(DuiLib::TNotifyUI& msg, CVanterUSBDevice* current,
         return OnColourChanged(name, msg.pSender, *current);
     if (type == "textchanged" || type == "killfocus" || type == "return")
         return OnEditText(name, msg.pSender, *current);
-    return false;
+    return {};
 }
 
 } // namespace zorvek::lighting

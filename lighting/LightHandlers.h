@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/ControlOutcome.h"
 #include "lighting/LightColours.h"
 #include "lighting/LightingDevices.h"
 #include "profiles/ProfileRecords.h"
@@ -56,11 +57,11 @@ LightWrite SetBrightness(CVanterUSBDevice& device, int value); // 0..4
 LightWrite SetSpeed(CVanterUSBDevice& device, int value);      // 0..4
 LightWrite SetDirection(CVanterUSBDevice& device, int flag);   // 1 first, 0 second
 LightWrite SetMulticolour(CVanterUSBDevice& device, bool on);
-// Keyboard only; each returns false when it did nothing (another kind, a
-// value out of its range). The synchronised-lighting flag is kept. The custom
-// group is stored and written without ApplyLightInfo.
-bool SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks = {});
-bool SetSubMode(CVanterUSBDevice& device, int subMode);
+// Keyboard only; each does nothing (empty) for another kind or a value out
+// of its range. The synchronised-lighting flag is kept. The custom group is
+// stored and written without ApplyLightInfo.
+LightWrite SetCustomGroup(CVanterUSBDevice& device, int group, const LightingHooks& hooks = {});
+LightWrite SetSubMode(CVanterUSBDevice& device, int subMode);
 // A single colour from the palette (multicolour goes off); returns the
 // settings write's result code.
 int SetLightColour(CVanterUSBDevice& device, uint32_t argb);
@@ -74,8 +75,10 @@ int SetPresetColour(CVanterUSBDevice& device, uint32_t argb);
 bool ToggleLightColour(CVanterUSBDevice& device, int led);
 // Text typed into the colour edit of channel 0 (red), 1 (green) or 2 (blue):
 // leading digits, above 255 gives 255 and empty gives 0, both shown again in
-// the edit. Returns the component stored (nothing happens for another channel).
-EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text);
+// the edit. Returns the component stored (nothing happens for another channel);
+// written: the settings write's result code, when it was written.
+EditComponent SetColourComponent(CVanterUSBDevice& device, int channel, std::string_view text,
+                                 LightWrite* written = nullptr);
 
 // Audio colours. The state is read back from the panel when there is one
 // (else taken from the device), changed, and stored with SetAudioLightState,
@@ -105,9 +108,10 @@ int ModeOfSyncKind(int deviceKind, int syncKind);
 // current device's state with its own mode for the sync kind, sets its
 // synchronised-lighting flag, shows it and commits it. The current device is
 // among the targets. Returns the number of targets; 0 when the current mode
-// has no sync kind.
+// has no sync kind. written: the first failing write among the targets (1
+// when every target took it; empty without targets).
 int SynchroniseSameMode(CVanterUSBDevice& current, const LightingDevices& devices,
-                        CSyncLightingThread& sync);
+                        CSyncLightingThread& sync, LightWrite* written = nullptr);
 // After the device list changed: same-mode is allowed while more than one
 // device tab is visible; every panel learns it, and when it is not allowed
 // every device's synchronised-lighting flag is cleared.
@@ -123,10 +127,11 @@ bool OnGameLightEvent(CVanterUSBDevice* device, intptr_t kind, intptr_t mode);
 void RestoreAfterGame(CVanterUSBDevice* device);
 
 // The notification entry: runs the reaction to a lighting control of the
-// current device's panel. False when msg is not a lighting notification or
-// there is no current device.
-bool HandleLightingNotify(DuiLib::TNotifyUI& msg, CVanterUSBDevice* current,
-                          const LightingDevices& devices, CSyncLightingThread& sync,
-                          const LightingHooks& hooks = {});
+// current device's panel, with the result of the settings writes it made.
+// Not handled when msg is not a lighting notification or there is no
+// current device.
+ControlOutcome HandleLightingNotify(DuiLib::TNotifyUI& msg, CVanterUSBDevice* current,
+                                    const LightingDevices& devices, CSyncLightingThread& sync,
+                                    const LightingHooks& hooks = {});
 
 } // namespace zorvek::lighting

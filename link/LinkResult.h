@@ -14,8 +14,12 @@ inline constexpr int kResultRejected = -102; // the device answered status 0xFF
 inline constexpr int kResultFailed = -103;   // the device answered status 0xFE
 inline constexpr int kResultBadBank = -201;  // key-table write with a non-zero bank
 
-// A short English meaning of a result code, for command-line output and logs.
-// Never null; unknown codes read "unknown result".
+// What a result code means, from one table so that zorvekctl and the window
+// say the same: a short English meaning for command-line output and logs,
+// and the interface language key whose text says it in the window (the
+// English text is the meaning itself). Never null; an unknown code reads
+// "unknown result" with its own key.
 const char* ResultMeaning(int code);
+const char* ResultKey(int code);
 
 } // namespace zorvek::link

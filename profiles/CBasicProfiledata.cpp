@@ -258,8 +258,8 @@ bool CBasicProfiledata::Save() {
 }
 
 bool CBasicProfiledata::ComposeSection(const Json::Value& value, const std::string& path,
-                                       Json::Value& document) const {
-    if (path.empty() || !LoadJsonObjectForUpdate(path, document))
+                                       Json::Value& document, json::FileState* state) const {
+    if (path.empty() || !LoadJsonObjectForUpdate(path, document, state))
         return false;
     json::SlotAt(json::Slot(document, "Device"), static_cast<unsigned>(m_deviceIndex)) = value;
     return true;
@@ -267,15 +267,20 @@ bool CBasicProfiledata::ComposeSection(const Json::Value& value, const std::stri
 
 bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
     Json::Value document;
-    return ComposeSection(value, path, document) && SaveDocument(document, path);
+    json::FileState state = json::FileState::kRead;
+    if (!ComposeSection(value, path, document, &state))
+        m_lastSave = json::MayReplace(state) ? ListResult::kWriteFailed : ReadRefusal(state);
+    else
+        m_lastSave = SaveResult(SaveDocument(document, path));
+    return m_lastSave == ListResult::kDone;
 }
 
 bool CBasicProfiledata::SaveScratchSection(const std::string& path) {
     return SaveDeviceSection(m_scratch, path);
 }
 
-bool CBasicProfiledata::SaveDocument(const Json::Value& value, const std::string& path) {
-    return SaveJsonFile(path, value) == 0;
+int CBasicProfiledata::SaveDocument(const Json::Value& value, const std::string& path) {
+    return SaveJsonFile(path, value);
 }
 
 } // namespace zorvek::profiles

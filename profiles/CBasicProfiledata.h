@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/ProfileRecords.h"
+#include "profiles/ProfileResult.h"
 
 #include <json/json.h>
 #include <string>
@@ -76,7 +77,8 @@ public:
     std::vector<KeyAssignment> GetScratchKeyList();
     void SetScratchKeyList(const std::vector<KeyAssignment>& list);
 
-    // Saving; each returns true when the file was written.
+    // Saving; each returns true when the file was written, and
+    // LastSaveResult() says why not.
     // Save(): the device section into the profile file.
     virtual bool Save();
     // Loads the document at path, sets its "Device"[device index] to value and
@@ -85,11 +87,17 @@ public:
     // is never written over) or the document would be too large to read back.
     virtual bool SaveDeviceSection(const Json::Value& value, const std::string& path);
     // The document SaveDeviceSection would write, without writing it; false
-    // when the file must not be written over.
-    bool ComposeSection(const Json::Value& value, const std::string& path,
-                        Json::Value& document) const;
+    // when the file must not be written over (state: what reading it found).
+    bool ComposeSection(const Json::Value& value, const std::string& path, Json::Value& document,
+                        json::FileState* state = nullptr) const;
     virtual bool SaveScratchSection(const std::string& path);
-    virtual bool SaveDocument(const Json::Value& value, const std::string& path);
+    // SaveJsonFile's result: 0, json::kSaveTooLarge or -1.
+    virtual int SaveDocument(const Json::Value& value, const std::string& path);
+    // What the last save came to: kDone when it wrote the file; the file's
+    // read refusal (kUnreadable, kNotRegular, kTooLarge) when it was left as
+    // it is; kTooLarge when the document would be too large to read back;
+    // kWriteFailed when writing failed.
+    ListResult LastSaveResult() const { return m_lastSave; }
 
 protected:
     Json::Value& Section() { return m_section; }
@@ -112,6 +120,7 @@ private:
     std::vector<LightEffectStep> m_effectSteps;
     std::vector<KeyAssignment> m_keyList;
     std::vector<KeyAssignment> m_scratchKeyList;
+    ListResult m_lastSave = ListResult::kDone;
 };
 
 } // namespace zorvek::profiles

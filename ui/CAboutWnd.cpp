@@ -27,7 +27,7 @@ bool CAboutWnd::ShowAbout(WindowImplBase* mainWnd, const CDuiString& version) {
     if (g_open)
         return false;
     auto* wnd = new CAboutWnd;
-    if (!wnd->Create(mainWnd, "  ", 0x90000000u, UI_WNDSTYLE_EX_TOOLWINDOW, 0, 0, 800, 572)) {
+    if (!wnd->Create(mainWnd, kTitleKey, 0x90000000u, UI_WNDSTYLE_EX_TOOLWINDOW, 0, 0, 800, 572)) {
         delete wnd;
         return false;
     }

@@ -7,6 +7,8 @@ namespace zorvek {
 // The about window with the application's version. One at a time.
 class CAboutWnd : public DuiLib::WindowImplBase {
 public:
+    static constexpr const char* kTitleKey = "about_title_text";
+
     // Opens the about window modally unless one is open; the version text
     // (for example "V0105") comes from the model table's application row.
     // Returns false when one was already open or the layout is missing.

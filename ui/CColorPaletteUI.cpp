@@ -89,8 +89,37 @@ void CColorPaletteUI::PickAt(DuiPoint pt) {
     Notify(notify::kColorChanged);
 }
 
+bool CColorPaletteUI::StepByKey(int key) {
+    constexpr int kHueStep = 6;    // degrees
+    constexpr int kLevelStep = 16; // of 255
+    switch (key) {
+    case kKeyLeft:
+    case kKeyRight:
+        m_nHue = ((m_nHue + (key == kKeyLeft ? -kHueStep : kHueStep)) % 360 + 360) % 360;
+        break;
+    case kKeyUp:
+    case kKeyDown:
+        m_nSat = std::clamp(m_nSat + (key == kKeyUp ? kLevelStep : -kLevelStep), 0, 255);
+        break;
+    case kKeyPageUp:
+    case kKeyPageDown:
+        m_nBright = std::clamp(m_nBright + (key == kKeyPageUp ? kLevelStep : -kLevelStep), 0, 255);
+        break;
+    default:
+        return false;
+    }
+    m_dwSelectColor = HsbToArgb(m_nHue, m_nSat, m_nBright);
+    Invalidate();
+    Notify(notify::kColorChanged);
+    return true;
+}
+
 void CColorPaletteUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
+    case UIEVENT_KEYDOWN:
+        if (IsEnabled() && event.wKeyState == 0)
+            StepByKey(event.chKey);
+        break;
     case UIEVENT_BUTTONDOWN:
         if (IsEnabled() && m_rcItem.Contains(event.ptMouse.x, event.ptMouse.y)) {
             m_bDragging = true;

@@ -6,7 +6,8 @@ namespace DuiLib {
 
 // Colour picker: a hue (across) by saturation (down) field above a
 // brightness bar. Picking raises "colorchanged"; SetSelectColor from code
-// raises nothing.
+// raises nothing. Keys: left and right move the hue, up and down the
+// saturation, Page Up and Page Down the brightness.
 class CColorPaletteUI : public CControlUI {
 public:
     CDuiString GetClass() const override;
@@ -25,9 +26,12 @@ public:
     void DoPaint(IRenderContext& ctx) override;
     void SetAttribute(const CDuiString& name, const CDuiString& value) override;
     bool IsSelfDrawn() const override { return true; }
+    bool IsTabStop() const override { return true; }
 
 private:
     void FromColor(uint32_t argb);
+    // Moves the picked colour by a key; false for other keys.
+    bool StepByKey(int key);
 
     uint32_t m_dwSelectColor = 0xFFFF0000;
     int m_nHue = 0;

@@ -388,8 +388,10 @@ void CControlUI::NeedParentUpdate() {
 
 void CControlUI::SetPeer(std::unique_ptr<IControlPeer> peer) {
     m_pPeer = std::move(peer);
+    // A new widget takes the focus only when its control has it (each new
+    // widget took it, the last one made kept it, often a hidden one).
     if (m_pPeer)
-        m_pPeer->Update(kPeerAll);
+        m_pPeer->Update(m_bFocused ? kPeerAll : kPeerAll & ~uint32_t{kPeerFocus});
 }
 
 void CControlUI::UpdatePeer(uint32_t changes) {

@@ -54,6 +54,9 @@ public:
     void SetContextMenuUsed(bool on) { m_bMenuUsed = on; }
     bool IsFocused() const { return m_bFocused; }
     virtual void SetFocus();
+    // A control that draws itself and works with keys as well as the mouse:
+    // Tab reaches it (buttons, edits, combos and sliders always).
+    virtual bool IsTabStop() const { return false; }
 
     // Colours and images.
     uint32_t GetBkColor() const { return m_dwBackColor; }

@@ -22,7 +22,9 @@ int CMsgWnd::SetScale(int dpi) {
 int CMsgWnd::ShowMessage(WindowImplBase* parent, const CDuiString& title, const CDuiString& text,
                          int scale, bool textIsKey, int buttons) {
     auto* wnd = new CMsgWnd;
-    if (!wnd->Create(parent, "msgwnd", 0x82000000u, UI_WNDSTYLE_EX_TOOLWINDOW)) {
+    // The window's title is the message's title (the layout's by default).
+    if (!wnd->Create(parent, title.empty() ? kTitleKey : title, 0x82000000u,
+                     UI_WNDSTYLE_EX_TOOLWINDOW)) {
         delete wnd;
         return 0;
     }

@@ -9,6 +9,7 @@ namespace zorvek {
 class CMsgWnd : public DuiLib::WindowImplBase {
 public:
     static constexpr const char* kErrorTrace = "MSG_WND DPI SET ERROR";
+    static constexpr const char* kTitleKey = "message_title_text";
 
     // buttons 0: only "confirm_btn"; 1: "confirm_btn" and "cancel_btn".
     static int ShowMessage(DuiLib::WindowImplBase* parent, const DuiLib::CDuiString& title,

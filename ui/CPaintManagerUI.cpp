@@ -112,8 +112,10 @@ void CPaintManagerUI::ReloadAllTexts() {
     for (CPaintManagerUI* pm : GetAllManagers()) {
         if (pm->m_pRoot)
             pm->m_pRoot->ReloadText();
-        if (pm->m_pWindow)
+        if (pm->m_pWindow) {
+            pm->m_pWindow->ShowTitle();
             pm->m_pWindow->OnLanguageChanged();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/UiParse.h"
 
 #include <cstring>
@@ -78,6 +79,7 @@ bool CResourceManager::LoadLanguage(const CDuiString& file) {
             texts[key] = v.asString();
     }
     m_languageFile = file;
+    CUiBackend::Get().LanguageChanged(file);
     SetTexts(std::move(texts));
     return true;
 }

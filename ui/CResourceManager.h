@@ -32,6 +32,8 @@ public:
     // texts are replaced and every window reloads its texts; on failure the
     // current language stays and false is returned.
     bool LoadLanguage(const CDuiString& file);
+    // Every text of the language loaded (key, text).
+    const std::map<CDuiString, CDuiString>& GetTexts() const { return m_texts; }
     const CDuiString& GetLanguageFile() const { return m_languageFile; }
     // Text of a key, or null when the key is not in the language.
     const CDuiString* FindText(const CDuiString& key) const;

@@ -58,6 +58,9 @@ public:
     // Makes a font file's families available to the program; false when the
     // file is missing or not a font.
     virtual bool LoadPrivateFont(const CDuiString& path) = 0;
+    // The interface language changed (its file, "lang/ru.json"): the
+    // backend's own texts (file dialogs, edit menus) follow it.
+    virtual void LanguageChanged(const CDuiString& languageFile) { (void)languageFile; }
 };
 
 } // namespace DuiLib

@@ -93,8 +93,18 @@ enum UiEventType : int {
 // Modifier bits of TEventUI::wKeyState.
 inline constexpr uint16_t kKeyStateControl = 0x0008;
 inline constexpr uint16_t kKeyStateShift = 0x0004;
-// Key codes carried in TEventUI::chKey.
+// Key codes carried in TEventUI::chKey (the values of the virtual keys of
+// the toolkit's interface; other keys carry the backend's code).
 inline constexpr int kKeyReturn = 0x0D;
+inline constexpr int kKeyEscape = 0x1B;
+inline constexpr int kKeyPageUp = 0x21;
+inline constexpr int kKeyPageDown = 0x22;
+inline constexpr int kKeyEnd = 0x23;
+inline constexpr int kKeyHome = 0x24;
+inline constexpr int kKeyLeft = 0x25;
+inline constexpr int kKeyUp = 0x26;
+inline constexpr int kKeyRight = 0x27;
+inline constexpr int kKeyDown = 0x28;
 
 struct TEventUI {
     int Type = 0;

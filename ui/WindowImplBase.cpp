@@ -3,10 +3,12 @@
 #include "common/Log.h"
 #include "ui/CControlUI.h"
 #include "ui/CDialogBuilder.h"
+#include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
 
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace DuiLib {
 
@@ -49,10 +51,11 @@ WindowImplBase* WindowImplBase::Create(WindowImplBase* parent, const CDuiString&
     m_pm.AttachDialog(root);
     m_pm.AddNotifier(this);
     if (m_pPeer) {
-        m_pPeer->SetTitle(title);
+        ShowTitle();
         DuiRect rc{x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, 0, 0};
         rc.right = rc.left + dpi.Scale(m_szBase.cx);
         rc.bottom = rc.top + dpi.Scale(m_szBase.cy);
+        m_pPeer->SetMinimumSize({rc.Width(), rc.Height()});
         m_pPeer->SetGeometry(rc);
     }
     m_pm.SetClientSize({dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy)});
@@ -70,6 +73,16 @@ void WindowImplBase::ShowWindow(bool show, bool takeFocus) {
     m_bShown = show;
     if (m_pPeer)
         m_pPeer->Show(show);
+}
+
+void WindowImplBase::SetTitle(const CDuiString& title) {
+    m_sTitle = title;
+    ShowTitle();
+}
+
+void WindowImplBase::ShowTitle() {
+    if (m_pPeer)
+        m_pPeer->SetTitle(CResourceManager::GetInstance().GetText(m_sTitle));
 }
 
 void WindowImplBase::CenterWindow() {
@@ -109,7 +122,10 @@ void WindowImplBase::OnDPIChanged() {
     if (!IsWindow())
         return;
     const CDPI& dpi = m_pm.GetDPI();
-    ResizeClient(dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy));
+    const DuiSize size{dpi.Scale(m_szBase.cx), dpi.Scale(m_szBase.cy)};
+    if (m_pPeer)
+        m_pPeer->SetMinimumSize(size);
+    ResizeClient(size.cx, size.cy);
 }
 
 void WindowImplBase::OnPeerResized(int cx, int cy) {
@@ -121,12 +137,44 @@ void WindowImplBase::OnPeerCloseRequest() {
     HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+
+const std::vector<CDuiString> kAcceptButtons = {"confirm_btn", "okbtn"};
+const std::vector<CDuiString> kCancelButtons = {"cancel_btn", "laterbtn", "closebtn"};
+
+} // namespace
+
+CControlUI* WindowImplBase::FindDialogButton(bool accept) {
+    for (const CDuiString& name : accept ? kAcceptButtons : kCancelButtons) {
+        CControlUI* button = m_pm.FindControl(name);
+        if (button && button->IsVisible() && button->IsEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
+bool WindowImplBase::OnPeerKey(int key) {
+    if (!m_bModal || !IsWindow() || (key != kKeyReturn && key != kKeyEscape))
+        return false;
+    CControlUI* button = FindDialogButton(key == kKeyReturn);
+    if (!button)
+        return false;
+    // The focus moves first, so that an edit that had it is left (and takes
+    // its text) before the button acts.
+    button->SetFocus();
+    button->Activate();
+    return true;
+}
+
 int WindowImplBase::ShowModal() {
     if (!IsWindow())
         return 0;
     m_bModal = true;
     if (m_pPeer)
         m_pPeer->SetModal(true);
+    // A dialog opens with the focus on its accept button, as dialogs do.
+    if (CControlUI* accept = FindDialogButton(true))
+        accept->SetFocus();
     ShowWindow(true);
     std::weak_ptr<int> alive = m_alive;
     CUiBackend::Loop().RunUntil([this, alive] { return alive.expired() || m_bClosed; }, -1);

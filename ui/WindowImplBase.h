@@ -39,7 +39,8 @@ public:
     virtual void OnMaximizeChanged(bool maximized) { (void)maximized; }
 
     // Creates the window and builds its layout. Sizes of 0 or CW_USEDEFAULT
-    // take the layout's size. Returns null (and logs) when the layout
+    // take the layout's size. The size is also the smallest the user may
+    // give the window (at the window's scale). Returns null (and logs) when the layout
     // cannot be built.
     WindowImplBase* Create(WindowImplBase* parent, const CDuiString& title, uint32_t style,
                            uint32_t exStyle, int x = CW_USEDEFAULT, int y = CW_USEDEFAULT,
@@ -54,9 +55,15 @@ public:
     bool IsWindow() const { return m_bCreated && !m_bClosed; }
     bool IsWindowVisible() const { return IsWindow() && m_bShown; }
     bool IsModal() const { return m_bModal; }
+    // Minimised by the user or the title bar's button (a hidden window is not).
+    bool IsMinimized() const { return m_pPeer && m_pPeer->IsMinimized(); }
     WindowImplBase* GetHWND() { return this; }
     WindowImplBase* GetParentWindow() const { return m_pParent; }
+    // The title given to Create; a language key shows as its text in the
+    // current language (again after each change of language).
     const CDuiString& GetTitle() const { return m_sTitle; }
+    void SetTitle(const CDuiString& title);
+    void ShowTitle();
     void SetIcon(const CDuiString& image);
     void ResizeClient(int cx, int cy);
     DuiRect GetWindowRect() const;
@@ -81,11 +88,20 @@ public:
     // Backend notifications.
     void OnPeerResized(int cx, int cy);
     void OnPeerCloseRequest();
+    // A key that no control used (kKeyReturn, kKeyEscape). In a modal
+    // window (a dialog) Enter presses its accept button ("confirm_btn",
+    // "okbtn") and Escape its cancel button ("cancel_btn", "laterbtn",
+    // "closebtn"): the first of them that is shown and enabled, as a click
+    // would. True when the key was used. A dialog opens with the focus on
+    // its accept button.
+    bool OnPeerKey(int key);
 
 protected:
     CPaintManagerUI m_pm;
 
 private:
+    // The first shown and enabled accept (or cancel) button, or null.
+    CControlUI* FindDialogButton(bool accept);
     void Destroy();
     void Finish();
 

@@ -70,9 +70,11 @@ int ResultFailure(const CliContext& context, int code, const std::string& what,
             error["note"] = note;
         PrintJson(error);
     } else {
+        // The note may name a profile or a file: their control characters
+        // are printed escaped.
         std::fprintf(stderr, "zorvekctl: %s (%d)\n", message.c_str(), code);
         if (!note.empty())
-            std::fprintf(stderr, "zorvekctl: %s\n", note.c_str());
+            std::fprintf(stderr, "zorvekctl: %s\n", printable::EscapeControls(note).c_str());
     }
     return kExitFailed;
 }

@@ -5,6 +5,7 @@
 
 #include "app/zorvekctl/Commands.h"
 #include "app/zorvekctl/DeviceSession.h"
+#include "common/Printable.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/ProfileApply.h"
 #include "link/LinkResult.h"
@@ -35,11 +36,33 @@ int DeviceFailure(const std::string& message) {
     return kExitFailed;
 }
 
+namespace {
+
+// "the change could not be saved in the profile: FILE: REASON".
+std::string UnsavedText(const DeviceCore::SaveRefusal& refusal) {
+    return "the change could not be saved in the profile: " + refusal.path + ": " +
+           profiles::ListResultText(refusal.result);
+}
+
+} // namespace
+
 int WriteFailure(const CliContext& context, DeviceSession& session, int result,
                  const std::string& what) {
-    return ResultFailure(context, result, what + " to the " + session.Name(),
-                         "the change is kept in the profile '" + session.Device().GetProfileName() +
-                             "'; 'zorvekctl apply' writes the profile to the " + session.Name());
+    DeviceCore::SaveRefusal refusal = session.Device().Core().TakeSaveRefusal();
+    std::string note = refusal.result == profiles::ListResult::kDone
+                           ? "the change is kept in the profile '" +
+                                 session.Device().GetProfileName() +
+                                 "'; 'zorvekctl apply' writes the profile to the " + session.Name()
+                           : UnsavedText(refusal);
+    return ResultFailure(context, result, what + " to the " + session.Name(), note);
+}
+
+int SaveFailure(DeviceSession& session) {
+    DeviceCore::SaveRefusal refusal = session.Device().Core().TakeSaveRefusal();
+    if (refusal.result == profiles::ListResult::kDone)
+        return kExitOk;
+    return DeviceFailure(printable::EscapeControls(UnsavedText(refusal)) + " (the " +
+                         session.Name() + " has it)");
 }
 
 namespace {
@@ -81,6 +104,10 @@ int RunApply(const CliContext& context) {
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
     const std::string& name = session.Name();
+    if (outcome.refusal != profiles::ListResult::kDone)
+        return DeviceFailure(printable::EscapeControls(outcome.refusedPath) + ": " +
+                             profiles::ListResultText(outcome.refusal) +
+                             "; nothing was written to the " + name);
     if (outcome.paramsResult != link::kResultOk)
         return ApplyFailure(context, outcome, outcome.paramsResult,
                             "writing the settings to the " + name);
@@ -98,7 +125,8 @@ int RunApply(const CliContext& context) {
         return DeviceFailure("the macros could not be written to the " + name +
                              "; the key settings were applied without them");
     if (!context.json)
-        std::printf("profile '%s' applied to the %s\n", session.Device().GetProfileName().c_str(),
+        std::printf("profile '%s' applied to the %s\n",
+                    printable::EscapeControls(session.Device().GetProfileName()).c_str(),
                     name.c_str());
     return kExitOk;
 }

@@ -26,10 +26,16 @@ std::string RgbText(uint8_t red, uint8_t green, uint8_t blue);
 int DeviceFailure(const std::string& message);
 
 class DeviceSession;
-// A change stored in the selected profile whose write to the device failed
-// with result: reports "WHAT to the DEVICE", the result code and its meaning,
-// and that the profile keeps the change (ResultFailure). Returns kExitFailed.
+// A change whose write to the device failed with result: reports "WHAT to the
+// DEVICE", the result code and its meaning, and that the profile keeps the
+// change, or why the profile could not save it (ResultFailure). Returns
+// kExitFailed.
 int WriteFailure(const CliContext& context, DeviceSession& session, int result,
                  const std::string& what);
+// After a change the device took: when its profile could not be saved (a
+// file that cannot be read is not written over, a document too large to read
+// back, a full disk), says which file and why and returns kExitFailed;
+// otherwise kExitOk.
+int SaveFailure(DeviceSession& session);
 
 } // namespace zorvek::cli

@@ -214,6 +214,9 @@ int DeviceSession::Read() {
         return kExitFailed;
     }
     m_mouse->RefreshPage();
+    // Saves of what the device reported are not the command's change: a
+    // command tells only the saves its own change was refused.
+    m_device->Core().TakeSaveRefusal();
     return kExitOk;
 }
 

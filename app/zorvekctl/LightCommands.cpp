@@ -147,6 +147,8 @@ int RunLight(const CliContext& context) {
         int result = Apply(device, change);
         if (result != link::kResultOk)
             return WriteFailure(context, session, result, "writing the lighting");
+        if (int unsaved = SaveFailure(session); unsaved != kExitOk)
+            return unsaved;
     }
     PrintLight(context, device);
     return kExitOk;

@@ -170,6 +170,8 @@ int RunDpi(const CliContext& context) {
         int result = ChangeDpi(mouse, request);
         if (result != link::kResultOk)
             return WriteFailure(context, session, result, "writing the DPI stages");
+        if (int unsaved = SaveFailure(session); unsaved != kExitOk)
+            return unsaved;
     }
     PrintDpi(context, mouse);
     return kExitOk;
@@ -191,6 +193,8 @@ int RunRate(const CliContext& context) {
         int result = mouse.SetReportRate(stage);
         if (result != link::kResultOk)
             return WriteFailure(context, session, result, "writing the report rate");
+        if (int unsaved = SaveFailure(session); unsaved != kExitOk)
+            return unsaved;
     }
     if (context.json) {
         Json::Value out(Json::objectValue);

@@ -69,8 +69,10 @@ void CVanterMouseDevice::SelectKey(int index) {
     Picture().HighlightKey(index);
 }
 
-bool CVanterMouseDevice::HandlePageNotify(TNotifyUI& msg) {
-    return m_page.HandleNotify(msg) || CVanterUSBDevice::HandlePageNotify(msg);
+ControlOutcome CVanterMouseDevice::HandlePageNotify(TNotifyUI& msg) {
+    if (ControlOutcome outcome = m_page.HandleNotify(msg))
+        return outcome;
+    return CVanterUSBDevice::HandlePageNotify(msg);
 }
 
 // The settings tabs open the settings page at its own sub-page: the cursor
@@ -91,10 +93,12 @@ bool CVanterMouseDevice::PickableColour(const std::string& control, uint32_t& cu
     return true;
 }
 
-void CVanterMouseDevice::ApplyPickedColour(const std::string& control, uint32_t argb) {
+std::optional<int> CVanterMouseDevice::ApplyPickedColour(const std::string& control,
+                                                         uint32_t argb) {
     int stage = MousePage::DpiColourStage(control);
-    if (stage >= 0)
-        m_page.ApplyDpiColour(stage, argb);
+    if (stage < 0 || stage >= mouse::kStages)
+        return std::nullopt;
+    return m_page.ApplyDpiColour(stage, argb);
 }
 
 void CVanterMouseDevice::RefreshPage() {

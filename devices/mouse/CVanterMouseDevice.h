@@ -60,10 +60,10 @@ public:
 
     // IDevicePage: the mouse's controls, its settings tabs and the DPI
     // stage colours.
-    bool HandlePageNotify(DuiLib::TNotifyUI& msg) override;
+    ControlOutcome HandlePageNotify(DuiLib::TNotifyUI& msg) override;
     void ShowFunctionTab(const std::string& tab) override;
     bool PickableColour(const std::string& control, uint32_t& current) override;
-    void ApplyPickedColour(const std::string& control, uint32_t argb) override;
+    std::optional<int> ApplyPickedColour(const std::string& control, uint32_t argb) override;
 
     // Reading the mouse (parts of OnConnect, also used alone); the page shows
     // the DPI ranges read.

@@ -377,9 +377,9 @@ int MousePage::DpiColourStage(const std::string& control) {
     return name.number;
 }
 
-bool MousePage::HandleNotify(TNotifyUI& msg) {
+ControlOutcome MousePage::HandleNotify(TNotifyUI& msg) {
     if (!msg.pSender)
-        return false;
+        return {};
     const std::string& type = msg.sType;
     const std::string& control = msg.pSender->GetName();
     auto* option = dynamic_cast<COptionUI*>(msg.pSender);
@@ -389,6 +389,8 @@ bool MousePage::HandleNotify(TNotifyUI& msg) {
     bool select = type == notify::kSelectChanged;
     bool chosen = select && option && option->IsSelected();
     bool leave = type == notify::kKillFocus;
+    // The pointer, wheel and double-click values are stored, not written.
+    ControlOutcome outcome{true, std::nullopt};
     if (control == names::kPointerSpeed && value && slider) {
         OnPointerSpeed(slider->GetValue());
     } else if (control == names::kPointerPrecision && select && option) {
@@ -402,21 +404,21 @@ bool MousePage::HandleNotify(TNotifyUI& msg) {
     } else {
         ButtonName name;
         if (!ParseButtonName(control, name))
-            return false;
+            return {};
         const std::string& p = name.prefix;
         int n = name.number;
         if (p == names::kDpiSlider && moving && slider)
             OnDpiMoving(n, slider->GetValue());
         else if (p == names::kDpiSlider && value && slider)
-            OnDpiValueChanged(n, slider->GetValue());
+            outcome.write = OnDpiValueChanged(n, slider->GetValue());
         else if (p == names::kDpiEdit && leave)
-            OnDpiEditDone(n);
+            outcome.write = OnDpiEditDone(n);
         else if (p == names::kDpiEnable && select && option)
-            OnDpiEnabled(n, option->IsSelected());
+            outcome.write = OnDpiEnabled(n, option->IsSelected());
         else if (p == names::kDpiSelect && chosen)
-            OnDpiSelected(n);
+            outcome.write = OnDpiSelected(n);
         else if (p == names::kReportRate && chosen)
-            OnReportRate(n);
+            outcome.write = OnReportRate(n);
         else if (p == names::kSettingsOption && chosen)
             ShowSettingsPage(n);
         else if (p == names::kFreeDpiSlider && (moving || value))
@@ -424,9 +426,9 @@ bool MousePage::HandleNotify(TNotifyUI& msg) {
         else if (p == names::kFreeDpiEdit && leave)
             MirrorFreeEdit(n);
         else
-            return p == names::kDpiColour && type == notify::kClick;
+            outcome.handled = p == names::kDpiColour && type == notify::kClick;
     }
-    return true;
+    return outcome;
 }
 
 } // namespace zorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/ControlOutcome.h"
 #include "devices/LightingEngine.h"
 #include "devices/mouse/MouseCore.h"
 #include "ui/UiTypes.h"
@@ -81,10 +82,10 @@ public:
     void MirrorFreeSlider(int index);
     void MirrorFreeEdit(int index);
 
-    // A notification of a mouse page control; true when it was one
+    // A notification of a mouse page control: handled when it was one
     // ("DPI_color_option_" clicks belong to the colour palette: see
-    // DpiColourStage).
-    bool HandleNotify(DuiLib::TNotifyUI& msg);
+    // DpiColourStage), with the result of the settings write it made.
+    ControlOutcome HandleNotify(DuiLib::TNotifyUI& msg);
     // The stage of a "DPI_color_option_" control name, -1 for other names.
     static int DpiColourStage(const std::string& control);
 

@@ -5,11 +5,12 @@
 
 #include "common/JsonFile.h"
 #include "link/CDeviceLink.h"
-#include "common/JsonFile.h"
 #include "link/LinkResult.h"
+#include "profiles/ProfileResult.h"
 #include "sim/CommandFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
+#include "tests/core/WriteFaults.h"
 
 #include <algorithm>
 #include <charconv>
@@ -449,19 +450,9 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
         {{"read-keymap"}, link::CMD_READ_KEYMAP},
         {{"power"}, link::CMD_READ_POWER},
     };
-    constexpr int kAnyCode = 1; // the device went away: whichever failure the link saw
-    struct Fault {
-        sim::FaultKind kind;
-        uint8_t status;
-        int code;
-    } faults[] = {
-        {sim::FaultKind::Status, 0xFF, link::kResultRejected},
-        {sim::FaultKind::Status, 0xFE, link::kResultFailed},
-        {sim::FaultKind::Unplug, 0, kAnyCode},
-        {sim::FaultKind::NoAnswer, 0, link::kResultNoAnswer},
-    };
+    using test::kAnyCode;
     const SimAttachment node = Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse;
-    for (const Fault& fault : faults) {
+    for (const test::WriteFault& fault : test::kWriteFaults) {
         // The receiver waits 5 s for an answer that does not come; the cable
         // shows the same path.
         if (Receiver() && fault.kind == sim::FaultKind::NoAnswer)
@@ -511,6 +502,68 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
     EXPECT_EQ(error["error"].asInt(), link::kResultRejected);
     EXPECT_TRUE(error["outcome"]["settingsWritten"].asBool());
     EXPECT_FALSE(error["outcome"]["keysWritten"].asBool());
+}
+
+TEST_P(ZorvekctlMouse, AProfileThatCannotBeReadOrSavedIsAFailureNamingItsFile) {
+    // Grown past what the program reads back: never written over.
+    const fs::path profile = ProfileFile();
+    fs::resize_file(profile, json::kMaxJsonFileSize + 1);
+    const SimAttachment node = Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse;
+    struct Case {
+        std::vector<std::string> words;
+        bool refused; // the mouse refuses the write as well
+        const char* said;
+    } cases[] = {
+        {{"dpi", "set", "2", "4000"}, false, "(the mouse has it)"},
+        {{"light", "speed", "1"}, false, "(the mouse has it)"},
+        {{"rate", "4"}, true, link::ResultMeaning(link::kResultRejected)},
+    };
+    for (const Case& c : cases) {
+        if (c.refused) {
+            sim::FaultRule refuse;
+            refuse.kind = sim::FaultKind::Status;
+            refuse.command = link::CMD_WRITE_PARAMS;
+            sim.Emulator(node).AddFault(refuse);
+        }
+        CtlRun run = Ctl(c.words);
+        EXPECT_EQ(run.status, 1) << c.words[0] << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.words[0];
+        const std::string unsaved =
+            "the change could not be saved in the profile: " + profile.string() + ": " +
+            profiles::ListResultText(profiles::ListResult::kTooLarge);
+        EXPECT_NE(run.err.find(unsaved), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("kept in the profile"), std::string::npos) << run.err;
+        sim.Emulator(node).ClearFaults();
+    }
+    // Applying it would give the mouse the default profile in its place.
+    const Bytes before = Settings(0, 71);
+    CtlRun applied = Ctl({"apply"});
+    EXPECT_EQ(applied.status, 1);
+    EXPECT_NE(applied.err.find(profile.string() + ": " +
+                               profiles::ListResultText(profiles::ListResult::kTooLarge)),
+              std::string::npos)
+        << applied.err;
+    EXPECT_EQ(Settings(0, 71), before);
+    EXPECT_EQ(fs::file_size(profile), json::kMaxJsonFileSize + 1);
+}
+
+TEST_P(ZorvekctlMouse, AProfileNameIsPrintedWithItsControlCharactersEscaped) {
+    ProfileFile();
+    ASSERT_EQ(Ctl({"profile", "rename", "Evil\x1b]0;owned\x07"}).status, 0);
+    const std::string escaped = "Evil\\x1b]0;owned\\x07";
+    CtlRun applied = Ctl({"apply"});
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    sim::FaultRule refuse;
+    refuse.kind = sim::FaultKind::Status;
+    refuse.command = link::CMD_WRITE_PARAMS;
+    sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse).AddFault(refuse);
+    CtlRun refused = Ctl({"rate", "2"});
+    EXPECT_EQ(refused.status, 1);
+    for (const std::string& said : {applied.out, refused.err}) {
+        EXPECT_NE(said.find(escaped), std::string::npos) << said;
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    }
 }
 
 // The options before the command, without a device: usage errors exit 2 and

@@ -31,7 +31,9 @@ using Calls = std::vector<std::string>;
 class RecordingDevice : public CVanterUSBDevice {
 public:
     Calls calls;
+    int paramsResult = 1;
     int macroResult = 0;
+    int keysResult = 1;
 
     int LoadProfile() override {
         calls.push_back("LoadProfile " + GetProfileId());
@@ -41,7 +43,7 @@ public:
     void RefreshPage() override { calls.push_back("RefreshPage"); }
     int WriteParams(int profile, int first) override {
         calls.push_back("WriteParams " + std::to_string(profile) + " " + std::to_string(first));
-        return 1;
+        return paramsResult;
     }
     std::vector<int> GetUsedMacros() override {
         calls.push_back("GetUsedMacros");
@@ -56,7 +58,7 @@ public:
     }
     int WriteProfileKeys(int bank) override {
         calls.push_back("WriteProfileKeys " + std::to_string(bank));
-        return 1;
+        return keysResult;
     }
 };
 
@@ -360,22 +362,35 @@ TEST_F(ProfileCommands, AWaitingSelectionIsAppliedBeforeAnotherProfileCommand) {
 
 TEST_F(ProfileCommands, ApplyOutcomesAndTheirMessages) {
     DuiLib::CResourceManager::GetInstance().SetTexts(
-        {{"message_text_16", "Remove at least %d action(s); 100%% %s"}});
+        {{"message_text_16", "Remove at least %d action(s); 100%% %s"},
+         {"device_apply_settings_failed_text", "settings of %s: %s (%s)"},
+         {"device_apply_keys_failed_text", "keys of %s: %s (%s)"},
+         {"device_result_rejected_text", "refused"},
+         {"device_result_no_answer_text", "no answer"}});
     struct Case {
+        int paramsResult;
         int macroResult;
+        int keysResult;
         bool keysWritten;
         Calls shown;
     };
+    // One message per apply, the first write that failed (as zorvekctl apply
+    // reports it).
     const Case cases[] = {
-        {0, true, {}},
-        {-1, true, {"key message_text_7"}},
+        {1, 0, 1, true, {}},
+        {1, -1, 1, true, {"key message_text_7"}},
         // A link failure is not a size: it reads as macros not written.
-        {-102, true, {"key message_text_7"}},
-        {12, false, {"text Remove at least 12 action(s); 100% %s"}},
+        {1, -102, 1, true, {"key message_text_7"}},
+        {1, 12, 1, false, {"text Remove at least 12 action(s); 100% %s"}},
+        {-102, -1, 1, true, {"text settings of Profile 1: refused (-102)"}},
+        {1, -1, 0, true, {"text keys of Profile 1: no answer (0)"}},
+        {0, 12, 1, false, {"text settings of Profile 1: no answer (0)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.macroResult);
+        device.paramsResult = c.paramsResult;
         device.macroResult = c.macroResult;
+        device.keysResult = c.keysResult;
         device.calls.clear();
         shown.clear();
         ApplyOutcome outcome = commands.ApplySelection(device);

@@ -9,9 +9,19 @@
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 
+#include <filesystem>
+#include <stdlib.h>
+
 namespace zorvek::core::test {
 
 void MainWndFixture::SetUp() {
+    // A fresh data and settings folder: the window writes profile lists and
+    // profiles for the devices it finds.
+    char pattern[] = "/tmp/zorvek-core-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_home = pattern;
+    paths::SetUserDataDir(m_home + "/data");
+    paths::SetUserConfigDir(m_home + "/config");
     ASSERT_TRUE(m_sim.Start());
     for (sim::SimAttachment attachment : m_plugFirst)
         ASSERT_TRUE(m_sim.Plug(attachment));
@@ -43,6 +53,10 @@ void MainWndFixture::TearDown() {
     DuiLib::CUiBackend::Headless().Loop().ProcessPending();
     m_sim.Stop();
     link::SetHidBusAddress("");
+    paths::SetUserDataDir("");
+    paths::SetUserConfigDir("");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_home, ignored);
 }
 
 bool MainWndFixture::RunUntil(const std::function<bool()>& done, int timeoutMs) {

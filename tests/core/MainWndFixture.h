@@ -11,7 +11,8 @@
 namespace zorvek::core::test {
 
 // A fresh main window on the headless toolkit per test, with the emulator's
-// bus as the program's HID bus; nothing is plugged at the start.
+// bus as the program's HID bus and a fresh data folder; nothing is plugged
+// at the start.
 class MainWndFixture : public ::testing::Test {
 protected:
     static constexpr int kWaitMs = 15000;
@@ -33,6 +34,7 @@ protected:
 
     sim::Simulator m_sim;
     CMainWnd* m_wnd = nullptr;
+    std::string m_home; // the test's data and settings folders live here
     std::vector<bool> m_announced;
     std::vector<int> m_settingsOpened;
     std::vector<std::string> m_messages;

@@ -1,10 +1,15 @@
 // The mouse page as a user finds it, with real clicks and keys on the Qt
 // widgets of the main window: the lighting effects show the controls they
 // use, the picture's keys and lights answer, releasing the lighting shows
-// in the window, and the profile combo follows what the profile buttons do.
+// in the window, the profile combo follows what the profile buttons do, and
+// a mouse that refuses its writes is told once per action.
 
 #include "QtWindowFixture.h"
+#include "common/JsonFile.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/CDeviceLink.h"
+#include "profiles/CBasicProfiledata.h"
+#include "sim/FaultPlan.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/COptionUI.h"
@@ -159,6 +164,35 @@ TEST_F(MousePageQt, TheProfileComboShowsAddedAndRenamedProfiles) {
     EXPECT_TRUE(RunUntil([&] { return combo->currentText() == "Evening"; }));
     EXPECT_EQ(combo->itemText(0), "Profile 1");
     EXPECT_EQ(mouse->GetProfileName(), "Evening");
+}
+
+// Keys held on a slider write once per step; a mouse that refuses every
+// write is told once for them, not once a step.
+TEST_F(MousePageQt, AMouseThatRefusesItsWritesIsToldOncePerSliderNotPerStep) {
+    std::vector<std::string> told;
+    CMainWnd::Hooks hooks;
+    hooks.showMessage = [&](const std::string& text) { told.push_back(text); };
+    m_wnd->SetHooks(std::move(hooks));
+    sim::FaultRule refuse;
+    refuse.kind = sim::FaultKind::Status;
+    refuse.command = link::CMD_WRITE_PARAMS;
+    refuse.count = sim::FaultRule::kForever;
+    m_sim.Emulator(sim::SimAttachment::Mouse).AddFault(refuse);
+    CVanterUSBDevice* mouse = m_wnd->Devices().CurrentDevice();
+    ASSERT_NE(mouse, nullptr);
+    auto brightness = [&] {
+        Json::Value profile = json::LoadJsonFile(mouse->ProfileData()->GetProfilePath());
+        return profile["Device"][0]["LightInfo"]["Light"].asInt();
+    };
+    ASSERT_EQ(brightness(), 4);
+    QWidget* slider = Widget("deng_light_slider");
+    ASSERT_NE(slider, nullptr);
+    slider->setFocus();
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(slider, Qt::Key_Left);
+    // Each step was stored (and refused by the mouse).
+    EXPECT_TRUE(RunUntil([&] { return brightness() == 1; }));
+    EXPECT_EQ(told.size(), 1u);
 }
 
 } // namespace

@@ -817,7 +817,7 @@ protected:
         msg.sType = type;
         msg.pSender = pm.FindControl(name);
         EXPECT_NE(msg.pSender, nullptr) << name;
-        return page->HandlePageNotify(msg);
+        return page->HandlePageNotify(msg).handled;
     }
     bool Slide(const std::string& name, int value,
                const char* type = DuiLib::notify::kValueChanged) {
@@ -921,6 +921,13 @@ TEST_P(MousePage, DpiControlsShowStoreAndWrite) {
     EXPECT_EQ(pm.FindControl("DPI_color_option_2")->GetBkColor(), 0xFF102030u);
     EXPECT_EQ(Settings(stage2 + 6, 3), (Bytes{0x10, 0x20, 0x30}));
     EXPECT_EQ(Stage(2)["StageColorG"].asInt(), 0x20);
+    // A colour the mouse refuses: its result goes back to the window, the
+    // profile keeps the colour.
+    sim.Emulator(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse)
+        .AddFault({sim::FaultKind::Status, link::CMD_WRITE_PARAMS, 0, 1, 0, 0xFF, 1});
+    EXPECT_EQ(page->ApplyPickedColour("DPI_color_option_2", 0xFF405060), link::kResultRejected);
+    EXPECT_EQ(Stage(2)["StageColorG"].asInt(), 0x50);
+    EXPECT_EQ(Settings(stage2 + 6, 3), (Bytes{0x10, 0x20, 0x30}));
 }
 
 TEST_P(MousePage, TheLastEnabledStageCannotBeSwitchedOff) {

@@ -2,6 +2,7 @@
 
 #include "LightingTestSupport.h"
 #include "lighting/CSyncLightingThread.h"
+#include "link/LinkResult.h"
 #include "profiles/LightRecordWords.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace zorvek;
 using namespace zorvek::lighting;
@@ -40,8 +42,11 @@ struct Router : INotifyUI {
     CSyncLightingThread sync;
     LightingHooks hooks;
     int handled = 0;
+    std::optional<int> written; // of the last notification
     void Notify(TNotifyUI& msg) override {
-        handled += HandleLightingNotify(msg, current, devices, sync, hooks) ? 1 : 0;
+        ControlOutcome outcome = HandleLightingNotify(msg, current, devices, sync, hooks);
+        handled += outcome ? 1 : 0;
+        written = outcome.write;
     }
 };
 
@@ -61,8 +66,9 @@ struct RoutedPage {
 
 } // namespace
 
-// Every control's reaction: what reaches the device, in order, and whether
-// the synchronised-lighting flag survives.
+// Every control's reaction: what reaches the device, in order, whether the
+// synchronised-lighting flag survives, and the write's result handed back
+// (the device refuses it here).
 TEST(LightHandlers, EachControlCommitsInOrderAndClearsTheSyncFlagUnlessExempt) {
     struct Case {
         const char* what;
@@ -113,10 +119,14 @@ TEST(LightHandlers, EachControlCommitsInOrderAndClearsTheSyncFlagUnlessExempt) {
         SCOPED_TRACE(c.what);
         RoutedPage p(1);
         p.page.device->SetSyncLighting(true);
+        p.page.device->writeResult = link::kResultRejected;
         c.act(p);
         EXPECT_EQ(p.router.handled, 1);
         EXPECT_EQ(p.page.device->Log(), c.calls);
         EXPECT_EQ(p.page.device->IsSyncLighting(), c.keepsSync);
+        bool writes = c.calls.back() == "dev:WriteParams(0,0)";
+        EXPECT_EQ(p.router.written,
+                  writes ? std::optional<int>(link::kResultRejected) : std::nullopt);
     }
 }
 
@@ -271,7 +281,12 @@ TEST(LightHandlers, SameModeFromAPadReachesEveryConnectedDevice) {
     pad.SetRecord(src);
     LightingDevices devices{{&kb}, {&mouse, &gone}, {&pad}, {&headset}};
     CSyncLightingThread sync;
-    EXPECT_EQ(SynchroniseSameMode(pad, devices, sync), 4);
+    // The first target that does not take its write is the one told.
+    mouse.writeResult = link::kResultRejected;
+    headset.writeResult = link::kResultFailed;
+    LightWrite written;
+    EXPECT_EQ(SynchroniseSameMode(pad, devices, sync, &written), 4);
+    EXPECT_EQ(written, link::kResultRejected);
 
     EXPECT_EQ(sync.GetState(), (SyncLightingState{1, 2, 4, 1, 1, 11, 22, 33}));
     struct Expect {

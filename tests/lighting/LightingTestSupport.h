@@ -40,8 +40,10 @@ public:
     }
     int WriteParams(int profile, int first) override {
         Record("WriteParams(" + std::to_string(profile) + "," + std::to_string(first) + ")");
-        return 1;
+        return writeResult;
     }
+    // What WriteParams answers (a device that refuses: a negative code).
+    int writeResult = 1;
     void SetAudioLightState(uint32_t w0, uint32_t w1, uint32_t w2) override {
         Record("SetAudioLightState");
         CVanterUSBDevice::SetAudioLightState(w0, w1, w2);

@@ -1,9 +1,8 @@
 // The skin's layouts as the user sees them: the main window at its normal
 // size (1000 x 640 at 100 %) and at the larger scales, in every language,
-// with the four emulated devices. Every shown control lies inside the control
-// that holds it and keeps its fixed size, and every one-line text fits its
-// control (a text that may wrap fits its height), measured with the fonts the
-// window draws with.
+// with the four emulated devices, and the dialogs at theirs. Every shown control lies inside the
+// control that holds it and keeps its fixed size, and every one-line text fits its control (a text
+// that may wrap fits its height), measured with the fonts the window draws with.
 
 #include "QtWindowFixture.h"
 #include "core/CProfileCommands.h"
@@ -11,11 +10,15 @@
 #include "devices/CVanterUSBDevice.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightHandlers.h"
+#include "lighting/palette/CColorSelectWnd.h"
+#include "ui/CAboutWnd.h"
 #include "ui/CComboUI.h"
 #include "ui/CContainerUI.h"
 #include "ui/CEditUI.h"
 #include "ui/CLabelUI.h"
+#include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QFontMetrics>
@@ -47,11 +50,12 @@ protected:
 
     // Checks every shown control of the window; what does not fit goes into
     // m_problems, named by the view it was seen in.
-    void CheckWindow(const std::string& view) {
+    void CheckWindow(const std::string& view) { CheckWindow(*m_wnd, view); }
+    void CheckWindow(WindowImplBase& wnd, const std::string& view) {
         m_view = view;
-        m_wnd->GetPaintManager().DoLayout(); // what a change left pending
-        m_dpi = m_wnd->GetPaintManager().GetDPI().GetDPI();
-        Check(m_wnd->GetPaintManager().GetRoot(), nullptr);
+        wnd.GetPaintManager().DoLayout(); // what a change left pending
+        m_dpi = wnd.GetPaintManager().GetDPI().GetDPI();
+        Check(wnd.GetPaintManager().GetRoot(), nullptr);
     }
 
     void Check(CControlUI* control, CControlUI* parent) {
@@ -157,6 +161,46 @@ TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
             }
             device->ShowFunctionTab("deng_Op_tab");
         }
+    }
+    std::string all;
+    for (const std::string& p : m_problems)
+        all += "\n  " + p;
+    EXPECT_TRUE(m_problems.empty()) << m_problems.size() << " problems:" << all;
+}
+
+// The dialogs at their sizes: the message window with every message of the
+// language, the about window and the colour palette.
+TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
+    std::vector<std::string> messages;
+    for (const auto& [key, text] : CResourceManager::GetInstance().GetTexts())
+        if (key.rfind("message_", 0) == 0)
+            messages.push_back(key);
+    ASSERT_FALSE(messages.empty());
+    for (int dpi : kScales) {
+        auto* msg = new CMsgWnd;
+        ASSERT_TRUE(msg->Create(m_wnd, CMsgWnd::kTitleKey, 0x82000000u, UI_WNDSTYLE_EX_TOOLWINDOW));
+        auto* about = new CAboutWnd;
+        ASSERT_TRUE(about->Create(m_wnd, CAboutWnd::kTitleKey, 0x90000000u,
+                                  UI_WNDSTYLE_EX_TOOLWINDOW, 0, 0, 800, 572));
+        auto* palette = new lighting::CColorSelectWnd;
+        ASSERT_TRUE(palette->Create(m_wnd, lighting::CColorSelectWnd::kCaption, UI_WNDSTYLE_POPUP,
+                                    UI_WNDSTYLE_EX_TOOLWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    lighting::CColorSelectWnd::kWidth,
+                                    lighting::CColorSelectWnd::kHeight));
+        CPaintManagerUI::SetAllDPI(dpi);
+        CControlUI* text = msg->GetPaintManager().FindControl("MessageText");
+        ASSERT_NE(text, nullptr);
+        for (const std::string& key : messages) {
+            text->SetText(key);
+            CheckWindow(*msg, "message " + key);
+        }
+        CheckWindow(*about, "about window");
+        CheckWindow(*palette, "colour palette");
+        for (WindowImplBase* wnd :
+             {static_cast<WindowImplBase*>(msg), static_cast<WindowImplBase*>(about),
+              static_cast<WindowImplBase*>(palette)})
+            wnd->Close(0);
+        RunUntil([] { return false; }, 30);
     }
     std::string all;
     for (const std::string& p : m_problems)

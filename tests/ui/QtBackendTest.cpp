@@ -1,9 +1,12 @@
+#include "ui/CAboutWnd.h"
+#include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
+#include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
 #include "ui/CustomControls.h"
 #include "ui/qt/CGalleryWnd.h"
@@ -16,6 +19,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -23,12 +28,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 
 using namespace DuiLib;
 
@@ -199,6 +207,255 @@ TEST_F(QtBackend, MessageWindowRunsModallyAndTheConfirmButtonAnswers) {
     EXPECT_EQ(zorvek::CMsgWnd::ShowMessage(nullptr, "", "message_text_30", 96, true, 1), 1);
     EXPECT_EQ(shown, "Delete this profile?");
     CResourceManager::GetInstance().LoadLanguage("lang/en.json");
+}
+
+// A click on the groove puts the handle there (on the step grid); one wheel
+// notch is one step; each ends in one "valuechanged" with the value shown.
+TEST_F(QtBackend, SliderClicksMoveToThePlaceAndWheelNotchesOneStep) {
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
+    auto* slider = dynamic_cast<CSliderUI*>(gallery->GetPaintManager().FindControl("g_slider"));
+    ASSERT_NE(slider, nullptr);
+    auto* widget = qobject_cast<QSlider*>(WidgetOf(slider));
+    ASSERT_NE(widget, nullptr);
+    // A point of the groove at a fraction of the way from its start.
+    auto at = [&](double fraction) {
+        return QPoint(static_cast<int>(fraction * (widget->width() - 1)), widget->height() / 2);
+    };
+    struct Case {
+        int min, max, step, start;
+        double click;  // where the groove is clicked (< 0: not clicked)
+        int notches;   // wheel notches (up is positive)
+        int low, high; // the value after, within these
+    };
+    const Case cases[] = {
+        {0, 4, 1, 4, 0.0, 0, 0, 0},                   // the left end of a four-step slider
+        {0, 4, 1, 0, 0.5, 0, 2, 2},                   // its middle
+        {0, 4, 1, 0, 1.0, 0, 4, 4},                   // its right end, not one step before
+        {0, 4, 1, 2, -1, 1, 3, 3},                    // one notch up is one step
+        {0, 4, 1, 2, -1, -1, 1, 1},                   // and down
+        {0, 4, 1, 4, -1, 1, 4, 4},                    // at the end a notch changes nothing
+        {100, 26000, 100, 3200, 0.25, 0, 5000, 7500}, // near a quarter
+        {100, 26000, 100, 3200, -1, 1, 3300, 3300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.min << ".." << c.max << " click " << c.click << " notches " << c.notches);
+        slider->SetMinValue(c.min);
+        slider->SetMaxValue(c.max);
+        slider->SetChangeStep(c.step);
+        slider->SetValue(c.start);
+        Settle();
+        rec.seen.clear();
+        if (c.click >= 0)
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at(c.click));
+        const QPointF centre(widget->rect().center());
+        for (int i = 0; i < std::abs(c.notches); ++i) {
+            QWheelEvent wheel(centre, widget->mapToGlobal(centre), {},
+                              {0, c.notches > 0 ? 120 : -120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(widget, &wheel);
+        }
+        Settle();
+        const int value = slider->GetValue();
+        EXPECT_GE(value, c.low);
+        EXPECT_LE(value, c.high);
+        EXPECT_EQ((value - c.min) % c.step, 0) << value;
+        EXPECT_EQ(widget->value(), value);
+        const auto changes = std::count(rec.seen.begin(), rec.seen.end(), "valuechanged:g_slider");
+        EXPECT_EQ(changes, value == c.start ? 0 : 1);
+    }
+    gallery->Close(0);
+    Settle();
+}
+
+// Runs act once a shown window of the class is there (from within the
+// modal run that shows it).
+void WhenShown(const std::string& className, std::function<void(WindowImplBase&)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [className, act, poll] {
+        for (CPaintManagerUI* pm : CPaintManagerUI::GetAllManagers()) {
+            WindowImplBase* wnd = pm->GetWindow();
+            if (wnd && wnd->GetWindowClassName() == className && wnd->IsWindowVisible()) {
+                act(*wnd);
+                return;
+            }
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(10, *poll);
+}
+
+QString TitleOf(WindowImplBase& wnd) {
+    auto* peer = dynamic_cast<CQtWindowPeer*>(wnd.GetPeer());
+    return peer && peer->Widget() ? peer->Widget()->windowTitle() : QString();
+}
+
+// The title the desktop shows (taskbar, window list) is the window's own,
+// in the interface language.
+TEST_F(QtBackend, EveryWindowHasItsTitleInTheLanguage) {
+    auto& resources = CResourceManager::GetInstance();
+    for (const char* language : {"en", "ru", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(resources.LoadLanguage(std::string("lang/") + language + ".json"));
+        QString message, about;
+        WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+            message = TitleOf(wnd);
+            wnd.Close(0);
+        });
+        zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, 0);
+        EXPECT_EQ(message.toStdString(), resources.GetText("message_title_text"));
+        WhenShown("AboutWnd", [&](WindowImplBase& wnd) {
+            about = TitleOf(wnd);
+            wnd.Close(0);
+        });
+        zorvek::CAboutWnd::ShowAbout(nullptr, "V0105");
+        EXPECT_EQ(about.toStdString(), resources.GetText("about_title_text"));
+        EXPECT_NE(about.trimmed(), QString());
+    }
+    // A window that is open follows a change of language.
+    QString before, after;
+    WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+        before = TitleOf(wnd);
+        resources.LoadLanguage("lang/en.json");
+        after = TitleOf(wnd);
+        wnd.Close(0);
+    });
+    zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, 0);
+    EXPECT_EQ(before, QString::fromUtf8("提示"));
+    EXPECT_EQ(after, QString("Notice"));
+}
+
+// The file dialogs speak the interface language: Qt's own texts and the
+// program's filter names.
+TEST_F(QtBackend, FileDialogsAreInTheInterfaceLanguage) {
+    auto& resources = CResourceManager::GetInstance();
+    const std::string english = QFileDialog::tr("&Open").toStdString();
+    for (const char* language : {"en", "ru", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(resources.LoadLanguage(std::string("lang/") + language + ".json"));
+        QString accept, filter;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* box = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            accept = box->buttons().front()->text();
+            filter = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        EXPECT_EQ(backend->OpenFileDialog(nullptr, "", "Profile Files(*.json)|*.json|"), "");
+        EXPECT_EQ(filter.toStdString(), resources.GetText("Profile Files") + " (*.json)");
+        if (std::string(language) == "en")
+            EXPECT_EQ(accept.toStdString(), english);
+        else
+            EXPECT_NE(accept.toStdString(), english);
+        EXPECT_FALSE(accept.isEmpty());
+    }
+    resources.LoadLanguage("lang/en.json");
+}
+
+QWidget* WindowWidgetOf(WindowImplBase& wnd) {
+    auto* peer = dynamic_cast<CQtWindowPeer*>(wnd.GetPeer());
+    return peer ? peer->Widget() : nullptr;
+}
+
+// A dialog opens with the focus on its accept button; Escape cancels and
+// Enter accepts wherever the focus is, but Enter on a focused button
+// presses that button.
+TEST_F(QtBackend, EscapeCancelsAndEnterAcceptsADialog) {
+    struct Case {
+        int buttons;       // of the message window
+        const char* focus; // the control given the focus ("": as opened)
+        Qt::Key key;
+        int result;
+    };
+    const Case cases[] = {
+        {1, "", Qt::Key_Escape, 0},
+        {1, "", Qt::Key_Return, 1},
+        {1, "", Qt::Key_Enter, 1},
+        {0, "", Qt::Key_Return, 1},
+        {0, "", Qt::Key_Escape, 0},
+        {1, "cancel_btn", Qt::Key_Return, 0},
+        {1, "confirm_btn", Qt::Key_Escape, 0},
+        {1, "closebtn", Qt::Key_Return, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.buttons << " " << c.focus << " " << c.key);
+        WhenShown("MsgWnd", [&](WindowImplBase& wnd) {
+            // Shown, the window becomes the active one (at once on a desktop).
+            WindowWidgetOf(wnd)->activateWindow();
+            EXPECT_TRUE(
+                QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
+            QWidget* target = QApplication::focusWidget();
+            EXPECT_EQ(target, WidgetOf(wnd.GetPaintManager().FindControl("confirm_btn")));
+            if (*c.focus) {
+                target = WidgetOf(wnd.GetPaintManager().FindControl(c.focus));
+                ASSERT_NE(target, nullptr);
+                target->setFocus(Qt::TabFocusReason);
+            }
+            QTest::keyClick(target, c.key);
+        });
+        EXPECT_EQ(zorvek::CMsgWnd::ShowMessage(nullptr, "", "confirm_text", 96, true, c.buttons),
+                  c.result);
+    }
+    // The about window has nothing to accept: Enter leaves it open, Escape
+    // closes it.
+    bool openAfterEnter = false;
+    WhenShown("AboutWnd", [&](WindowImplBase& wnd) {
+        QTest::keyClick(WindowWidgetOf(wnd), Qt::Key_Return);
+        openAfterEnter = wnd.IsWindowVisible();
+        QTest::keyClick(WindowWidgetOf(wnd), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(zorvek::CAboutWnd::ShowAbout(nullptr, "V0105"));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(zorvek::CAboutWnd::GetOpen(), nullptr);
+}
+
+// The colour picker works with keys too: each key moves one of hue,
+// saturation and brightness, and says so.
+TEST_F(QtBackend, ColourPickerTakesKeys) {
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
+    auto* palette =
+        dynamic_cast<CColorPaletteUI*>(gallery->GetPaintManager().FindControl("g_palette"));
+    ASSERT_NE(palette, nullptr);
+    QWidget* widget = WidgetOf(palette);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus);
+    widget->window()->activateWindow();
+    widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(CUiBackend::Loop().RunUntil([&] { return widget->hasFocus(); }, 2000));
+    auto hsv = [&] { return QColor::fromRgb(palette->GetSelectColor()).toHsv(); };
+    struct Case {
+        Qt::Key key;
+        int hue, saturation, value; // the sign of the change of each
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, 1, 0, 0}, {Qt::Key_Left, -1, 0, 0},     {Qt::Key_Down, 0, -1, 0},
+        {Qt::Key_Up, 0, 1, 0},    {Qt::Key_PageDown, 0, 0, -1}, {Qt::Key_PageUp, 0, 0, 1},
+    };
+    // A component moves by a visible amount the way the key says; the
+    // others keep theirs but for rounding.
+    auto moved = [](int before, int after, int way) {
+        const int d = after - before;
+        return way == 0 ? std::abs(d) <= 3 : d * way >= 5;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        palette->SetSelectColor(0xFF4080C0); // a colour every key can move
+        const QColor before = hsv();
+        rec.seen.clear();
+        QTest::keyClick(widget, c.key);
+        const QColor after = hsv();
+        EXPECT_TRUE(moved(before.hue(), after.hue(), c.hue)) << after.hue();
+        EXPECT_TRUE(moved(before.saturation(), after.saturation(), c.saturation))
+            << after.saturation();
+        EXPECT_TRUE(moved(before.value(), after.value(), c.value)) << after.value();
+        EXPECT_EQ(rec.seen, std::vector<std::string>{"colorchanged:g_palette"});
+    }
+    gallery->Close(0);
+    Settle();
 }
 
 TEST(QtFileFilter, WindowsStyleFiltersBecomeQtFilters) {

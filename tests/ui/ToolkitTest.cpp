@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "ui/CButtonUI.h"
 #include "ui/CCheckBoxUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CEditUI.h"
@@ -306,4 +307,23 @@ TEST(Notifications, AsyncNotificationArrivesLaterAndIsDroppedWhenTheSenderIsGone
     t.Find<CContainerUI>("page1")->Remove(inner); // deleted before delivery
     loop.ProcessPending();
     EXPECT_EQ(t.rec.seen, (std::vector<std::string>{"custom:slider"}));
+}
+
+// A control's new peer (its widget) takes the keyboard focus only when the
+// control has it: each new widget used to take it, the last made kept it.
+TEST(Peers, ANewPeerTakesTheFocusOnlyForAFocusedControl) {
+    struct Recorder : IControlPeer {
+        uint32_t* seen;
+        explicit Recorder(uint32_t* s) : seen(s) {}
+        void Update(uint32_t changes) override { *seen |= changes; }
+    };
+    for (bool focused : {false, true}) {
+        CButtonUI button;
+        if (focused)
+            button.SetFocus();
+        uint32_t seen = 0;
+        button.SetPeer(std::make_unique<Recorder>(&seen));
+        EXPECT_EQ((seen & kPeerFocus) != 0, focused);
+        EXPECT_TRUE(seen & kPeerText);
+    }
 }

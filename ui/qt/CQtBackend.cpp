@@ -1,5 +1,6 @@
 #include "ui/qt/CQtBackend.h"
 
+#include "common/Log.h"
 #include "ui/CButtonUI.h"
 #include "ui/CComboUI.h"
 #include "ui/CContainerUI.h"
@@ -7,6 +8,7 @@
 #include "ui/CProgressUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
+#include "ui/CUiBackend.h"
 #include "ui/UiParse.h"
 #include "ui/WindowImplBase.h"
 #include "ui/qt/CQtButtonWidget.h"
@@ -25,9 +27,12 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTranslator>
 
 namespace DuiLib {
 
@@ -66,6 +71,7 @@ QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) 
         container && container->IsVScrollBar() && !dynamic_cast<CComboUI*>(&control)) {
         auto* area = new QScrollArea(parent);
         area->setFrameShape(QFrame::NoFrame);
+        area->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls inside
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setWidgetResizable(false);
         area->setWidget(new CQtCanvasWidget(&control, nullptr));
@@ -75,7 +81,68 @@ QWidget* MakeWidget(CControlUI& control, QWidget* parent, QScrollArea** scroll) 
     return new CQtCanvasWidget(&control, parent);
 }
 
+// The language code of a language file ("lang/zh_TW.json" gives "zh_TW").
+QString LanguageCode(const CDuiString& file) {
+    QString name = QString::fromStdString(file).section('/', -1);
+    return name.section('.', 0, 0);
+}
+
+// A file dialog with the program's look and language (the desktop's own
+// dialog would speak the desktop's language) and its filters.
+QFileDialog* MakeFileDialog(WindowImplBase* owner, const CDuiString& title,
+                            const CDuiString& filter, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(WindowWidget(owner), QString::fromStdString(title), {},
+                                   QString::fromStdString(CQtBackend::QtFilter(filter)));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    return dialog;
+}
+
+// Runs the dialog modally in the toolkit's loop, as its own windows run.
+CDuiString RunFileDialog(QFileDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    CUiBackend::Loop().RunUntil([&dialog] { return !dialog.isVisible(); }, -1);
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front().toStdString();
+}
+
 } // namespace
+
+CQtBackend::CQtBackend() {
+    const CDuiString& file = CResourceManager::GetInstance().GetLanguageFile();
+    if (!file.empty())
+        LanguageChanged(file);
+}
+
+CQtBackend::~CQtBackend() {
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+void CQtBackend::LanguageChanged(const CDuiString& languageFile) {
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    const QString code = LanguageCode(languageFile);
+    QLocale::setDefault(QLocale(code));
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + code,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        ZLOG_WARN("ui", "no Qt translation for %s; Qt's own texts stay English",
+                  code.toStdString().c_str());
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_translator = std::move(translator);
+}
 
 std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
                                                             WindowImplBase& window) {
@@ -103,6 +170,8 @@ std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
     QScrollArea* scroll = nullptr;
     QWidget* widget = MakeWidget(control, parentWidget, &scroll);
     widget->show();
+    if (auto* top = dynamic_cast<CQtWindowWidget*>(widget->window()))
+        top->TabOrderChanged();
     return std::make_unique<CQtControlPeer>(control, widget, scroll);
 }
 
@@ -141,25 +210,27 @@ CDuiString CQtBackend::QtFilter(const CDuiString& filter) {
             out += ";;";
         CDuiString name = pieces[i];
         size_t paren = name.find('(');
-        out +=
-            (paren == CDuiString::npos ? name : name.substr(0, paren)) + " (" + pieces[i + 1] + ")";
+        if (paren != CDuiString::npos)
+            name.resize(paren);
+        out += CResourceManager::GetInstance().GetText(name) + " (" + pieces[i + 1] + ")";
     }
     return out;
 }
 
 CDuiString CQtBackend::OpenFileDialog(WindowImplBase* owner, const CDuiString& title,
                                       const CDuiString& filter) {
-    return QFileDialog::getOpenFileName(WindowWidget(owner), QString::fromStdString(title), {},
-                                        QString::fromStdString(QtFilter(filter)))
-        .toStdString();
+    std::unique_ptr<QFileDialog> dialog(
+        MakeFileDialog(owner, title, filter, QFileDialog::AcceptOpen));
+    return RunFileDialog(*dialog);
 }
 
 CDuiString CQtBackend::SaveFileDialog(WindowImplBase* owner, const CDuiString& title,
                                       const CDuiString& filter, const CDuiString& fileName) {
-    return QFileDialog::getSaveFileName(WindowWidget(owner), QString::fromStdString(title),
-                                        QString::fromStdString(fileName),
-                                        QString::fromStdString(QtFilter(filter)))
-        .toStdString();
+    std::unique_ptr<QFileDialog> dialog(
+        MakeFileDialog(owner, title, filter, QFileDialog::AcceptSave));
+    if (!fileName.empty())
+        dialog->selectFile(QString::fromStdString(fileName));
+    return RunFileDialog(*dialog);
 }
 
 DuiRect CQtBackend::WorkArea() {

@@ -4,6 +4,7 @@
 #include "ui/qt/CQtEventLoop.h"
 
 class QApplication;
+class QTranslator;
 
 namespace DuiLib {
 
@@ -12,6 +13,8 @@ namespace DuiLib {
 // and install it with CUiBackend::Set.
 class CQtBackend : public IUiBackend {
 public:
+    CQtBackend();
+    ~CQtBackend() override;
     IEventLoop& Loop() override { return m_loop; }
     std::unique_ptr<IControlPeer> CreateControlPeer(CControlUI& control,
                                                     WindowImplBase& window) override;
@@ -29,14 +32,17 @@ public:
     std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase& owner,
                                               uint32_t callbackMessage) override;
     bool LoadPrivateFont(const CDuiString& path) override;
+    void LanguageChanged(const CDuiString& languageFile) override;
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
-    // Turns "Profile Files(*.json)|*.json|" style filters into Qt's form.
+    // Turns "Profile Files(*.json)|*.json|" style filters into Qt's form;
+    // a name that is a language key shows as its text.
     static CDuiString QtFilter(const CDuiString& filter);
 
 private:
     CQtEventLoop m_loop;
+    std::unique_ptr<QTranslator> m_translator; // Qt's texts in the language
 };
 
 } // namespace DuiLib

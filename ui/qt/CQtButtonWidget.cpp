@@ -78,6 +78,8 @@ void CQtButtonWidget::paintEvent(QPaintEvent* e) {
         PaintControl(*m_control, *this, m_shown, e->region());
     else
         QPushButton::paintEvent(e);
+    if (ShowsFocus(*this))
+        PaintFocusFrame(*this);
 }
 
 // A hidden widget shows no pictures: it lets them go.

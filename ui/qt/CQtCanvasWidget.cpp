@@ -6,6 +6,7 @@
 #include "ui/qt/QtPaint.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPointer>
 
@@ -18,14 +19,37 @@ CQtCanvasWidget::CQtCanvasWidget(CControlUI* control, QWidget* parent)
     // List rows take the focus on a click so that Enter reaches them.
     if (dynamic_cast<IListItemUI*>(control))
         setFocusPolicy(Qt::ClickFocus);
+    if (control && control->IsTabStop())
+        setFocusPolicy(Qt::StrongFocus);
 }
 
 void CQtCanvasWidget::Refresh(uint32_t) {
     update();
 }
 
+// Keys go to the control of the focused widget; Escape and Tab always go
+// on (to the window and the focus chain), and Enter too but on list rows,
+// which it activates. A key that came up from a child goes on as well.
+bool CQtCanvasWidget::TakesKey(const QKeyEvent& event) const {
+    if (!hasFocus())
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return dynamic_cast<IListItemUI*>(m_control) != nullptr;
+    default:
+        return true;
+    }
+}
+
 bool CQtCanvasWidget::event(QEvent* e) {
     if (!m_control)
+        return QWidget::event(e);
+    if (e->type() == QEvent::KeyPress && !TakesKey(*static_cast<QKeyEvent*>(e)))
         return QWidget::event(e);
     bool passive = IsPassive(*m_control);
     bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
@@ -48,8 +72,11 @@ bool CQtCanvasWidget::event(QEvent* e) {
 }
 
 void CQtCanvasWidget::paintEvent(QPaintEvent* e) {
-    if (m_control)
-        PaintControl(*m_control, *this, m_shown, e->region());
+    if (!m_control)
+        return;
+    PaintControl(*m_control, *this, m_shown, e->region());
+    if (ShowsFocus(*this))
+        PaintFocusFrame(*this);
 }
 
 // A hidden widget shows no pictures: it lets them go.

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace DuiLib {
 
 class CControlUI;
@@ -23,6 +25,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool TakesKey(const QKeyEvent& event) const;
+
     CControlUI* m_control;
     CQtShownImages m_shown;
 };

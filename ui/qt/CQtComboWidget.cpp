@@ -1,6 +1,7 @@
 #include "ui/qt/CQtComboWidget.h"
 
 #include "ui/CComboUI.h"
+#include "ui/qt/QtPaint.h"
 
 #include <QSignalBlocker>
 
@@ -13,6 +14,12 @@ CQtComboWidget::CQtComboWidget(CComboUI* control, QWidget* parent)
             m_control->SelectItem(index, true, true);
     });
     Refresh(kPeerAll);
+}
+
+void CQtComboWidget::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    if (ShowsFocus(*this))
+        PaintFocusFrame(*this);
 }
 
 void CQtComboWidget::Refresh(uint32_t) {

@@ -16,6 +16,9 @@ public:
     void Refresh(uint32_t changes) override;
     void Detach() override { m_control = nullptr; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     CComboUI* m_control;
 };

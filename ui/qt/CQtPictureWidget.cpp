@@ -9,11 +9,11 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 #include <algorithm>
@@ -226,7 +226,9 @@ bool CQtPictureWidget::MouseEvent(QEvent* event) {
     }
 }
 
-void CQtPictureWidget::MoveFocus(int step) {
+// The button step buttons away from the focused one (from before the first
+// or after the last without one), round the picture; null without buttons.
+CControlUI* CQtPictureWidget::StepPart(int step) const {
     std::vector<CControlUI*> parts = Parts();
     parts.erase(std::remove_if(parts.begin(), parts.end(),
                                [](CControlUI* p) {
@@ -234,18 +236,28 @@ void CQtPictureWidget::MoveFocus(int step) {
                                }),
                 parts.end());
     if (parts.empty())
-        return;
+        return nullptr;
     auto it = std::find(parts.begin(), parts.end(), m_focus);
     int n = static_cast<int>(parts.size());
     int at = it == parts.end() ? (step > 0 ? -1 : 0) : static_cast<int>(it - parts.begin());
-    FocusPart(*parts[static_cast<size_t>(((at + step) % n + n) % n)]);
+    return parts[static_cast<size_t>(((at + step) % n + n) % n)];
+}
+
+void CQtPictureWidget::MoveFocus(int step) {
+    if (CControlUI* part = StepPart(step))
+        FocusPart(*part);
 }
 
 // Arrow keys move the focus from button to button; space and Enter press
-// the focused one.
+// the focused one. Tab and Escape are not the picture's (the focus chain's
+// and the window's): false for them, and for Enter without a button.
 bool CQtPictureWidget::KeyEvent(QEvent* event) {
     auto* ke = static_cast<QKeyEvent*>(event);
     switch (ke->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return false;
     case Qt::Key_Left:
     case Qt::Key_Up:
         MoveFocus(-1);
@@ -261,7 +273,7 @@ bool CQtPictureWidget::KeyEvent(QEvent* event) {
             Press(*m_focus);
             return true;
         }
-        return Forward(m_control, event);
+        return false;
     default:
         return Forward(m_control, event);
     }
@@ -310,12 +322,21 @@ bool CQtPictureWidget::event(QEvent* e) {
     case QEvent::Wheel:
         Forward(m_control, e);
         return true;
-    case QEvent::KeyPress:
-        KeyEvent(e);
-        return true;
+    case QEvent::KeyPress: {
+        QPointer<QWidget> alive(this);
+        if (KeyEvent(e) || !alive)
+            return true;
+        return QWidget::event(e);
+    }
     case QEvent::ToolTip:
         return ToolTipEvent(e);
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
+        // Reached with Tab, the picture shows which button the keys act on.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (!m_focus && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            m_focus = StepPart(reason == Qt::TabFocusReason ? 1 : -1);
+        [[fallthrough]];
+    }
     case QEvent::FocusOut:
         if (Forward(m_focus ? m_focus : m_control, e) && m_focus)
             update(PartRect(*m_focus));
@@ -329,14 +350,10 @@ void CQtPictureWidget::paintEvent(QPaintEvent* e) {
     if (!m_control)
         return;
     PaintControl(*m_control, *this, m_shown, e->region());
-    if (!hasFocus() || !m_focus)
+    if (!ShowsFocus(*this) || !m_focus)
         return;
     // The button the keys act on.
-    QPainter painter(this);
-    QPen pen(palette().highlight().color());
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.drawRect(PartRect(*m_focus).adjusted(0, 0, -1, -1));
+    PaintFocusFrame(*this, PartRect(*m_focus));
 }
 
 // A hidden picture shows nothing: its pictures go, and the hovered button

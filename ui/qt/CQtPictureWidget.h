@@ -62,6 +62,7 @@ private:
     bool Forward(CControlUI* target, QEvent* event);
     // Moves the hover to part, with leave and enter.
     bool SetHot(CControlUI* part, QPoint pos);
+    CControlUI* StepPart(int step) const;
     void MoveFocus(int step);
     void UpdateCursor();
 

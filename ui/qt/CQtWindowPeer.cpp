@@ -65,12 +65,36 @@ void CQtWindowPeer::Maximize() {
 }
 
 void CQtWindowPeer::Restore() {
-    if (m_widget)
-        m_widget->showNormal();
+    if (!m_widget)
+        return;
+    // Minimised and then hidden, a window would come back minimised: the
+    // state is cleared before it is shown.
+    m_widget->setWindowState(m_widget->windowState() &
+                             ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    m_widget->show();
+    m_widget->raise();
+    m_widget->activateWindow();
 }
 
 bool CQtWindowPeer::IsMaximized() const {
     return m_widget && m_widget->isMaximized();
+}
+
+bool CQtWindowPeer::IsMinimized() const {
+    return m_widget && m_widget->isMinimized();
+}
+
+void CQtWindowPeer::SetMinimumSize(DuiSize size) {
+    if (!m_widget)
+        return;
+    // Never larger than the screen's work area: the window must fit there.
+    if (QScreen* screen =
+            m_widget->screen() ? m_widget->screen() : QGuiApplication::primaryScreen()) {
+        const QSize area = screen->availableSize();
+        size.cx = std::min(size.cx, area.width());
+        size.cy = std::min(size.cy, area.height());
+    }
+    m_widget->setMinimumSize(size.cx, size.cy);
 }
 
 void CQtWindowPeer::SetModal(bool modal) {

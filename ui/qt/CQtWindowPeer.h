@@ -21,6 +21,8 @@ public:
     void Maximize() override;
     void Restore() override;
     bool IsMaximized() const override;
+    bool IsMinimized() const override;
+    void SetMinimumSize(DuiSize size) override;
     void SetModal(bool modal) override;
     void SetIcon(const CDuiString& image) override;
     void Destroy() override;

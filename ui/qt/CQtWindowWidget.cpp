@@ -1,10 +1,16 @@
 #include "ui/qt/CQtWindowWidget.h"
 
+#include "ui/CContainerUI.h"
 #include "ui/WindowImplBase.h"
+#include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/QtInput.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
+#include <vector>
 
 namespace DuiLib {
 
@@ -25,6 +31,41 @@ void CQtWindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_window)
         m_window->OnPeerCloseRequest();
+}
+
+void CQtWindowWidget::TabOrderChanged() {
+    if (m_tabOrderPending)
+        return;
+    m_tabOrderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_tabOrderPending = false;
+        SortTabOrder();
+    });
+}
+
+namespace {
+
+// The widgets Tab may reach, in the order of the control tree.
+void CollectTabStops(CControlUI* control, std::vector<QWidget*>& out) {
+    if (!control)
+        return;
+    if (auto* peer = dynamic_cast<CQtControlPeer*>(control->GetPeer()))
+        if (QWidget* widget = peer->Widget(); widget && (widget->focusPolicy() & Qt::TabFocus))
+            out.push_back(widget);
+    if (auto* container = dynamic_cast<CContainerUI*>(control))
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectTabStops(container->GetItemAt(i), out);
+}
+
+} // namespace
+
+void CQtWindowWidget::SortTabOrder() {
+    if (!m_window)
+        return;
+    std::vector<QWidget*> stops;
+    CollectTabStops(m_window->GetPaintManager().GetRoot(), stops);
+    for (size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 bool CQtWindowWidget::InCaption(QPointF pos) const {
@@ -48,6 +89,15 @@ void CQtWindowWidget::mousePressEvent(QMouseEvent* event) {
 
 void CQtWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
+}
+
+void CQtWindowWidget::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_window && mods == Qt::NoModifier && m_window->OnPeerKey(ToolkitKey(event->key()))) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace DuiLib

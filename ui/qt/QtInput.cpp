@@ -33,6 +33,27 @@ TEventUI Make(CControlUI& control, int type, QPointF local, Qt::KeyboardModifier
 
 } // namespace
 
+int ToolkitKey(int qtKey) {
+    static const struct {
+        int qt;
+        int toolkit;
+    } kKeys[] = {{Qt::Key_Return, kKeyReturn},
+                 {Qt::Key_Enter, kKeyReturn},
+                 {Qt::Key_Escape, kKeyEscape},
+                 {Qt::Key_PageUp, kKeyPageUp},
+                 {Qt::Key_PageDown, kKeyPageDown},
+                 {Qt::Key_End, kKeyEnd},
+                 {Qt::Key_Home, kKeyHome},
+                 {Qt::Key_Left, kKeyLeft},
+                 {Qt::Key_Up, kKeyUp},
+                 {Qt::Key_Right, kKeyRight},
+                 {Qt::Key_Down, kKeyDown}};
+    for (const auto& key : kKeys)
+        if (key.qt == qtKey)
+            return key.toolkit;
+    return qtKey;
+}
+
 Qt::CursorShape CursorShapeFor(const CDuiString& name) {
     static const struct {
         const char* name;
@@ -114,8 +135,7 @@ bool ForwardInput(CControlUI& control, QEvent* event, DuiPoint origin) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         e = Make(control, UIEVENT_KEYDOWN, {}, ke->modifiers(), origin);
-        e.chKey =
-            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) ? kKeyReturn : ke->key();
+        e.chKey = ToolkitKey(ke->key());
         break;
     }
     case QEvent::FocusIn:

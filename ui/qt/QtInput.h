@@ -23,6 +23,10 @@ bool ForwardInput(CControlUI& control, QEvent* event, DuiPoint origin);
 // leaving a control that has no widget of its own); at is a window point.
 void SendMouseEvent(CControlUI& control, int type, DuiPoint at);
 
+// The toolkit's code of a Qt key (kKeyReturn, kKeyLeft, ...); keys the
+// toolkit has no code for keep Qt's.
+int ToolkitKey(int qtKey);
+
 // The Qt cursor of a toolkit cursor name ("hand", "ibeam", ...).
 Qt::CursorShape CursorShapeFor(const CDuiString& name);
 

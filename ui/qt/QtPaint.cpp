@@ -73,4 +73,27 @@ void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
     shown.EndPaint();
 }
 
+bool ShowsFocus(const QWidget& widget) {
+    const QWidget* window = widget.window();
+    return widget.hasFocus() && window && window->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void PaintFocusFrame(QWidget& widget) {
+    PaintFocusFrame(widget, widget.rect());
+}
+
+void PaintFocusFrame(QWidget& widget, const QRect& rc) {
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    QPen accent(widget.palette().highlight().color());
+    accent.setWidthF(2.0);
+    painter.setPen(accent);
+    painter.drawRoundedRect(QRectF(rc).adjusted(1, 1, -1, -1), 4, 4);
+    QPen inner(widget.palette().window().color());
+    inner.setWidthF(1.0);
+    painter.setPen(inner);
+    painter.drawRoundedRect(QRectF(rc).adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+}
+
 } // namespace DuiLib

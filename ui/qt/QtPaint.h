@@ -3,6 +3,7 @@
 #include "ui/CContainerUI.h"
 
 class QFont;
+class QRect;
 class QRegion;
 class QWidget;
 
@@ -31,6 +32,15 @@ void ForEachShownPart(CControlUI& control, Visit&& visit) {
 // its children (a device picture) paints those that meet dirty as well.
 void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
                   const QRegion& dirty);
+
+// True when the widget has the focus and its window has been worked with
+// the keyboard (Tab): then the focus shows, as Qt's own styles show it.
+bool ShowsFocus(const QWidget& widget);
+// The mark of the keyboard focus: a frame in the accent colour with a dark
+// line inside it (it shows on accent-coloured buttons too), just inside rc
+// of the widget (its whole rectangle by default), over what is painted.
+void PaintFocusFrame(QWidget& widget);
+void PaintFocusFrame(QWidget& widget, const QRect& rc);
 
 // The scale (dots per inch) of the window a control is in.
 int DpiOf(const CControlUI& control);

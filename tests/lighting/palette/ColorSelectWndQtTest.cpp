@@ -106,3 +106,38 @@ TEST_F(ColorSelectWndQt, ClicksAndTypingPickTheColourTheWindowShows) {
     EXPECT_EQ(maximisedButtons, std::pair(false, true));
     EXPECT_EQ(restoredButtons, std::pair(true, false));
 }
+
+// Keys in the palette: Enter in a colour box takes the typed value and
+// accepts the colour, Escape leaves the colour as it was.
+TEST_F(ColorSelectWndQt, EnterAcceptsTheTypedColourAndEscapeCancels) {
+    struct Case {
+        Qt::Key key;
+        bool picked;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.key);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            CColorSelectWnd* wnd = CColorSelectWnd::GetOpen();
+            if (!wnd || !wnd->IsInitialised())
+                return;
+            poll.stop();
+            auto* red = qobject_cast<QLineEdit*>(WidgetOf(*wnd, "color_edit_r"));
+            ASSERT_NE(red, nullptr);
+            red->window()->activateWindow();
+            red->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return red->hasFocus(); }, 5000));
+            red->selectAll();
+            QTest::keyClicks(red, "200");
+            QTest::keyClick(red, c.key);
+            if (wnd->IsWindow()) // the key did nothing
+                wnd->Close(CColorSelectWnd::kResultCancel);
+        });
+        poll.start(20);
+        uint32_t colour = 0;
+        EXPECT_EQ(CColorSelectWnd::PickColour(nullptr, 96, 0xFF102030u, colour), c.picked);
+        if (c.picked) {
+            EXPECT_EQ(colour, 0xFFC82030u);
+        }
+    }
+}

@@ -1,0 +1,289 @@
+// What the window tells the user when a change made with a control does not
+// reach the emulated mouse (it refuses, fails, does not answer or goes away)
+// or cannot be saved in its profile: the meaning zorvekctl prints for the
+// same result code, once per action, and the profile keeping the change.
+#include "MainWndFixture.h"
+#include "WriteFaults.h"
+#include "common/JsonFile.h"
+#include "common/Paths.h"
+#include "core/CDeviceNotices.h"
+#include "devices/CVanterUSBDevice.h"
+#include "link/CDeviceLink.h"
+#include "link/LinkResult.h"
+#include "profiles/CBasicProfiledata.h"
+#include "profiles/ProfileResult.h"
+#include "sim/FaultPlan.h"
+#include "ui/CColorPaletteUI.h"
+#include "ui/CComboUI.h"
+#include "ui/COptionUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/CSliderUI.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <json/json.h>
+#include <string>
+#include <vector>
+
+namespace zorvek::core::test {
+namespace {
+
+using sim::SimAttachment;
+namespace fs = std::filesystem;
+
+class WriteFailureTest;
+
+// A control of the mouse's page, changed as the user changes it to value,
+// and where the profile keeps the change. Each round of faults uses the next
+// of values, so that every change is one, also after the mouse came back
+// from the round that unplugs it with the state it has kept.
+struct PageControl {
+    const char* what;
+    std::function<void(WriteFailureTest&, int value)> change;
+    std::function<Json::Value(const Json::Value& section)> stored;
+    std::array<int, 4> values;
+};
+
+class WriteFailureTest : public MainWndFixture {
+public:
+    template <class T>
+    T* As(const char* name) {
+        auto* control = dynamic_cast<T*>(Find(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    void Slide(const char* name, int value) { As<DuiLib::CSliderUI>(name)->UserRelease(value); }
+    void Choose(const char* name) { As<DuiLib::COptionUI>(name)->Selected(true); }
+    void Send(const char* name, const char* type) {
+        m_wnd->GetPaintManager().SendNotify(Find(name), type);
+    }
+
+protected:
+    void SetUp() override {
+        m_plugFirst = {SimAttachment::Mouse};
+        MainWndFixture::SetUp();
+        ASSERT_TRUE(DuiLib::CResourceManager::GetInstance().LoadLanguage("lang/en.json"));
+        ASSERT_TRUE(Connected());
+    }
+    void TearDown() override {
+        MainWndFixture::TearDown();
+        DuiLib::CResourceManager::GetInstance().SetTexts({});
+    }
+
+    // The mouse is shown and connected (its lighting runs).
+    bool Connected() {
+        return RunUntil([&] {
+            CVanterUSBDevice* device = m_wnd->Devices().CurrentDevice();
+            return device && device->Link().IsOpen() && device->IsLightingThreadRunning();
+        });
+    }
+    CVanterUSBDevice& Mouse() { return *m_wnd->Devices().CurrentDevice(); }
+    std::string ProfilePath() { return Mouse().ProfileData()->GetProfilePath(); }
+    Json::Value Section() { return json::LoadJsonFile(ProfilePath())["Device"][0]; }
+    void Fault(sim::FaultKind kind, uint8_t status = 0xFF) {
+        sim::FaultRule rule;
+        rule.kind = kind;
+        rule.command = link::CMD_WRITE_PARAMS;
+        rule.status = status;
+        m_sim.Emulator(SimAttachment::Mouse).AddFault(rule);
+    }
+};
+
+const std::vector<PageControl>& Controls() {
+    using Section = const Json::Value&;
+    static const std::vector<PageControl> controls = {
+        {"lighting mode",
+         [](WriteFailureTest& t, int v) {
+             t.As<DuiLib::CComboUI>("light_combo_modeSelect")->SelectItem(v);
+         },
+         [](Section s) { return s["LightInfo"]["SelectItem"]; },
+         {2, 4, 6, 0}},
+        {"brightness",
+         [](WriteFailureTest& t, int v) { t.Slide("deng_light_slider", v); },
+         [](Section s) { return s["LightInfo"]["Light"]; },
+         {1, 2, 3, 0}},
+        {"speed",
+         [](WriteFailureTest& t, int v) { t.Slide("deng_speed_slider", v); },
+         [](Section s) { return s["LightInfo"]["Speed"]; },
+         {0, 1, 3, 4}},
+        {"colour",
+         [](WriteFailureTest& t, int v) {
+             auto green = static_cast<uint32_t>(v) << 8;
+             t.As<DuiLib::CColorPaletteUI>("deng_Color_Pallet")
+                 ->SetSelectColor(0xFF100030u | green);
+             t.Send("deng_Color_Pallet", "colorchanged");
+         },
+         [](Section s) { return s["LightInfo"]["Green"]; },
+         {0x20, 0x30, 0x40, 0x50}},
+        {"DPI",
+         [](WriteFailureTest& t, int v) { t.Slide("DPI_slider_2", v); },
+         [](Section s) { return s["DPIStages"]["StageDPIs"][2]["StageDPIX"]; },
+         {49, 50, 51, 52}},
+        {"DPI stage on or off",
+         [](WriteFailureTest& t, int v) {
+             t.As<DuiLib::COptionUI>("DPI_enable_check_4")->Selected(v != 0);
+         },
+         [](Section s) { return s["DPIStages"]["StageDPIs"][4]["StageActive"]; },
+         {0, 1, 0, 1}},
+        {"active stage",
+         [](WriteFailureTest& t, int v) {
+             t.Choose(("DPI_select_check_" + std::to_string(v)).c_str());
+         },
+         [](Section s) { return s["DPIStages"]["StageActive"]; },
+         {3, 2, 3, 2}},
+        {"report rate",
+         [](WriteFailureTest& t, int v) {
+             t.Choose(("polling_rate_option_" + std::to_string(v)).c_str());
+         },
+         [](Section s) { return s["ReportStages"]["StageActive"]; },
+         {4, 2, 4, 2}},
+    };
+    return controls;
+}
+
+TEST_F(WriteFailureTest, AWriteTheMouseDoesNotTakeIsToldAndTheProfileKeepsTheChange) {
+    using zorvek::test::kAnyCode;
+    for (size_t round = 0; round < std::size(zorvek::test::kWriteFaults); ++round) {
+        const zorvek::test::WriteFault& fault = zorvek::test::kWriteFaults[round];
+        for (const PageControl& control : Controls()) {
+            int value = control.values[round];
+            SCOPED_TRACE(std::string(control.what) + ", " + sim::FaultPlan::KindName(fault.kind));
+            std::string profile = Mouse().GetProfileName();
+            std::string path = ProfilePath();
+            m_messages.clear();
+            Fault(fault.kind, fault.status);
+            control.change(*this, value);
+            ASSERT_EQ(m_messages.size(), 1u);
+            const std::string& said = m_messages[0];
+            EXPECT_NE(said.find("could not be written to the device"), std::string::npos) << said;
+            if (fault.code != kAnyCode) {
+                // The meaning and code zorvekctl prints for the same fault.
+                std::string meaning = std::string(link::ResultMeaning(fault.code)) + " (code " +
+                                      std::to_string(fault.code) + ")";
+                EXPECT_NE(said.find(meaning), std::string::npos) << said;
+            }
+            EXPECT_NE(said.find("kept in the profile “" + profile + "”"), std::string::npos)
+                << said;
+            Json::Value section = json::LoadJsonFile(path)["Device"][0];
+            EXPECT_EQ(control.stored(section).asInt(), value);
+            m_sim.Emulator(SimAttachment::Mouse).ClearFaults();
+            if (!m_sim.IsPlugged(SimAttachment::Mouse)) {
+                ASSERT_TRUE(RunUntil([&] { return !Present(DeviceClass::Mouse); }));
+                Plug(SimAttachment::Mouse);
+                ASSERT_TRUE(Connected());
+            }
+        }
+    }
+}
+
+TEST_F(WriteFailureTest, OneMessagePerActionNotPerStep) {
+    Fault(sim::FaultKind::Status);
+    Fault(sim::FaultKind::Status);
+    Fault(sim::FaultKind::Status);
+    // Steps of one slider (keys held on it): told once.
+    Slide("deng_light_slider", 1);
+    Slide("deng_light_slider", 2);
+    EXPECT_EQ(m_messages.size(), 1u);
+    // Another control failing is another action.
+    Slide("DPI_slider_0", 20);
+    EXPECT_EQ(m_messages.size(), 2u);
+    // The device takes the next change: all is well; a later failure of the
+    // same control is told again.
+    Slide("DPI_slider_0", 21);
+    EXPECT_EQ(m_messages.size(), 2u);
+    Fault(sim::FaultKind::Status);
+    Slide("DPI_slider_0", 22);
+    EXPECT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(Section()["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt(), 22);
+}
+
+TEST_F(WriteFailureTest, AProfileThatCannotBeSavedOrReadIsToldWithItsFile) {
+    const std::string path = ProfilePath();
+    const std::string tooLarge = DuiLib::CResourceManager::GetInstance().GetText(
+        profiles::ListResultKey(profiles::ListResult::kTooLarge));
+    // Grown past what the program reads back: it is never written over.
+    fs::resize_file(path, json::kMaxJsonFileSize + 1);
+    // A value only the profile keeps.
+    Slide("pointer_speed_slider", 7);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("could not be saved in the profile"), std::string::npos);
+    EXPECT_NE(m_messages[0].find(tooLarge), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[0].find(path), std::string::npos) << m_messages[0];
+    // A write the mouse refuses as well: both are told, and nothing claims
+    // that the profile keeps the change.
+    Fault(sim::FaultKind::Status);
+    Slide("DPI_slider_1", 40);
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[1].find(link::ResultMeaning(link::kResultRejected)), std::string::npos);
+    EXPECT_NE(m_messages[1].find(tooLarge), std::string::npos);
+    EXPECT_EQ(m_messages[1].find("kept in the profile"), std::string::npos) << m_messages[1];
+    // Applying it would give the mouse the default profile in its place: it
+    // is refused with the file, and nothing is written.
+    std::vector<std::string> told;
+    CProfileCommands::Hooks hooks;
+    hooks.showText = [&](const std::string& text) { told.push_back(text); };
+    hooks.showKey = [&](const std::string& key) { told.push_back(key); };
+    m_wnd->ProfileCommands().SetHooks(std::move(hooks));
+    m_sim.Log().Clear();
+    m_wnd->ProfileCommands().ApplySelection(Mouse());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(tooLarge), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    for (const auto& entry : m_sim.Log().Entries("mouse")) {
+        if (entry.direction == sim::FrameLog::Direction::ToDevice && entry.bytes.size() > 3) {
+            EXPECT_NE(entry.bytes[3], link::CMD_WRITE_PARAMS);
+        }
+    }
+    EXPECT_EQ(fs::file_size(path), json::kMaxJsonFileSize + 1);
+}
+
+// The window's texts of every result code come from the table zorvekctl
+// prints (the English text is its meaning), in every language, and every
+// message fills all its places, a profile name with "%s" in it too.
+TEST(WriteFailureTexts, EveryLanguageSaysEveryResultAndFillsEveryMessage) {
+    DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
+    auto& texts = DuiLib::CResourceManager::GetInstance();
+    const int codes[] = {link::kResultOk,         link::kResultNoAnswer,
+                         link::kResultNotWritten, link::kResultWirelessAbsent,
+                         link::kResultRejected,   link::kResultFailed,
+                         link::kResultBadBank,    7};
+    const std::string profile = "Mine %s";
+    auto holds = [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    };
+    for (const char* language : {"en", "ru", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(texts.LoadLanguage(std::string("lang/") + language + ".json"));
+        for (int code : codes) {
+            SCOPED_TRACE(code);
+            const DuiLib::CDuiString* meaning = texts.FindText(link::ResultKey(code));
+            ASSERT_NE(meaning, nullptr);
+            if (std::string(language) == "en") {
+                EXPECT_EQ(*meaning, link::ResultMeaning(code));
+            }
+            for (const std::string& said :
+                 {CDeviceNotices::WriteFailureText(code, true, profile),
+                  CDeviceNotices::ApplyFailureText(code, false, profile),
+                  CDeviceNotices::ApplyFailureText(code, true, profile)}) {
+                EXPECT_TRUE(holds(said, *meaning) && holds(said, std::to_string(code)) &&
+                            holds(said, profile))
+                    << said;
+                std::string rest = said;
+                if (size_t at = rest.find(profile); at != std::string::npos)
+                    rest.erase(at, profile.size());
+                EXPECT_FALSE(holds(rest, "%s")) << said;
+            }
+        }
+        std::string unsaved = CDeviceNotices::SaveRefusalText(
+            {profiles::ListResult::kUnreadable, "/data/mouse/p.Json"});
+        EXPECT_TRUE(holds(unsaved, texts.GetText("data_unreadable_text")) &&
+                    holds(unsaved, "/data/mouse/p.Json") && !holds(unsaved, "%s"))
+            << unsaved;
+    }
+    texts.SetTexts({});
+}
+
+} // namespace
+} // namespace zorvek::core::test
