@@ -1,6 +1,7 @@
 #include "core/CMainWnd.h"
 
 #include "common/Log.h"
+#include "common/ThreadName.h"
 #include "core/CDesktopSettings.h"
 #include "core/CDeviceNotices.h"
 #include "core/CScanThread.h"
@@ -134,6 +135,7 @@ void CMainWnd::StartThreads() {
         scanner->Run(stop);
     });
     m_threads.Start(kSyncLightingSlot, [this](CStopEvent& stop) {
+        NameThisThread("sync-lighting");
         m_sync.Run([&stop](int ms) { return stop.Wait(ms); });
     });
 }

@@ -1,7 +1,7 @@
 #include "core/CScanThread.h"
 
 #include "common/Log.h"
-#include "core/CHidrawMonitor.h"
+#include "common/ThreadName.h"
 #include "core/CStopEvent.h"
 #include "link/CHidChannel.h"
 #include "link/HidBackend.h"
@@ -13,17 +13,27 @@
 namespace zorvek::core {
 
 CScanThread::CScanThread(link::LiveList& live, std::mutex& liveLock, ScanReports reports,
-                         std::shared_ptr<link::HidBackend> backend)
+                         std::shared_ptr<link::HidBackend> backend, ScanPacing pacing)
     : m_live(live), m_liveLock(liveLock), m_reports(std::move(reports)),
-      m_backend(std::move(backend)) {}
+      m_backend(std::move(backend)), m_pacing(pacing) {}
 
 void CScanThread::Run(CStopEvent& stop) {
+    NameThisThread("scan");
     link::CHidChannel channel = m_backend ? link::CHidChannel(m_backend) : link::CHidChannel();
-    CHidrawMonitor monitor;
-    bool useMonitor = !m_backend && link::HidBusAddress().empty() && monitor.Open();
+    // The watch belongs to the backend the passes list; a channel without a
+    // backend of its own follows the program's choice, so a new choice gets
+    // a new watch. It is opened before the pass, so no change goes unseen.
+    std::shared_ptr<link::HidBackend> watched;
+    std::unique_ptr<link::HidNodeWatch> watch;
     bool first = true;
-    int burst = kBurstPasses;
+    int burst = m_pacing.burstPasses;
     for (;;) {
+        std::shared_ptr<link::HidBackend> backend =
+            m_backend ? m_backend : link::DefaultHidBackend();
+        if (backend != watched) {
+            watched = backend;
+            watch = backend->Watch();
+        }
         if (stop.Wait(1)) {
             ZLOG_TRACE("scan", "抓取设备线程设定退出");
             return;
@@ -37,10 +47,17 @@ void CScanThread::Run(CStopEvent& stop) {
         first = false;
         ReleaseGone(channel);
 
-        pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {monitor.Fd(), POLLIN, 0}};
-        int ready = poll(fds, useMonitor ? 2 : 1, NextWaitMs(useMonitor, burst));
-        if (ready > 0 && useMonitor && (fds[1].revents & POLLIN) && monitor.Drain() > 0)
-            burst = kBurstPasses;
+        pollfd fds[2] = {{stop.Fd(), POLLIN, 0}, {watch ? watch->Fd() : -1, POLLIN, 0}};
+        int ready = poll(fds, watch ? 2 : 1, NextWaitMs(watch && watch->Confirmed(), burst));
+        if (ready > 0 && watch && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            int notices = watch->Drain();
+            if (notices < 0) {
+                ZLOG_DEBUG("scan", "the node watch ended; listing every %d ms", m_pacing.passMs);
+                watch.reset();
+            } else if (notices > 0) {
+                burst = m_pacing.burstPasses;
+            }
+        }
     }
 }
 
@@ -97,14 +114,14 @@ void CScanThread::ReleaseGone(link::CHidChannel& channel) {
     }
 }
 
-int CScanThread::NextWaitMs(bool useMonitor, int& burst) const {
-    if (!useMonitor)
-        return kPassMs;
+int CScanThread::NextWaitMs(bool watched, int& burst) const {
+    if (!watched)
+        return m_pacing.passMs;
     if (burst > 0) {
         --burst;
-        return kPassMs;
+        return m_pacing.passMs;
     }
-    return kIdleMs;
+    return m_pacing.idleMs;
 }
 
 } // namespace zorvek::core

@@ -27,23 +27,29 @@ struct ScanReports {
     std::function<void(const std::string& path)> denied;
 };
 
+// How often the scan looks: every passMs without a confirmed node watch;
+// with one, burstPasses passes passMs apart after each change and otherwise
+// every idleMs.
+struct ScanPacing {
+    int passMs = 100;
+    int burstPasses = 10;
+    int idleMs = 5000;
+};
+
 // The device scan: while a live entry is free it claims newly present
 // interfaces, and it releases connected entries whose interface is gone.
 // The live list is written only by this thread, under liveLock; other
 // threads read it under the same lock.
 //
-// Pacing: every 100 ms on the virtual HID bus (or without udev); on hidraw
-// the libudev monitor wakes the scan when a node comes or goes, a burst of
-// 100 ms passes follows (nodes settle, permissions arrive), and otherwise it
-// looks only every few seconds.
+// Pacing: the backend's node watch (libudev's monitor on hidraw, the
+// watching connection on the virtual HID bus) wakes the scan when a node
+// comes or goes, a burst of 100 ms passes follows (hidraw nodes settle,
+// permissions arrive), and otherwise it looks only every few seconds.
+// Without a watch, or until the watch is confirmed, it looks every 100 ms.
 class CScanThread {
 public:
-    static constexpr int kPassMs = 100;
-    static constexpr int kBurstPasses = 10;
-    static constexpr int kIdleMs = 5000;
-
     CScanThread(link::LiveList& live, std::mutex& liveLock, ScanReports reports,
-                std::shared_ptr<link::HidBackend> backend = nullptr);
+                std::shared_ptr<link::HidBackend> backend = nullptr, ScanPacing pacing = {});
 
     // The thread body: returns when stop is set or when listing the
     // interfaces fails (then no further scanning happens).
@@ -52,12 +58,13 @@ public:
 private:
     bool ClaimNew(link::CHidChannel& channel);
     void ReleaseGone(link::CHidChannel& channel);
-    int NextWaitMs(bool useMonitor, int& burst) const;
+    int NextWaitMs(bool watched, int& burst) const;
 
     link::LiveList& m_live;
     std::mutex& m_liveLock;
     ScanReports m_reports;
     std::shared_ptr<link::HidBackend> m_backend;
+    ScanPacing m_pacing;
     std::vector<std::string> m_deniedSeen;
 };
 

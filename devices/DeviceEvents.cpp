@@ -1,6 +1,7 @@
 #include "devices/DeviceEvents.h"
 
 #include "common/Log.h"
+#include "common/ThreadName.h"
 #include "link/DeviceCatalog.h"
 
 #include <vector>
@@ -90,6 +91,7 @@ int DeviceEvents::EventCodeOf(link::CHidChannel& channel) {
 }
 
 void DeviceEvents::Loop(CDeviceThread& thread, link::CHidChannel& channel) {
+    NameThisThread("events");
     std::vector<uint8_t> buffer(kEventBufferSize);
     const bool receiver = &channel == &m_link.ReceiverChannel();
     while (!thread.StopRequested()) {

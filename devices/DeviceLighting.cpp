@@ -1,6 +1,7 @@
 #include "devices/DeviceLighting.h"
 
 #include "common/Log.h"
+#include "common/ThreadName.h"
 
 #include <algorithm>
 
@@ -204,6 +205,7 @@ void DeviceLighting::Stop() {
 // it to schedule again. A closed link idles in 100 ms passes.
 void DeviceLighting::Loop(CDeviceThread& thread, const std::function<void(int)>& stepMode,
                           const std::function<bool()>& linkOpen) {
+    NameThisThread("lighting");
     using Clock = CDeviceThread::Clock;
     Clock::time_point last = Clock::now();
     for (;;) {

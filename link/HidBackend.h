@@ -20,6 +20,22 @@ struct HidNodeInfo {
     std::vector<uint8_t> descriptor; // raw report descriptor
 };
 
+// Tells a lister when the set of present nodes may have changed, so that it
+// lists when something happened instead of on a short timer. One thread uses
+// a watch.
+class HidNodeWatch {
+public:
+    virtual ~HidNodeWatch() = default;
+    // Becomes readable when Drain has something to read.
+    virtual int Fd() const = 0;
+    // Reads what is pending: the number of change notices (0: none), or -1
+    // once the watch has ended (the lister goes back to its timer).
+    virtual int Drain() = 0;
+    // True once the watch is known to report changes; until then the lister
+    // keeps listing on its timer.
+    virtual bool Confirmed() const = 0;
+};
+
 // Where HID interfaces come from. The channel asks its backend for the
 // present nodes and opens one of them; the two implementations are hidraw
 // (HidrawBackend) and the virtual HID bus client (HidBusBackend).
@@ -35,6 +51,9 @@ public:
     // errno value (EACCES: no permission, ENOENT: node gone, ...).
     virtual std::unique_ptr<HidConnection> Open(const std::string& node, bool read, bool write,
                                                 HidNodeInfo& info, int& error) = 0;
+    // A watch of the present nodes, or null when the backend offers none.
+    // Opened before a listing, it reports every change after that listing.
+    virtual std::unique_ptr<HidNodeWatch> Watch() { return nullptr; }
 };
 
 // Process-wide backend choice. With a bus address set (SetHidBusAddress, or

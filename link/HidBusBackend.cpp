@@ -1,5 +1,6 @@
 #include "link/HidBusBackend.h"
 
+#include "common/HexText.h"
 #include "common/JsonAccess.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
@@ -43,29 +44,6 @@ ssize_t ReceivePacket(int socket, std::vector<uint8_t>& packet) {
     return n;
 }
 
-bool DecodeHex(const std::string& text, std::vector<uint8_t>& bytes) {
-    if (text.size() % 2 != 0)
-        return false;
-    bytes.clear();
-    bytes.reserve(text.size() / 2);
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int high = digit(text[i]), low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
-    }
-    return true;
-}
-
 bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 64)
         return false;
@@ -107,10 +85,49 @@ const char* ParseNode(const Json::Value& value, HidNodeInfo& info) {
         !ReadWord(value, "interface", true, info.interfaceNumber))
         return "version and interface must be numbers from 0 to 65535";
     const Json::Value& descriptor = json::Member(value, "descriptor");
-    if (!descriptor.isString() || !DecodeHex(descriptor.asString(), info.descriptor))
+    if (!descriptor.isString() || !hex::Decode(descriptor.asString(), info.descriptor))
         return "the descriptor must be a string of hexadecimal digit pairs";
     return nullptr;
 }
+
+// The watching connection: every 'n' is a change notice (the first one the
+// server's answer to 'N'); other packets are ignored, as the protocol wants.
+class BusWatch : public HidNodeWatch {
+public:
+    // Packets read per Drain at most, so that a flooding peer cannot hold
+    // the lister; the rest waits for the next Drain.
+    static constexpr int kPacketsPerDrain = 64;
+
+    explicit BusWatch(int fd) : m_fd(fd) {}
+    ~BusWatch() override { close(m_fd); }
+    BusWatch(const BusWatch&) = delete;
+    BusWatch& operator=(const BusWatch&) = delete;
+
+    int Fd() const override { return m_fd; }
+    bool Confirmed() const override { return m_confirmed; }
+    int Drain() override {
+        int notices = 0;
+        for (int round = 0; round < kPacketsPerDrain; ++round) {
+            uint8_t type = 0;
+            ssize_t got = recv(m_fd, &type, 1, MSG_DONTWAIT | MSG_TRUNC);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            if (got <= 0)
+                return -1; // the server closed the connection, or it failed
+            if (type == 'n')
+                ++notices;
+        }
+        if (notices > 0)
+            m_confirmed = true;
+        return notices;
+    }
+
+private:
+    int m_fd;
+    bool m_confirmed = false;
+};
 
 } // namespace
 
@@ -176,6 +193,17 @@ bool HidBusBackend::Enumerate(std::vector<HidNodeInfo>& nodes) {
             ZLOG_WARN("link", "bus listing: node %u is skipped: %s", i, problem);
     }
     return true;
+}
+
+std::unique_ptr<HidNodeWatch> HidBusBackend::Watch() {
+    int fd = Connect(m_address);
+    if (fd < 0)
+        return nullptr;
+    if (send(fd, "N", 1, MSG_NOSIGNAL) != 1) {
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<BusWatch>(fd);
 }
 
 std::unique_ptr<HidConnection> HidBusBackend::Open(const std::string& node, bool, bool,

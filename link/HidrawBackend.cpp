@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "link/HidReportDescriptor.h"
 #include "link/HidrawConnection.h"
+#include "link/HidrawWatch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -151,6 +152,13 @@ std::unique_ptr<HidConnection> HidrawBackend::Open(const std::string& node, bool
         return nullptr;
     }
     return connection;
+}
+
+std::unique_ptr<HidNodeWatch> HidrawBackend::Watch() {
+    auto watch = std::make_unique<HidrawWatch>();
+    if (!watch->Open())
+        return nullptr;
+    return watch;
 }
 
 } // namespace zorvek::link

@@ -13,6 +13,8 @@ public:
     bool Enumerate(std::vector<HidNodeInfo>& nodes) override;
     std::unique_ptr<HidConnection> Open(const std::string& node, bool read, bool write,
                                         HidNodeInfo& info, int& error) override;
+    // libudev's monitor of hidraw nodes (HidrawWatch); null without udev.
+    std::unique_ptr<HidNodeWatch> Watch() override;
 
     // Reads the identity of an open hidraw descriptor (HIDIOCGRAWINFO) and its
     // report descriptor (HIDIOCGRDESCSIZE / HIDIOCGRDESC).

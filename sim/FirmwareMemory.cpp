@@ -103,8 +103,23 @@ std::vector<uint8_t>* FirmwareMemory::RegionOf(uint8_t id, bool& write) {
     return nullptr;
 }
 
+void FirmwareMemory::SetChangeListener(std::function<void()> listener) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changed = std::move(listener);
+}
+
 uint8_t FirmwareMemory::Execute(uint8_t id, uint16_t offset, uint8_t length, const uint8_t* payload,
                                 uint8_t* answer) {
+    std::function<void()> tell;
+    uint8_t status = ExecuteLocked(id, offset, length, payload, answer, tell);
+    if (tell)
+        tell();
+    return status;
+}
+
+uint8_t FirmwareMemory::ExecuteLocked(uint8_t id, uint16_t offset, uint8_t length,
+                                      const uint8_t* payload, uint8_t* answer,
+                                      std::function<void()>& tell) {
     std::lock_guard<std::mutex> lock(m_mutex);
     switch (id) {
     case command::kBegin:
@@ -127,10 +142,14 @@ uint8_t FirmwareMemory::Execute(uint8_t id, uint16_t offset, uint8_t length, con
     if (memory == nullptr || memory->empty() || length > CommandFrame::kPayload ||
         size_t{offset} + length > memory->size())
         return kStatusRejected;
-    if (write)
-        std::memcpy(memory->data() + offset, payload, length);
-    else
+    if (write) {
+        uint8_t* at = memory->data() + offset;
+        if (id != command::kStreamLight && std::memcmp(at, payload, length) != 0)
+            tell = m_changed;
+        std::memcpy(at, payload, length);
+    } else {
         std::memcpy(answer, memory->data() + offset, length);
+    }
     return kStatusOk;
 }
 
@@ -140,11 +159,18 @@ std::vector<uint8_t> FirmwareMemory::Read(Region region) const {
 }
 
 bool FirmwareMemory::Write(Region region, size_t offset, const std::vector<uint8_t>& bytes) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<uint8_t>& memory = Memory(region);
-    if (offset > memory.size() || bytes.size() > memory.size() - offset)
-        return false;
-    std::memcpy(memory.data() + offset, bytes.data(), bytes.size());
+    std::function<void()> tell;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<uint8_t>& memory = Memory(region);
+        if (offset > memory.size() || bytes.size() > memory.size() - offset)
+            return false;
+        if (!bytes.empty() && std::memcmp(memory.data() + offset, bytes.data(), bytes.size()) != 0)
+            tell = m_changed;
+        std::memcpy(memory.data() + offset, bytes.data(), bytes.size());
+    }
+    if (tell)
+        tell();
     return true;
 }
 
@@ -159,14 +185,24 @@ void FirmwareMemory::SetWirelessOn(bool on) {
 }
 
 void FirmwareMemory::SelectProfile(uint8_t profile, int stage) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<uint8_t>& settings = m_model.settings;
-    if (settings.empty())
-        return;
-    settings[0] = profile;
-    size_t at = profile * m_model.settingsStride + m_model.stageByte;
-    if (stage >= 0 && m_model.stageByte != 0 && at < settings.size())
-        settings[at] = static_cast<uint8_t>(stage);
+    std::function<void()> tell;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<uint8_t>& settings = m_model.settings;
+        if (settings.empty())
+            return;
+        bool changed = settings[0] != profile;
+        settings[0] = profile;
+        size_t at = profile * m_model.settingsStride + m_model.stageByte;
+        if (stage >= 0 && m_model.stageByte != 0 && at < settings.size()) {
+            changed = changed || settings[at] != static_cast<uint8_t>(stage);
+            settings[at] = static_cast<uint8_t>(stage);
+        }
+        if (changed)
+            tell = m_changed;
+    }
+    if (tell)
+        tell();
 }
 
 void FirmwareMemory::SetPower(const std::array<uint8_t, 6>& power) {

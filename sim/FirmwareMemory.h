@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -65,6 +66,11 @@ public:
 
     SimDevice Device() const { return m_device; }
 
+    // Called, without the memory's lock, each time a command, a direct write
+    // or a profile switch changed what the memory holds (writing the bytes
+    // it already holds changes nothing). Null: nobody is told.
+    void SetChangeListener(std::function<void()> listener);
+
     // Runs one request; a read fills answer (56 bytes of room) with length
     // bytes. Returns the status byte of the answer.
     uint8_t Execute(uint8_t id, uint16_t offset, uint8_t length, const uint8_t* payload,
@@ -91,6 +97,9 @@ public:
     bool HostLighting() const;
 
 private:
+    // Execute under the lock; tell is set to the listener when the memory changed.
+    uint8_t ExecuteLocked(uint8_t id, uint16_t offset, uint8_t length, const uint8_t* payload,
+                          uint8_t* answer, std::function<void()>& tell);
     std::vector<uint8_t>* RegionOf(uint8_t id, bool& write);
     std::vector<uint8_t>& Memory(Region region);
     const std::vector<uint8_t>& Memory(Region region) const;
@@ -104,6 +113,7 @@ private:
     std::vector<uint8_t> m_lightBanks;
     std::vector<uint8_t> m_liveFrame;
     std::vector<uint8_t> m_power;
+    std::function<void()> m_changed;
     bool m_wirelessOn = true;
     bool m_hostLighting = false;
     unsigned m_begins = 0;

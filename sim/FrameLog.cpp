@@ -6,8 +6,20 @@ namespace zorvek::sim {
 
 FrameLog::FrameLog() : m_start(std::chrono::steady_clock::now()) {}
 
+void FrameLog::SetCapacity(size_t capacity) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_capacity = capacity;
+    while (m_entries.size() > m_capacity)
+        m_entries.pop_front();
+}
+
 void FrameLog::Add(const std::string& node, Direction direction, char path, const uint8_t* bytes,
                    size_t length, std::string note) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_capacity == 0)
+            return;
+    }
     Entry entry;
     entry.node = node;
     entry.direction = direction;
@@ -18,7 +30,9 @@ void FrameLog::Add(const std::string& node, Direction direction, char path, cons
     entry.micros = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                              std::chrono::steady_clock::now() - m_start)
                                              .count());
-    if (m_entries.size() == kCapacity)
+    if (m_capacity == 0)
+        return;
+    while (m_entries.size() >= m_capacity)
         m_entries.pop_front();
     m_entries.push_back(std::move(entry));
 }

@@ -12,7 +12,7 @@ namespace zorvek::sim {
 
 // Every report an emulated device received or sent, with its direction and
 // time, kept for tests and for zorvek-sim's "frames" command. Holds the most
-// recent kCapacity entries. Thread-safe.
+// recent kCapacity entries (or as many as SetCapacity says). Thread-safe.
 class FrameLog {
 public:
     static constexpr size_t kCapacity = 20000;
@@ -29,6 +29,10 @@ public:
 
     FrameLog();
 
+    // Keeps the most recent capacity entries from now on (0: none, for a
+    // program that never reads them and may run for days).
+    void SetCapacity(size_t capacity);
+
     void Add(const std::string& node, Direction direction, char path, const uint8_t* bytes,
              size_t length, std::string note = {});
     // Entries of one node (all nodes when node is empty), oldest first.
@@ -43,6 +47,7 @@ private:
     mutable std::mutex m_mutex;
     std::chrono::steady_clock::time_point m_start;
     std::deque<Entry> m_entries;
+    size_t m_capacity = kCapacity;
 };
 
 } // namespace zorvek::sim

@@ -16,6 +16,7 @@ Simulator::Simulator() : m_log(std::make_shared<FrameLog>()) {
 
 Simulator::~Simulator() {
     m_server.Stop();
+    m_state.reset();
     for (auto& emulator : m_emulators)
         emulator.reset();
 }
@@ -26,6 +27,16 @@ bool Simulator::Start(const std::string& address) {
 
 void Simulator::Stop() {
     m_server.Stop();
+    if (m_state)
+        m_state->Flush();
+}
+
+SimStateFile::Opened Simulator::KeepMemoriesIn(const std::string& path, std::string& message) {
+    m_state = std::make_unique<SimStateFile>(path, m_firmware);
+    SimStateFile::Opened opened = m_state->Open(message);
+    if (opened == SimStateFile::Opened::Unusable)
+        m_state.reset();
+    return opened;
 }
 
 bool Simulator::Plug(SimAttachment attachment) {

@@ -4,6 +4,7 @@
 #include "sim/DeviceModels.h"
 #include "sim/FirmwareMemory.h"
 #include "sim/FrameLog.h"
+#include "sim/SimStateFile.h"
 #include "sim/VhidBusServer.h"
 
 #include <array>
@@ -23,9 +24,16 @@ public:
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
 
+    // Keeps the devices' memories in the file at path across runs, as real
+    // devices keep theirs (see SimStateFile): reads it now (call before
+    // Start); changes are written to it as they settle and at Stop. message
+    // says what the user should hear of a file that was not used. Once only.
+    SimStateFile::Opened KeepMemoriesIn(const std::string& path, std::string& message);
+
     // Serves the bus on address (empty: a unique abstract address). Plugged
     // attachments stay plugged across Stop and Start.
     bool Start(const std::string& address = {});
+    // Stops serving and writes the kept memories' last changes.
     void Stop();
     std::string Address() const { return m_server.Address(); }
 
@@ -53,6 +61,7 @@ private:
     std::shared_ptr<FrameLog> m_log;
     std::array<std::shared_ptr<FirmwareMemory>, kSimDevices> m_firmware;
     std::array<std::unique_ptr<DeviceEmulator>, kSimAttachments> m_emulators;
+    std::unique_ptr<SimStateFile> m_state;
 };
 
 } // namespace zorvek::sim

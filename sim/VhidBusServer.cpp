@@ -1,7 +1,9 @@
 #include "sim/VhidBusServer.h"
 
+#include "common/HexText.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
+#include "common/ThreadName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,17 +30,6 @@ constexpr int kPacketsPerRound = 32;
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.';
-}
-
-std::string HexString(const std::vector<uint8_t>& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    return text;
 }
 
 std::string UniqueAbstractName() {
@@ -201,6 +192,7 @@ uint64_t VhidBusServer::AddNode(const VhidNodeInfo& info, VhidNodeHandler* handl
     uint64_t id = m_nextNode++;
     m_nodes[id] = Node{info, handler};
     ZLOG_DEBUG("vhid", "node %s added", info.name.c_str());
+    NotifyWatchersLocked();
     return id;
 }
 
@@ -212,6 +204,7 @@ bool VhidBusServer::RemoveNode(uint64_t id) {
     ZLOG_DEBUG("vhid", "node %s removed", it->second.info.name.c_str());
     m_nodes.erase(it);
     std::erase_if(m_delayed, [id](const Delayed& d) { return d.node == id; });
+    NotifyWatchersLocked();
     Wake();
     if (std::this_thread::get_id() != m_threadId)
         m_handlerDone.wait(lock, [this, id] { return m_handlerNode != id; });
@@ -277,7 +270,7 @@ std::string VhidBusServer::ListingJson() const {
         entry["product"] = node.info.product;
         entry["version"] = node.info.version;
         entry["interface"] = node.info.interfaceNumber;
-        entry["descriptor"] = HexString(node.info.descriptor);
+        entry["descriptor"] = hex::Encode(node.info.descriptor);
         nodes.append(entry);
     }
     return json::CompactJsonText(root);
@@ -304,6 +297,7 @@ int VhidBusServer::PollTimeoutLocked() const {
 }
 
 void VhidBusServer::Loop() {
+    NameThisThread("vhid-server");
     std::unique_lock<std::mutex> lock(m_mutex);
     std::vector<pollfd> fds;
     while (!m_stop) {
@@ -440,6 +434,9 @@ void VhidBusServer::HandlePacket(Client& client, const uint8_t* data, size_t siz
             client.mode = Client::Mode::Closing;
         } else if (type == 'O') {
             HandleOpen(client, data + 1, size - 1);
+        } else if (type == 'N') {
+            client.mode = Client::Mode::Watch;
+            client.out.push_back(Packet{'n'});
         } else if (type == 'S') {
             client.out.push_back(Packet{'s', 1});
         }
@@ -498,6 +495,20 @@ void VhidBusServer::FanOutLocked(uint64_t node, const Packet& packet) {
         if (client.mode == Client::Mode::Channel && client.node == node && !client.dead)
             client.out.push_back(packet);
     }
+}
+
+// A watcher that has not been sent its last 'n' yet learns nothing more from
+// a second one: it lists after the first anyway.
+void VhidBusServer::NotifyWatchersLocked() {
+    bool any = false;
+    for (auto& [fd, client] : m_clients) {
+        if (client.mode == Client::Mode::Watch && !client.dead && client.out.empty()) {
+            client.out.push_back(Packet{'n'});
+            any = true;
+        }
+    }
+    if (any)
+        Wake();
 }
 
 void VhidBusServer::ReleaseDueLocked() {

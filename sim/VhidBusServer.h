@@ -21,6 +21,9 @@ namespace zorvek::sim {
 // channel connections: output reports go to the node's handler, input
 // reports fan out to every open channel of the node in order and are never
 // dropped while the channel is open. Removing a node closes its channels.
+// A watching connection (first packet 'N') gets 'n' at once and again after
+// each change of the node set, at most one unsent 'n' at a time, so that a
+// client lists only when something changed.
 //
 // Only the user the server runs as (and root) is served: a connection of
 // another user is closed at once (its credentials come with the socket), and
@@ -91,7 +94,7 @@ private:
     };
     struct Client {
         int fd = -1;
-        enum class Mode { New, Channel, Closing } mode = Mode::New;
+        enum class Mode { New, Channel, Watch, Closing } mode = Mode::New;
         uint64_t node = 0;
         bool dead = false; // failed or hung up: closed at the next sweep
         std::deque<Packet> out;
@@ -114,6 +117,8 @@ private:
     void HandleReport(Client& client, const uint8_t* data, size_t size, bool control,
                       std::unique_lock<std::mutex>& lock);
     void FanOutLocked(uint64_t node, const Packet& packet);
+    // Tells every watching connection that the node set changed.
+    void NotifyWatchersLocked();
     void ReleaseDueLocked();
     void FlushLocked(Client& client);
     // After a failed recv or send: true to try again at once (EINTR);

@@ -67,6 +67,7 @@ void CDeviceOptionUI::SetDevice(CControlUI* device) {
     if (device != m_pDevice)
         WaitForDeviceWork();
     m_pDevice = device;
+    m_target = dynamic_cast<IDeviceTabTarget*>(device);
 }
 
 void CDeviceOptionUI::WaitForDeviceWork() {
@@ -257,7 +258,7 @@ int CDeviceOptionUI::GetTabIndex() const {
 }
 
 IDeviceTabTarget* CDeviceOptionUI::Target() const {
-    return dynamic_cast<IDeviceTabTarget*>(m_pDevice);
+    return m_target;
 }
 
 void CDeviceOptionUI::ReportReachable(bool reachable) {

@@ -121,6 +121,9 @@ private:
     void KeepPeriod(int id, int elapseMs);
 
     DuiLib::CControlUI* m_pDevice = nullptr;
+    // The device as the tab drives it, found once (the render timer asks
+    // for it up to a hundred times a second).
+    IDeviceTabTarget* m_target = nullptr;
     int m_nVisibleFlag = 1;
     int m_nDeviceIndex = -1;
     DuiLib::CDuiString m_sDeviceName;

@@ -1,5 +1,6 @@
 #include "ui/CDeviceTabWorker.h"
 
+#include "common/ThreadName.h"
 #include "ui/WindowImplBase.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ void CDeviceTabWorker::Quiesce() {
 }
 
 void CDeviceTabWorker::Loop() {
+    NameThisThread("tab-worker");
     DuiLib::WindowImplBase::SetSendStop(&m_sendStop);
     std::unique_lock lock(m_mutex);
     for (;;) {

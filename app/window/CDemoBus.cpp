@@ -1,5 +1,6 @@
 #include "app/window/CDemoBus.h"
 
+#include "common/Paths.h"
 #include "link/HidBackend.h"
 #include "sim/Simulator.h"
 
@@ -8,12 +9,26 @@
 
 namespace zorvek::window {
 
-CDemoBus::CDemoBus() : m_simulator(std::make_unique<sim::Simulator>()) {}
+// Nobody reads the frames of the demo's devices: a log of them would only
+// grow for as long as the program runs.
+CDemoBus::CDemoBus() : m_simulator(std::make_unique<sim::Simulator>()) {
+    m_simulator->Log().SetCapacity(0);
+}
 
 CDemoBus::~CDemoBus() {
     if (m_running)
         link::SetHidBusAddress("");
     m_simulator->Stop();
+}
+
+std::string CDemoBus::MemoryPath() {
+    return paths::Join(paths::UserDataDir(), "demo-devices.json");
+}
+
+std::string CDemoBus::KeepMemoriesIn(const std::string& path) {
+    std::string message;
+    m_simulator->KeepMemoriesIn(path, message);
+    return message;
 }
 
 int CDemoBus::Start(const std::string& list, std::string& error, const std::string& address) {

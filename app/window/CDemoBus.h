@@ -22,6 +22,14 @@ public:
     CDemoBus(const CDemoBus&) = delete;
     CDemoBus& operator=(const CDemoBus&) = delete;
 
+    // Where the demo devices keep their memories across runs: a file in the
+    // user's data folder.
+    static std::string MemoryPath();
+    // Keeps the devices' memories in the file at path, as real devices keep
+    // theirs across runs (call before Start). Returns what the user should
+    // hear of a file that was not used (damaged, foreign, unreadable), or "".
+    std::string KeepMemoriesIn(const std::string& path);
+
     // Plugs the attachments of list ("cable", "all", "none" or names
     // separated by commas, as zorvek-sim's --devices) and serves the bus on
     // address (empty: an address of its own). Returns 0, or an exit status

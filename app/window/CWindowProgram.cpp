@@ -164,6 +164,13 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
     std::unique_ptr<CDemoBus> demo;
     if (m_options.demo) {
         demo = std::make_unique<CDemoBus>();
+        // A screenshot shows the factory state and leaves the user's demo
+        // devices as they are.
+        if (m_options.screenshot.empty()) {
+            if (std::string warning = demo->KeepMemoriesIn(CDemoBus::MemoryPath());
+                !warning.empty())
+                std::fprintf(stderr, "zorvek: %s\n", warning.c_str());
+        }
         std::string error;
         if (int status = demo->Start(m_options.demoDevices, error); status != 0) {
             std::fprintf(stderr, "zorvek: %s\n", error.c_str());

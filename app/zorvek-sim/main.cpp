@@ -34,16 +34,20 @@ void OnSignal(int) {
 struct Options {
     std::string address;
     std::string devices = "cable";
+    std::string state;
     bool verbose = false;
 };
 
 void Usage(FILE* out) {
     std::fprintf(out,
-                 "usage: zorvek-sim [--address ADDRESS] [--devices LIST] [--verbose] [ADDRESS]\n"
+                 "usage: zorvek-sim [--address ADDRESS] [--devices LIST] [--state FILE] [--verbose]"
+                 " [ADDRESS]\n"
                  "  ADDRESS  a socket path, or @name for an abstract socket\n"
                  "           (default: $ZORVEK_HID_BUS, else @zorvek-sim-<uid>)\n"
                  "  LIST     attachments plugged at start, comma-separated, or\n"
                  "           cable (default: mouse,keyboard,pad,headset), all, none\n"
+                 "  FILE     keeps the devices' memories across runs (created at the\n"
+                 "           first change; a damaged one is kept aside as FILE.broken)\n"
                  "Commands are read from stdin; type 'help' for the list.\n");
 }
 
@@ -57,12 +61,16 @@ int ParseOptions(int argc, char** argv, Options& options) {
         }
         if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
-        } else if ((arg == "--address" || arg == "--devices") && i + 1 < argc) {
-            (arg == "--address" ? options.address : options.devices) = argv[++i];
+        } else if ((arg == "--address" || arg == "--devices" || arg == "--state") && i + 1 < argc) {
+            (arg == "--address"   ? options.address
+             : arg == "--devices" ? options.devices
+                                  : options.state) = argv[++i];
         } else if (arg.rfind("--address=", 0) == 0) {
             options.address = arg.substr(10);
         } else if (arg.rfind("--devices=", 0) == 0) {
             options.devices = arg.substr(10);
+        } else if (arg.rfind("--state=", 0) == 0) {
+            options.state = arg.substr(8);
         } else if (!arg.empty() && arg[0] != '-' && options.address.empty()) {
             options.address = arg;
         } else {
@@ -164,6 +172,12 @@ int main(int argc, char** argv) {
     Simulator sim;
     if (!PlugDevices(sim, options.devices))
         return 2;
+    if (!options.state.empty()) {
+        std::string message;
+        sim.KeepMemoriesIn(options.state, message);
+        if (!message.empty())
+            std::fprintf(stderr, "zorvek-sim: %s\n", message.c_str());
+    }
     if (!sim.Start(options.address)) {
         std::fprintf(stderr, "zorvek-sim: cannot serve on %s: %s\n", options.address.c_str(),
                      std::strerror(errno));

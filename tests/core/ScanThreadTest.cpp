@@ -1,11 +1,14 @@
 // The scanning thread on its own against the emulator's bus.
+#include "MiniBusServer.h"
 #include "core/CScanThread.h"
 #include "core/CStopEvent.h"
 #include "core/CThreadSlots.h"
 #include "link/HidBusBackend.h"
+#include "sim/DeviceModels.h"
 #include "sim/Simulator.h"
 
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -31,9 +34,14 @@ public:
     int firstPasses = 0;
 };
 
-TEST(ScanThread, ClaimsArrivalsReleasesRemovalsAndStops) {
-    sim::Simulator sim;
-    ASSERT_TRUE(sim.Start());
+// A bus the scan runs against: a node of the mouse comes and goes.
+struct TestBus {
+    std::string address;
+    std::function<void()> plug;
+    std::function<void()> unplug;
+};
+
+void ExpectArrivalRemovalAndStop(const TestBus& bus, ScanPacing pacing) {
     link::LiveList live = link::DeviceCatalog::MakeLiveList();
     std::mutex liveLock;
     Reports r;
@@ -45,21 +53,21 @@ TEST(ScanThread, ClaimsArrivalsReleasesRemovalsAndStops) {
         ++r.firstPasses;
         r.m_cv.notify_all();
     };
-    CScanThread scanner(live, liveLock, reports,
-                        std::make_shared<link::HidBusBackend>(sim.Address()));
+    CScanThread scanner(live, liveLock, reports, std::make_shared<link::HidBusBackend>(bus.address),
+                        pacing);
     CThreadSlots slots;
     ASSERT_TRUE(slots.Start(0, [&](CStopEvent& stop) { scanner.Run(stop); }));
     EXPECT_FALSE(slots.Start(0, [](CStopEvent&) {}));
     ASSERT_TRUE(r.WaitFor([&] { return r.firstPasses == 1; }));
 
-    ASSERT_TRUE(sim.Plug(sim::SimAttachment::Mouse));
+    bus.plug();
     ASSERT_TRUE(r.WaitFor([&] { return r.arrived == std::set<int>{4, 5}; }));
     {
         std::lock_guard lock(liveLock);
         EXPECT_TRUE(live[4].connected);
         EXPECT_FALSE(live[4].path.empty());
     }
-    ASSERT_TRUE(sim.Unplug(sim::SimAttachment::Mouse));
+    bus.unplug();
     ASSERT_TRUE(r.WaitFor([&] { return r.removed == std::set<int>{4, 5}; }));
     {
         std::lock_guard lock(liveLock);
@@ -69,6 +77,36 @@ TEST(ScanThread, ClaimsArrivalsReleasesRemovalsAndStops) {
     EXPECT_EQ(slots.StopAll(), 0);
     EXPECT_FALSE(slots.IsStarted(0));
     EXPECT_EQ(r.firstPasses, 1);
+}
+
+// Pacings whose waits outlast the test's: with the first, only the bus's
+// watch wakes the scan in time; with the second, a watch that is never
+// confirmed must leave the scan listing every pass.
+constexpr ScanPacing kWatchOnly{600000, 0, 600000};
+constexpr ScanPacing kListsUntilConfirmed{100, 0, 600000};
+
+TEST(ScanThread, ClaimsArrivalsReleasesRemovalsAndStops) {
+    for (ScanPacing pacing : {ScanPacing{}, kWatchOnly}) {
+        SCOPED_TRACE(pacing.idleMs);
+        sim::Simulator sim;
+        ASSERT_TRUE(sim.Start());
+        ExpectArrivalRemovalAndStop({sim.Address(),
+                                     [&] { ASSERT_TRUE(sim.Plug(sim::SimAttachment::Mouse)); },
+                                     [&] { ASSERT_TRUE(sim.Unplug(sim::SimAttachment::Mouse)); }},
+                                    pacing);
+    }
+}
+
+TEST(ScanThread, ListsEveryPassOnABusThatDoesNotWatch) {
+    link::test::MiniBusServer server;
+    const sim::VhidNodeInfo node = sim::MakeAttachmentModel(sim::SimAttachment::Mouse).node;
+    ExpectArrivalRemovalAndStop({server.Address(),
+                                 [&] {
+                                     server.AddNode(node.name, node.vendor, node.product,
+                                                    node.interfaceNumber, node.descriptor);
+                                 },
+                                 [&] { server.RemoveNode(node.name); }},
+                                kListsUntilConfirmed);
 }
 
 TEST(StopEvent, StaysSetUntilReset) {

@@ -290,6 +290,18 @@ TEST_F(EmulatorTest, FrameLogHoldsBothDirections) {
     EXPECT_NE(dump.find("pad"), std::string::npos);
     EXPECT_NE(dump.find("< I 04"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("> W"), std::string::npos) << "only the last entry";
+
+    // A smaller log keeps the newest entries; none keeps nothing.
+    sim.Log().SetCapacity(1);
+    ASSERT_EQ(sim.Log().Entries().size(), 1u);
+    pad->Command(BusTestClient::Request(0x02));
+    entries = sim.Log().Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].direction, FrameLog::Direction::FromDevice);
+    EXPECT_EQ(entries[0].bytes[3], 0x02);
+    sim.Log().SetCapacity(0);
+    pad->Command(BusTestClient::Request(0x01));
+    EXPECT_TRUE(sim.Log().Entries().empty());
 }
 
 } // namespace

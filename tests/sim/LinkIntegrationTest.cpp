@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +325,28 @@ TEST(LinkBusAddress, EveryAddressTheEmulatorServesOnIsReachable) {
     errno = 0;
     EXPECT_EQ(link::HidBusBackend::Connect("@" + std::string(108, 'z')), -1);
     EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+// The notices a watch has within a generous bound (0: none came).
+int NextNotices(link::HidNodeWatch& watch) {
+    pollfd fd{watch.Fd(), POLLIN, 0};
+    return poll(&fd, 1, 5000) > 0 ? watch.Drain() : 0;
+}
+
+TEST(LinkBusWatch, TellsOfPlugsAndUnplugsUntilTheServerStops) {
+    Simulator sim;
+    ASSERT_TRUE(sim.Start());
+    std::unique_ptr<link::HidNodeWatch> watch = link::HidBusBackend(sim.Address()).Watch();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->Confirmed()) << "not before the server answered";
+    EXPECT_GT(NextNotices(*watch), 0);
+    EXPECT_TRUE(watch->Confirmed());
+    ASSERT_TRUE(sim.Plug(SimAttachment::Pad));
+    EXPECT_GT(NextNotices(*watch), 0);
+    ASSERT_TRUE(sim.Unplug(SimAttachment::Pad));
+    EXPECT_GT(NextNotices(*watch), 0);
+    sim.Stop();
+    EXPECT_EQ(NextNotices(*watch), -1);
 }
 
 } // namespace

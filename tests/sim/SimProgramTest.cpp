@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <spawn.h>
 #include <string>
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -29,7 +32,7 @@ using test::BusTestClient;
 // zorvek-sim running with a pipe on its stdin and one on its stdout.
 class SimProcess {
 public:
-    explicit SimProcess(const std::string& address) {
+    explicit SimProcess(const std::string& address, std::vector<std::string> more = {}) {
         int in[2];
         int out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
@@ -42,9 +45,12 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string program = ZORVEK_SIM_PROGRAM;
         std::string devices = "all";
-        char* argv[] = {program.data(), const_cast<char*>("--devices"), devices.data(),
-                        const_cast<char*>(address.c_str()), nullptr};
-        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+        std::vector<char*> argv = {program.data(), const_cast<char*>("--devices"), devices.data(),
+                                   const_cast<char*>(address.c_str())};
+        for (std::string& word : more)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -127,6 +133,30 @@ TEST(SimProgramTest, RunsCommandsFromStdinUntilQuit) {
     EXPECT_EQ(sim.ReadLine(), TestAddress() + "\n");
     sim.Write("quit\n");
     EXPECT_EQ(sim.WaitExit(), 0);
+}
+
+TEST(SimProgramTest, KeepsTheDevicesMemoriesInItsStateFile) {
+    char folderName[] = "/tmp/zorvek-sim-program-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::string state = std::string(folderName) + "/state.json";
+    // The active on-device profile of the mouse, as the next run finds it.
+    auto run = [&](const std::string& commands) {
+        SimProcess sim(TestAddress(), {"--state", state});
+        sim.ReadLine();
+        sim.Write(commands + "memory mouse settings 0 1\nquit\n");
+        std::string dump = sim.ReadLine();
+        EXPECT_EQ(sim.WaitExit(), 0);
+        return dump;
+    };
+    EXPECT_EQ(run("profile mouse 2\n"), "0000: 02\n");
+    EXPECT_EQ(run(""), "0000: 02\n") << "kept across runs";
+
+    std::ofstream(state) << "{ damaged";
+    EXPECT_EQ(run(""), "0000: 00\n") << "a damaged file: the factory memory";
+    std::ifstream kept(state + ".broken");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{ damaged");
+    std::filesystem::remove_all(folderName);
 }
 
 // The lowest file descriptor number process pid has free: the one its next

@@ -237,6 +237,46 @@ TEST_F(VhidBusServerTest, DelayedInputReportsArrive) {
     EXPECT_EQ(packet, (std::vector<uint8_t>{'I', 1}));
 }
 
+TEST_F(VhidBusServerTest, AWatcherHearsOfEveryChangeOfTheNodes) {
+    BusTestClient watcher(server.Address());
+    ASSERT_TRUE(watcher.Send('N'));
+    std::vector<uint8_t> packet;
+    ASSERT_TRUE(watcher.Receive(packet));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{'n'})) << "the answer that the server watches";
+
+    // Traffic that changes no node says nothing; each change says 'n' once.
+    BusTestClient channel(server.Address());
+    ASSERT_EQ(channel.Open("alpha"), 0);
+    EXPECT_FALSE(BusTestClient::List(server.Address()).empty());
+    ASSERT_TRUE(server.RemoveNode(alphaId));
+    ASSERT_TRUE(watcher.Receive(packet));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{'n'}));
+    RecordingHandler gamma;
+    uint64_t gammaId = server.AddNode(Node("gamma", 0x7075), &gamma);
+    ASSERT_TRUE(watcher.Receive(packet));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{'n'}));
+
+    // A burst of changes may come as fewer notices, never as none.
+    std::vector<RecordingHandler> burst(20);
+    std::vector<uint64_t> ids;
+    for (size_t i = 0; i < burst.size(); ++i)
+        ids.push_back(server.AddNode(Node("burst" + std::to_string(i), 1), &burst[i]));
+    for (uint64_t id : ids)
+        ASSERT_TRUE(server.RemoveNode(id));
+    ASSERT_TRUE(watcher.Receive(packet));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{'n'}));
+    while (watcher.Receive(packet, 100))
+        EXPECT_EQ(packet, (std::vector<uint8_t>{'n'}));
+
+    // Whatever else a watcher sends is ignored; stopping the server ends the watch.
+    ASSERT_TRUE(watcher.Send('O', std::string("beta.2_x")));
+    ASSERT_TRUE(server.RemoveNode(gammaId));
+    ASSERT_TRUE(watcher.Receive(packet));
+    EXPECT_EQ(packet, (std::vector<uint8_t>{'n'})) << "no open answer";
+    server.Stop();
+    EXPECT_TRUE(watcher.WaitClosed());
+}
+
 size_t CountEntries(const char* folder) {
     size_t count = 0;
     if (DIR* dir = opendir(folder)) {

@@ -1,19 +1,19 @@
-#include "core/CHidrawMonitor.h"
+#include "link/HidrawWatch.h"
 
 #include "common/Log.h"
 
 #include <libudev.h>
 
-namespace zorvek::core {
+namespace zorvek::link {
 
-CHidrawMonitor::~CHidrawMonitor() {
+HidrawWatch::~HidrawWatch() {
     if (m_monitor)
         udev_monitor_unref(m_monitor);
     if (m_udev)
         udev_unref(m_udev);
 }
 
-bool CHidrawMonitor::Open() {
+bool HidrawWatch::Open() {
     if (m_monitor)
         return true;
     m_udev = udev_new();
@@ -24,24 +24,24 @@ bool CHidrawMonitor::Open() {
         udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) == 0 &&
         udev_monitor_enable_receiving(m_monitor) == 0)
         return true;
-    ZLOG_DEBUG("scan", "no udev monitor; the scan polls");
+    ZLOG_DEBUG("link", "no udev monitor; hidraw nodes are listed on a timer");
     if (m_monitor)
         udev_monitor_unref(m_monitor);
     m_monitor = nullptr;
     return false;
 }
 
-int CHidrawMonitor::Fd() const {
+int HidrawWatch::Fd() const {
     return m_monitor ? udev_monitor_get_fd(m_monitor) : -1;
 }
 
-int CHidrawMonitor::Drain() {
+int HidrawWatch::Drain() {
     int count = 0;
     while (m_monitor) {
         udev_device* device = udev_monitor_receive_device(m_monitor);
         if (!device)
             break;
-        ZLOG_TRACE("scan", "udev: %s %s", udev_device_get_action(device),
+        ZLOG_TRACE("link", "udev: %s %s", udev_device_get_action(device),
                    udev_device_get_devnode(device) ? udev_device_get_devnode(device) : "");
         udev_device_unref(device);
         ++count;
@@ -49,4 +49,4 @@ int CHidrawMonitor::Drain() {
     return count;
 }
 
-} // namespace zorvek::core
+} // namespace zorvek::link
