@@ -4,6 +4,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "devices/ConfigExchange.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/LightModeList.h"
@@ -88,6 +89,19 @@ int DeviceCore::MacroCount() const {
     list.SetMacroFolder(DataFolder());
     list.LoadMacroList();
     return static_cast<int>(list.Entries().size());
+}
+
+bool DeviceCore::ReadPower(std::array<uint8_t, 6>& power) {
+    if (IsPowerQueryHold())
+        return false;
+    ConfigExchange exchange(m_link, ConfigExchange::Kind::Plain);
+    std::array<uint8_t, 6> read{};
+    if (!exchange.Run(
+            [&](link::CDeviceLink& l) { return l.ReadPower(read.data(), read.size(), 0); }))
+        return false;
+    read[3] = m_link.IsReceiverMode() ? 1 : 0;
+    power = read;
+    return true;
 }
 
 // ------------------------------------------------------------ name lists

@@ -103,6 +103,10 @@ public:
     bool IsReachable();
     // Entries of the device's macro list ("macro.config").
     int MacroCount() const;
+    // The power report (CMD_READ_POWER, 6 bytes at offset 0; byte 3 set to
+    // the receiver mode); false, with power untouched, while the power query
+    // is held or when the device cannot be read.
+    bool ReadPower(std::array<uint8_t, 6>& power);
 
     // Read from the device.
     const std::array<uint8_t, link::kInfoBlockSize>& Info() const { return m_info; }

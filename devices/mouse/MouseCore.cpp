@@ -87,17 +87,7 @@ int MouseCore::ReadSettings() {
 }
 
 bool MouseCore::ReadPower(std::array<uint8_t, 6>& power) {
-    if (m_core.IsPowerQueryHold())
-        return false;
-    link::CDeviceLink& link = m_core.Link();
-    ConfigExchange exchange(link, ConfigExchange::Kind::Plain);
-    std::array<uint8_t, 6> read{};
-    if (!exchange.Run(
-            [&](link::CDeviceLink& l) { return l.ReadPower(read.data(), read.size(), 0); }))
-        return false;
-    read[3] = link.IsReceiverMode() ? 1 : 0;
-    power = read;
-    return true;
+    return m_core.ReadPower(power);
 }
 
 int MouseCore::LoadProfile() {
