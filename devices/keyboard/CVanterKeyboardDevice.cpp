@@ -55,6 +55,7 @@ CVanterKeyboardDevice::CVanterKeyboardDevice() {
     SetKind(link::kKindKeyboard, kXmlTag, KeyboardTraits());
     m_frameLeds.reserve(kb::kLogicalKeys);
     kb::ClearMusic(m_music);
+    m_music.audio = Core().AudioLight();
 }
 
 // The threads call StepMode and OnEventCode: they end before the keyboard's

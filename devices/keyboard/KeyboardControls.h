@@ -36,4 +36,8 @@ inline constexpr const char* kCustomGroup = "light_combo_custommodeSelect";
 // The key layer a key of the picture is chosen on (0 first, 1 second).
 inline constexpr const char* kLayerOption = "key_layer_option_";
 
+// The lighting page shows the picture (view 0) or the lighting panel (1).
+inline constexpr const char* kViewSwitch = "keyboard_view_switch";
+inline constexpr const char* kViewOption = "keyboard_view_option_";
+
 } // namespace zorvek::keyboard::controls

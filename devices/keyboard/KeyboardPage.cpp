@@ -11,6 +11,7 @@
 #include "ui/COptionUI.h"
 #include "ui/CSelectPanelUI.h"
 #include "ui/CSliderUI.h"
+#include "ui/CTabLayoutUI.h"
 
 #include <algorithm>
 #include <cstring>
@@ -197,6 +198,19 @@ int KeyboardPage::ApplyCustomColour(const std::string& control, uint32_t argb) {
 
 // ------------------------------------------------------------------- layers
 
+void KeyboardPage::ShowView(int view) {
+    auto* views = Control<CTabLayoutUI>(names::kViewSwitch);
+    if (!views)
+        return;
+    if (view < 0 || view >= views->GetCount())
+        view = 0;
+    views->SelectItem(view);
+    for (int i = 0; i < views->GetCount(); ++i) {
+        if (auto* o = Control<COptionUI>(names::kViewOption, i))
+            o->Selected(i == view, false);
+    }
+}
+
 void KeyboardPage::SetLayer(int layer) {
     m_layer = layer == 1 ? 1 : 0;
     for (int i = 0; i < 2; ++i) {
@@ -243,6 +257,8 @@ bool KeyboardPage::HandleNotify(TNotifyUI& msg) {
             OnRepeatDelay(name.number);
         else if (name.prefix == names::kLayerOption && chosen)
             SetLayer(name.number);
+        else if (name.prefix == names::kViewOption && chosen)
+            ShowView(name.number);
         else
             return false;
     }

@@ -66,6 +66,9 @@ public:
     uint32_t CustomButtonColour(const std::string& control);
     int ApplyCustomColour(const std::string& control, uint32_t argb);
 
+    // The lighting page's view: the picture (0) or the lighting panel (1).
+    void ShowView(int view);
+
     // The key layer keys of the picture are chosen on (0 first, 1 second).
     int Layer() const { return m_layer; }
     void SetLayer(int layer);

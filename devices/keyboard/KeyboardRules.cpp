@@ -105,9 +105,15 @@ KeyMaps BuildKeyMaps(std::span<const uint8_t> keyTable, std::span<const uint8_t>
     keyCount = std::clamp(keyCount, 0, kMaxKeys);
     maps.keySlots =
         keytable::BuildKeyPositionMap(keyTable, keyCount, kCodes, kNoSlot, keytable::Match::First);
-    // Every logical key has an entry, also beyond the keys the keyboard has.
+    // Every logical key has an entry, also beyond the keys the keyboard has;
+    // the keys whose code is (0x20, 0, 0) have no key on the keyboard, even
+    // where a slot holds that code.
     for (int key = 0; key < kLogicalKeys; ++key) {
-        maps.keySlots.try_emplace(key, kNoSlot);
+        const keytable::Code& code = kCodes[static_cast<std::size_t>(key)];
+        if (code == keytable::Code{0x20, 0, 0})
+            maps.keySlots[key] = kNoSlot;
+        else
+            maps.keySlots.try_emplace(key, kNoSlot);
         maps.ledSlots[key] = kNoSlot;
     }
     std::size_t frame = static_cast<std::size_t>(keyCount) * 3;
