@@ -802,6 +802,37 @@ TEST_P(KeyboardWire, KeyPressesOfTheWiredChannelReachTheEffects) {
     dev.CloseEventChannel(kind);
 }
 
+// After 0x402 (the keyboard changed its profiles itself) the re-read loads
+// the profile again first; after 0x401 only the settings are read.
+TEST_P(KeyboardWire, AReReadAfterEventFourZeroTwoLoadsTheProfileFirst) {
+    WriteProfile();
+    Connect();
+    int row = Receiver() ? kReceiverEvents : kKeyboardEvents;
+    int kind = Receiver() ? link::kKindKeyboardReceiver : link::kKindKeyboard;
+    ASSERT_TRUE(dev.OpenEventChannel(live[row].path, kind));
+    auto changeKey = [&](int value) {
+        Json::Value profile = json::LoadJsonFile((folder / "p1.Json").string());
+        profile["Device"][0]["KeyList"][2]["Assignment"] = value;
+        WriteJson(folder / "p1.Json", profile);
+    };
+    struct Case {
+        uint16_t code;
+        int assignment;
+        uint8_t kindSeen; // the key's assignment kind after the re-read
+    } cases[] = {{0x401, 0x30E900, 0x20}, {0x402, 0x700000, 0x70}};
+    for (const Case& c : cases) {
+        uint64_t before = dev.SyncRequests();
+        ASSERT_TRUE(Emulator().SendEvent(c.code));
+        ASSERT_TRUE(WaitFor([&] { return dev.SyncRequests() > before; }));
+        changeKey(c.assignment);
+        sim.Log().Clear();
+        dev.SyncFromDevice();
+        EXPECT_EQ(dev.Keyboard().Keys()[2].assignment[0], c.kindSeen) << c.code;
+        EXPECT_EQ(Commands().front(), link::CMD_READ_PARAMS) << c.code;
+    }
+    dev.CloseEventChannel(kind);
+}
+
 TEST_P(KeyboardWire, PowerGoesToThePanelWithTheReceiverMode) {
     dev.SetPowerQueryHold(true);
     dev.QueryPower();
