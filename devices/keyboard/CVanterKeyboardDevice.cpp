@@ -277,18 +277,8 @@ void CVanterKeyboardDevice::FeedSpectrum(const float* values, int count) {
     int taken = values ? std::clamp(count, 0, kb::kBands) : 0;
     for (int i = 0; i < taken; ++i)
         bands[static_cast<size_t>(i)] = Whole(values[i]);
-    bool music = GetLightRecord().selectItem == kb::kModeMusic;
     Core().Lighting().Step([&](DeviceLighting::Frame& f) {
-        if (!music) {
-            // The beat only counts in the music mode.
-            uint8_t mode = m_music.audio.audioMode;
-            m_music.audio.audioMode = 0;
-            kb::FeedSpectrum(m_music, m_effects, bands.data(), taken);
-            m_music.audio.audioMode = mode;
-        } else {
-            kb::FeedSpectrum(m_music, m_effects, bands.data(), taken);
-        }
-        (void)f;
+        kb::FeedSpectrum(m_music, m_effects, bands.data(), taken, f.state.selectItem);
     });
 }
 

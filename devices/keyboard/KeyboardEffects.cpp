@@ -681,12 +681,12 @@ int BeatStrength(const std::array<int32_t, kBands>& spectrum) {
     return static_cast<int>(25 - mean * 25 / 600);
 }
 
-void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int count) {
+void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int count, int mode) {
     count = std::clamp(count, 0, kMaxFeed);
     int copied = values ? std::min(count, kBands) : 0;
     std::copy_n(values ? values : m.spectrum.data(), copied, m.spectrum.begin());
     std::fill(m.spectrum.begin() + copied, m.spectrum.end(), 0);
-    if (m.audio.audioMode != 2)
+    if (mode != kModeMusic || m.audio.audioMode != 2)
         return;
     m.beat += BeatStrength(m.spectrum);
     if (m.beat > kBeatThreshold) {

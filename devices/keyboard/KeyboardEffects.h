@@ -113,15 +113,16 @@ void StepGameColour(Rgb colour, const EffectInput& in, std::span<LedColour> leds
 void SetAllLeds(bool on, const EffectInput& in, std::span<LedColour> leds);
 
 // Music (mode 29). FeedSpectrum copies min(count, 25) values (a count above
-// 500 counts as 500) and zeroes the other bands; in audio mode 2 each feed
-// adds a beat strength and a strong enough run of beats starts a ripple from
-// key 51. FeedLevels copies min(count, 6) values and zeroes the rest.
+// 500 counts as 500) and zeroes the other bands; in lighting mode 29 with
+// audio mode 2 each feed adds a beat strength and a strong enough run of
+// beats starts a ripple from key 51. FeedLevels copies min(count, 6) values
+// and zeroes the rest.
 inline constexpr int kMaxFeed = 500;
 inline constexpr int kBeatKey = 51;
 inline constexpr int kBeatThreshold = 70;
 // The beat strength one spectrum adds (0 for silence, 25 at full).
 int BeatStrength(const std::array<int32_t, kBands>& spectrum);
-void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int count);
+void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int count, int mode);
 void FeedLevels(MusicState& m, const int32_t* values, int count);
 void ClearMusic(MusicState& m);
 // By the audio mode 0..6: styles 1, 4, 8, 5, 6, 2, 7; then the input is

@@ -286,15 +286,15 @@ TEST(KeyboardMusic, TheSpectrumIsCopiedAsFarAsItWasGiven) {
     three[1] = 200;
     three[2] = 300;
     m.spectrum.fill(7);
-    kb::FeedSpectrum(m, s, three.get(), 3);
+    kb::FeedSpectrum(m, s, three.get(), 3, kb::kModeMusic);
     EXPECT_EQ(m.spectrum[2], 300);
     EXPECT_TRUE(
         std::all_of(m.spectrum.begin() + 3, m.spectrum.end(), [](int v) { return v == 0; }));
     // 500 values (the most a feed counts) give the first 25.
     std::vector<int32_t> many(600, 5);
-    kb::FeedSpectrum(m, s, many.data(), 600);
+    kb::FeedSpectrum(m, s, many.data(), 600, kb::kModeMusic);
     EXPECT_TRUE(std::all_of(m.spectrum.begin(), m.spectrum.end(), [](int v) { return v == 5; }));
-    kb::FeedSpectrum(m, s, nullptr, 10);
+    kb::FeedSpectrum(m, s, nullptr, 10, kb::kModeMusic);
     EXPECT_EQ(m.spectrum[0], 0);
     auto two = std::make_unique<int32_t[]>(2);
     two[0] = 9;
@@ -329,10 +329,11 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     std::array<int32_t, kb::kBands> loud;
     loud.fill(2000);
     kb::Cell cell = kb::CellOf(kb::kBeatKey);
-    kb::FeedSpectrum(m, s, loud.data(), kb::kBands);
-    kb::FeedSpectrum(m, s, loud.data(), kb::kBands); // 50: not yet
+    kb::FeedSpectrum(m, s, loud.data(), kb::kBands, 6); // outside the music mode: no beat
+    kb::FeedSpectrum(m, s, loud.data(), kb::kBands, kb::kModeMusic);
+    kb::FeedSpectrum(m, s, loud.data(), kb::kBands, kb::kModeMusic); // 50: not yet
     EXPECT_EQ(s.masks[kb::kUp][static_cast<size_t>(cell.column)], 0);
-    kb::FeedSpectrum(m, s, loud.data(), kb::kBands); // 75 > 70
+    kb::FeedSpectrum(m, s, loud.data(), kb::kBands, kb::kModeMusic); // 75 > 70
     EXPECT_EQ(s.masks[kb::kUp][static_cast<size_t>(cell.column)], 1 << cell.row);
     EXPECT_EQ(m.beat, 0);
     // Another audio mode draws bars instead, and clears what it drew from.
