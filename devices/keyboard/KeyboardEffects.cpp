@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kWheelColours = 192;
 constexpr int kCentreColumn = 11;
-// Frames between two starts of the edge ripple and of the side sweep.
+// Frames between two starts of the edge ripple.
 constexpr int kEdgePeriod = 24;
 // The rain of mode 24 walks a table of this many steps of 12 keys.
 constexpr int kRainSteps = 52;
