@@ -3,11 +3,8 @@
 #include "devices/ButtonNames.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DevicePageControls.h"
-#include "devices/ILightPanel.h"
 #include "devices/keyboard/KeyboardControls.h"
-#include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
-#include "ui/WindowImplBase.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,10 +34,23 @@ DeviceCore::Traits KeyboardTraits() {
     return traits;
 }
 
-uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-    return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 |
-           static_cast<uint32_t>(b2) << 16 | static_cast<uint32_t>(b3) << 24;
-}
+// The effects of the mode table by their mode index: the base's, and the
+// grid's without and with the per-key intensities.
+using BaseStep = void (CVanterUSBDevice::*)();
+constexpr std::pair<int, BaseStep> kBaseEffects[] = {
+    {4, &CVanterUSBDevice::StepSpectrum},   {5, &CVanterUSBDevice::StepBreathingPreset},
+    {6, &CVanterUSBDevice::StepSteady},     {23, &CVanterUSBDevice::StepFlash},
+    {26, &CVanterUSBDevice::StepBreathing}, {27, &CVanterUSBDevice::StepFlashPreset},
+    {28, &CVanterUSBDevice::StepDark}};
+using PlainStep = void (*)(kb::EffectState&, const EffectInput&, std::span<LedColour>);
+constexpr std::pair<int, PlainStep> kPlainEffects[] = {
+    {1, kb::StepWaveColumns},  {2, kb::StepWaveColumns2}, {3, kb::StepWaveKeys},
+    {11, kb::StepColourCycle}, {12, kb::StepWaveRows},    {18, kb::StepWaveBlock}};
+using ReactiveStep = void (*)(kb::EffectState&, ReactiveBuffers&, const EffectInput&,
+                              std::span<LedColour>);
+constexpr std::pair<int, ReactiveStep> kReactiveEffects[] = {
+    {8, kb::StepRipple}, {9, kb::StepRipple2}, {10, kb::StepRain},  {13, kb::StepEdgeRipple},
+    {14, kb::StepPairs}, {16, kb::StepMasks},  {21, kb::StepSnake}, {24, kb::StepRainColumns}};
 
 int32_t Whole(float value) {
     if (!std::isfinite(value))
@@ -75,13 +85,7 @@ void CVanterKeyboardDevice::InitPage() {
 }
 
 void CVanterKeyboardDevice::RefreshPage() {
-    LoadNameLists();
-    if (ILightPanel* panel = LightPanel()) {
-        panel->ShowLightRecord(GetLightRecord());
-        const profiles::AudioLightRecord& a = Core().AudioLight();
-        panel->ShowAudioLightRecord(Word(a.audioMode, a.bkRed, a.bkGreen, a.bkBlue),
-                                    Word(a.fgRed, a.fgGreen, a.fgBlue, a.multiColor), a.colorType);
-    }
+    ShowLighting();
     m_page.Show();
 }
 
@@ -165,15 +169,6 @@ int CVanterKeyboardDevice::ReadSettings() {
     return result;
 }
 
-void CVanterKeyboardDevice::QueryPower() {
-    std::array<uint8_t, 6> power{};
-    if (!Core().ReadPower(power))
-        return;
-    ShowPowerReport(power.data(), static_cast<int>(power.size()));
-    if (WindowImplBase* window = GetMainWindow())
-        window->SendMessage(kPowerMessage, power[4], 0);
-}
-
 // ---------------------------------------------------------------- profile
 
 int CVanterKeyboardDevice::LoadProfile() {
@@ -218,32 +213,10 @@ void CVanterKeyboardDevice::TakeAudio() {
 
 // --------------------------------------------------------------- writing
 
-int CVanterKeyboardDevice::WriteParams(int profile, int first) {
-    return m_keyboard.WriteParams(profile, first);
-}
-
-int CVanterKeyboardDevice::WriteKeyTable(int bank,
-                                         const std::vector<profiles::KeyAssignment>& assignments) {
-    return m_keyboard.WriteKeyTable(bank, assignments);
-}
-
-int CVanterKeyboardDevice::WriteProfileKeys(int bank) {
-    return m_keyboard.WriteKeyTable(bank, m_keyboard.Keys());
-}
-
-int CVanterKeyboardDevice::WriteKeyTable2(int bank,
-                                          const std::vector<profiles::KeyAssignment>& assignments) {
-    return m_keyboard.WriteKeyTable2(bank, assignments);
-}
-
 int CVanterKeyboardDevice::WriteProfileKeys2(int bank) {
     if (m_keyboard.SecondKeys().empty())
         return 0;
     return m_keyboard.WriteKeyTable2(bank, m_keyboard.SecondKeys());
-}
-
-int CVanterKeyboardDevice::WriteMacros(const std::vector<int>& macroNumbers) {
-    return m_keyboard.WriteMacros(macroNumbers);
 }
 
 // ---------------------------------------------------------- custom colours
@@ -302,6 +275,10 @@ Rgb CVanterKeyboardDevice::GetGameColour() const {
 }
 
 // ----------------------------------------------------------------- events
+
+void CVanterKeyboardDevice::QueryPower() {
+    ReportPower();
+}
 
 // 0x404 is counted; 0x5ss and 0x6ss (wired only) are key presses and
 // releases of key slot ss; 0x10pp and 0x11lp tell that the user switched
@@ -364,26 +341,12 @@ void CVanterKeyboardDevice::StepMode(int mode) {
 
 void CVanterKeyboardDevice::StepEffect(int mode) {
     DeviceLighting& lighting = Core().Lighting();
-    switch (mode) {
-    case 4:
-        return StepSpectrum();
-    case 5:
-        return StepBreathingPreset();
-    case 6:
-        return StepSteady();
-    case 20:
-        return lighting.StepCustomColours();
-    case 23:
-        return StepFlash();
-    case 26:
-        return StepBreathing();
-    case 27:
-        return StepFlashPreset();
-    case 28:
-        return StepDark();
-    default:
-        break;
+    for (const auto& [m, step] : kBaseEffects) {
+        if (m == mode)
+            return (this->*step)();
     }
+    if (mode == kb::kModeCustom)
+        return lighting.StepCustomColours();
     Rgb game = GetGameColour();
     bool played = false;
     lighting.Step([&](DeviceLighting::Frame& f) {
@@ -393,77 +356,40 @@ void CVanterKeyboardDevice::StepEffect(int mode) {
             kb::ResetEffects(m_effects, f.reactive, m_music);
             kb::InitEffect(mode, m_effects, f.reactive);
         }
-        kb::EffectState& s = m_effects;
-        switch (mode) {
-        case 1:
-            kb::StepWaveColumns(s, f.input, f.leds);
-            break;
-        case 2:
-            kb::StepWaveColumns2(s, f.input, f.leds);
-            break;
-        case 3:
-            kb::StepWaveKeys(s, f.input, f.leds);
-            break;
-        case 7:
-        case 22:
-            kb::StepReactive(s, f.reactive, mode, f.input, f.leds);
-            break;
-        case 8:
-            kb::StepRipple(s, f.reactive, f.input, f.leds);
-            break;
-        case 9:
-            kb::StepRipple2(s, f.reactive, f.input, f.leds);
-            break;
-        case 10:
-            kb::StepRain(s, f.reactive, f.input, f.leds);
-            break;
-        case 11:
-            kb::StepColourCycle(s, f.input, f.leds);
-            break;
-        case 12:
-            kb::StepWaveRows(s, f.input, f.leds);
-            break;
-        case 13:
-            kb::StepEdgeRipple(s, f.reactive, f.input, f.leds);
-            break;
-        case 14:
-            kb::StepPairs(s, f.reactive, f.input, f.leds);
-            break;
-        case 15:
-            kb::StepTwinkle(s, f.input, 2, f.leds);
-            break;
-        case 16:
-            kb::StepMasks(s, f.reactive, f.input, f.leds);
-            break;
-        case 17:
-            kb::InitFixedColour(f.input, f.leds);
-            break;
-        case 18:
-            kb::StepWaveBlock(s, f.input, f.leds);
-            break;
-        case 21:
-            kb::StepSnake(s, f.reactive, f.input, f.leds);
-            break;
-        case 24:
-            kb::StepRainColumns(s, f.reactive, f.input, f.leds);
-            break;
-        case 25:
-            kb::StepTwinkle(s, f.input, 1, f.leds);
-            break;
-        case kb::kModeMusic:
-            kb::StepMusic(m_music, s, f.reactive, f.input, f.leds);
-            break;
-        case kb::kModeGame:
-            kb::StepGameColour(game, f.input, f.leds);
-            break;
-        default:
-            return;
-        }
-        played = true;
+        played = StepGridEffect(mode, game, f);
     });
     // 0, 19 and the modes above 30 play the custom effect list.
     if (!played)
         lighting.PlayEffectList();
+}
+
+bool CVanterKeyboardDevice::StepGridEffect(int mode, Rgb game, DeviceLighting::Frame& f) {
+    kb::EffectState& s = m_effects;
+    for (const auto& [m, step] : kPlainEffects) {
+        if (m == mode) {
+            step(s, f.input, f.leds);
+            return true;
+        }
+    }
+    for (const auto& [m, step] : kReactiveEffects) {
+        if (m == mode) {
+            step(s, f.reactive, f.input, f.leds);
+            return true;
+        }
+    }
+    if (mode == 7 || mode == 22)
+        kb::StepReactive(s, f.reactive, mode, f.input, f.leds);
+    else if (mode == 15 || mode == 25)
+        kb::StepTwinkle(s, f.input, mode == 15 ? 2 : 1, f.leds);
+    else if (mode == 17)
+        kb::InitFixedColour(f.input, f.leds);
+    else if (mode == kb::kModeMusic)
+        kb::StepMusic(m_music, s, f.reactive, f.input, f.leds);
+    else if (mode == kb::kModeGame)
+        kb::StepGameColour(game, f.input, f.leds);
+    else
+        return false;
+    return true;
 }
 
 } // namespace zorvek

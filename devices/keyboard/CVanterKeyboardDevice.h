@@ -26,9 +26,6 @@ namespace zorvek {
 class CVanterKeyboardDevice : public CVanterUSBDevice {
 public:
     static constexpr const char* kXmlTag = "VanterKeyboardDevice";
-    // Window message the power query sends to the main window (wParam: the
-    // power report's byte 4).
-    static constexpr uint32_t kPowerMessage = 0xD01;
 
     CVanterKeyboardDevice();
     ~CVanterKeyboardDevice() override;
@@ -49,15 +46,24 @@ public:
     void RefreshPage() override;
     void PruneMacroKeys() override;
     std::vector<int> GetUsedMacros() override;
-    int WriteKeyTable(int bank, const std::vector<profiles::KeyAssignment>& assignments) override;
-    int WriteProfileKeys(int bank) override;
+    // The wire operations are the keyboard core's.
+    int WriteKeyTable(int bank, const std::vector<profiles::KeyAssignment>& keys) override {
+        return m_keyboard.WriteKeyTable(bank, keys);
+    }
+    int WriteProfileKeys(int bank) override { return WriteKeyTable(bank, m_keyboard.Keys()); }
     // The second layer, written only when the profile has one (0 without
     // anything sent otherwise).
     int WriteProfileKeys2(int bank) override;
-    int WriteKeyTable2(int bank, const std::vector<profiles::KeyAssignment>& assignments) override;
-    int WriteMacros(const std::vector<int>& macroNumbers) override;
+    int WriteKeyTable2(int bank, const std::vector<profiles::KeyAssignment>& keys) override {
+        return m_keyboard.WriteKeyTable2(bank, keys);
+    }
+    int WriteMacros(const std::vector<int>& numbers) override {
+        return m_keyboard.WriteMacros(numbers);
+    }
     // Builds the 34-byte settings block and writes it at offset profile × 33.
-    int WriteParams(int profile, int first) override;
+    int WriteParams(int profile, int first) override {
+        return m_keyboard.WriteParams(profile, first);
+    }
     void SetFunctionPage(int page) override;
     // On the second key layer a picked key is the second layer's.
     void SelectKey(int index) override;
@@ -101,6 +107,8 @@ public:
 
 private:
     void StepEffect(int mode);
+    // A grid effect of the mode into the frame; false for a mode without one.
+    bool StepGridEffect(int mode, Rgb game, DeviceLighting::Frame& frame);
     // The music of the lighting panel's audio state into the effects.
     void TakeAudio();
 

@@ -36,17 +36,11 @@ KeyboardCore::KeyboardCore(DeviceCore& core) : m_core(core) {
 // ----------------------------------------------------------------- reading
 
 bool KeyboardCore::ReadDeviceKeys() {
-    link::CDeviceLink& link = m_core.Link();
-    ConfigExchange exchange(link);
-    InfoBlock info{};
-    if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
+    // The key count is capped at the 170 slots a table has room for.
+    ConfigExchange exchange(m_core.Link());
+    int keys = m_core.ReadKeyCount(exchange, kb::kMaxKeys);
+    if (keys == 0)
         return false;
-    m_core.SetInfo(info);
-    int keys = kb::KeyCountOf(info[5]);
-    if (keys == 0 || !link.SetBlockSize(static_cast<uint16_t>(keys * 3))) {
-        exchange.Fail();
-        return false;
-    }
     std::vector<uint8_t> table(kb::kTableRoom, 0);
     std::vector<uint8_t> leds(static_cast<size_t>(keys), kb::kNoSlot);
     if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadKeymap(table.data()); }) ||
@@ -69,15 +63,11 @@ bool KeyboardCore::ReadDeviceKeys() {
 
 int KeyboardCore::ReadSettings() {
     m_core.Lighting().SetSynchronised(false);
-    {
-        std::lock_guard<std::mutex> lock(m_deviceLock);
-        m_previousSettings = m_settings;
-    }
-    ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
     kb::SettingsBlock block{};
     uint8_t active = 0;
     // A failed read changes nothing: lock flags of zero would be saved over
     // the profile's.
+    ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
     if (!settings::ReadActiveBlock(exchange, kb::kProfileStride, block, active))
         return exchange.Result();
     block[kb::kByteZeroed] = 0;
@@ -102,11 +92,7 @@ int KeyboardCore::ReadSettings() {
 }
 
 int KeyboardCore::LoadProfile() {
-    m_core.BindProfileFiles(&m_data);
-    m_core.LoadNameLists(&m_data);
-    const std::string& path =
-        m_data.GetProfilePath().empty() ? m_data.GetDefaultProfilePath() : m_data.GetProfilePath();
-    m_data.LoadDeviceSection(path);
+    m_core.LoadProfileSection(m_data);
     m_keys = m_data.GetKeyList();
     m_keys2 = m_data.GetSecondKeyList();
     m_core.ApplyLightInfo(&m_data);
@@ -123,8 +109,7 @@ kb::SettingsBlock KeyboardCore::DeviceSettings() const {
 }
 
 int KeyboardCore::ActiveDeviceProfile() const {
-    std::lock_guard<std::mutex> lock(m_deviceLock);
-    return m_activeProfile;
+    return m_activeProfile.load();
 }
 
 int KeyboardCore::KeyCount() const {
@@ -222,29 +207,20 @@ int KeyboardCore::WriteKeyTable2(int bank, const std::vector<KeyAssignment>& ass
 }
 
 int KeyboardCore::WriteMacros(const std::vector<int>& macroNumbers) {
+    // No reachability question before the macro image.
     MacroDownload download;
-    download.dataFolder = m_core.DataFolder();
-    download.macroNumbers = macroNumbers;
     download.memoryOf = [](const InfoBlock&) { return kb::kMacroMemory; };
     download.receiver = ConfigExchange::Receiver::DontAsk;
     download.reportLinkResult = true;
-    InfoBlock info = m_core.Info();
-    int result = WriteMacroImage(m_core.Link(), download, info);
-    m_core.SetInfo(info);
-    return result;
+    return m_core.WriteMacros(download, macroNumbers);
 }
 
 std::vector<int> KeyboardCore::UsedMacros() const {
-    return keytable::UsedMacros(m_core.KeySlots(), m_keys, m_core.MacroCount(),
-                                kb::MacroKeyRange());
+    return m_core.UsedMacros(m_keys, kb::MacroKeyRange());
 }
 
 bool KeyboardCore::PruneMacroKeys() {
-    if (!keytable::PruneMacroKeys(m_keys, m_core.MacroCount()))
-        return false;
-    m_data.SetKeyList(m_keys);
-    m_core.SaveProfile(&m_data);
-    return true;
+    return m_core.PruneMacroKeys(m_keys, m_data);
 }
 
 int KeyboardCore::SetSecondLayerKey(int key, const uint8_t assignment[3]) {

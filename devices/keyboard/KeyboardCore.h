@@ -152,8 +152,7 @@ private:
     // Read from the keyboard; the event and lighting threads use parts of it.
     mutable std::mutex m_deviceLock;
     keyboard::SettingsBlock m_settings{};
-    keyboard::SettingsBlock m_previousSettings{};
-    int m_activeProfile = 0;
+    std::atomic<int> m_activeProfile{0};
     int m_keyCount = 0;
     std::array<uint8_t, keyboard::kLogicalKeys> m_ledSlots{};
     std::array<int16_t, 256> m_keyOfSlot{};

@@ -14,7 +14,6 @@
 #include "ui/CTabLayoutUI.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zorvek {
 
@@ -28,6 +27,11 @@ constexpr int kRepeatDelays = 4;
 // Logical key 110: the Fn key, which switches the layers itself.
 constexpr int kFnKey = 110;
 
+// The name of a numbered control: prefix and number.
+std::string Numbered(const char* prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
 Rgb RgbOf(uint32_t argb) {
     return {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
             static_cast<uint8_t>(argb)};
@@ -36,13 +40,8 @@ Rgb RgbOf(uint32_t argb) {
 } // namespace
 
 template <typename T>
-T* KeyboardPage::Control(const char* name) {
+T* KeyboardPage::Control(const std::string& name) {
     return dynamic_cast<T*>(m_root.FindControl(name));
-}
-
-template <typename T>
-T* KeyboardPage::Control(const char* prefix, int index) {
-    return Control<T>((std::string(prefix) + std::to_string(index)).c_str());
 }
 
 // ----------------------------------------------------------------- showing
@@ -61,7 +60,7 @@ void KeyboardPage::ShowPollingRate(int option) {
     if (option < 0 || option >= kb::kPollingRates)
         option = 0;
     for (int i = 0; i < kb::kPollingRates; ++i) {
-        if (auto* o = Control<COptionUI>(names::kPollingRate, i))
+        if (auto* o = Control<COptionUI>(Numbered(names::kPollingRate, i)))
             o->Selected(i == option, false);
     }
 }
@@ -88,21 +87,13 @@ void KeyboardPage::ShowRepeatDelay(int option) {
     if (option < 0 || option >= kRepeatDelays)
         option = 0;
     for (int i = 0; i < kRepeatDelays; ++i) {
-        if (auto* o = Control<COptionUI>(names::kRepeatDelay, i))
+        if (auto* o = Control<COptionUI>(Numbered(names::kRepeatDelay, i)))
             o->Selected(i == option, false);
     }
 }
 
 void KeyboardPage::MarkChangedKeys() {
-    const std::vector<profiles::KeyAssignment>& keys = m_keyboard.Keys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        CDeviceKeyButtonUI* button = m_picture.KeyButton(static_cast<int>(i));
-        if (!button)
-            continue;
-        bool changed = std::memcmp(keys[i].assignment, keys[i].defaultAssignment, 3) != 0;
-        button->SetKeyFlag(changed ? 1 : 0);
-        button->SetKeySetMarkHidden(changed ? 0 : 1);
-    }
+    m_picture.MarkChangedKeys(m_keyboard.Keys());
 }
 
 void KeyboardPage::ShowCustom(int mode) {
@@ -175,7 +166,7 @@ bool KeyboardPage::IsCustomButton(const std::string& control) {
 }
 
 uint32_t KeyboardPage::CustomButtonColour(const std::string& control) {
-    CControlUI* button = Control<CControlUI>(control.c_str());
+    CControlUI* button = Control<CControlUI>(control);
     if (button)
         return button->GetBkColor();
     return control == names::kCustomBright ? 0xFFFFFFFFu : 0xFF000000u;
@@ -184,7 +175,7 @@ uint32_t KeyboardPage::CustomButtonColour(const std::string& control) {
 int KeyboardPage::ApplyCustomColour(const std::string& control, uint32_t argb) {
     if (!IsCustomButton(control))
         return 0;
-    if (CControlUI* button = Control<CControlUI>(control.c_str()))
+    if (CControlUI* button = Control<CControlUI>(control))
         button->SetBkColor(0xFF000000u | (argb & 0xFFFFFFu));
     if (control == names::kCustomBright)
         return m_keyboard.SetCustomColours(m_chosen, RgbOf(argb));
@@ -206,7 +197,7 @@ void KeyboardPage::ShowView(int view) {
         view = 0;
     views->SelectItem(view);
     for (int i = 0; i < views->GetCount(); ++i) {
-        if (auto* o = Control<COptionUI>(names::kViewOption, i))
+        if (auto* o = Control<COptionUI>(Numbered(names::kViewOption, i)))
             o->Selected(i == view, false);
     }
 }
@@ -214,7 +205,7 @@ void KeyboardPage::ShowView(int view) {
 void KeyboardPage::SetLayer(int layer) {
     m_layer = layer == 1 ? 1 : 0;
     for (int i = 0; i < 2; ++i) {
-        if (auto* o = Control<COptionUI>(names::kLayerOption, i))
+        if (auto* o = Control<COptionUI>(Numbered(names::kLayerOption, i)))
             o->Selected(i == m_layer, false);
     }
     // Fn switches the layers: it has no function of its own on the second.

@@ -9,12 +9,11 @@
 
 namespace DuiLib {
 class CContainerUI;
-class CControlUI;
 } // namespace DuiLib
 
 namespace zorvek {
 
-class DevicePicture;
+class DevicePicture; // the picture's key and light buttons
 
 // The keyboard's page: the settings controls (polling rate, the three lock
 // flags, repeat rate and delay), the custom-colour bar of lighting mode 20
@@ -78,9 +77,7 @@ public:
 
 private:
     template <typename T>
-    T* Control(const char* name);
-    template <typename T>
-    T* Control(const char* prefix, int index);
+    T* Control(const std::string& name);
 
     DuiLib::CContainerUI& m_root;
     DevicePicture& m_picture;

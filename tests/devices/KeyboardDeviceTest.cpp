@@ -3,6 +3,7 @@
 // the receiver, checked on the wire with the emulator's frame log.
 
 #include "DeviceTestSupport.h"
+#include "PageTestSupport.h"
 #include "WireTestSupport.h"
 #include "common/JsonAccess.h"
 #include "common/Paths.h"
@@ -122,16 +123,9 @@ TEST(KeyboardSettingsBlock, IsBuiltOnTheLastReadAndReadBack) {
     kb::SettingsInput in;
     for (size_t i = 0; i < in.last.size(); ++i)
         in.last[i] = static_cast<uint8_t>(0xA0 + i);
-    in.light.selectItem = 12;
-    in.light.light = 3;
-    in.light.speed = 1;
-    in.light.fx = 1;
-    in.light.multiColor = 1;
-    in.light.red = 0x11;
-    in.light.green = 0x22;
-    in.light.blue = 0x33;
-    in.light.zzccLedMode = 2;
-    in.light.customGroup = 3;
+    // Mode 12, brightness 3, speed 1, direction 1, multicolour, colour,
+    // sub-mode 2, custom group 3.
+    in.light = {12, 3, 1, 1, 1, 0x11, 0x22, 0x33, {}, 2, 3, 0};
     in.modeCodes = {0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37,
                     0x38, 0x39, 0x3A, 0x3B, 0x3C, 29,   30};
     in.system = {5, 2, 1, 3, 1, 0}; // repeat, delay, Key6Flag, PollingRate, WFlag, WinFlag
@@ -349,33 +343,17 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
 
 // -------------------------------------------------------- against the keyboard
 
-// The keyboard by cable (false) or through its receiver (true).
-class KeyboardWire : public ::testing::TestWithParam<bool> {
+// The emulated keyboard and its device object, by cable (false) or through
+// its receiver (true).
+class KeyboardWire : public DeviceWire {
 protected:
     void SetUp() override {
-        data = ScratchFolder("zorvek-keyboard-");
-        paths::SetUserDataDir(data.string());
-        folder = data / "keyboard";
-        fs::create_directories(folder);
-        sim.Plug(SimAttachment::Keyboard);
-        sim.Plug(SimAttachment::KeyboardReceiver);
-        ASSERT_TRUE(sim.Start());
-        link::SetHidBusAddress(sim.Address());
-        live = link::DeviceCatalog::MakeLiveList();
-        link::CHidChannel probe;
-        std::vector<int> claimed;
-        ASSERT_TRUE(link::DeviceCatalog::ClaimPass(probe, live, claimed));
-        Setup(dev);
+        StartDesk("zorvek-keyboard-", "keyboard", "keyboard",
+                  {SimAttachment::Keyboard, SimAttachment::KeyboardReceiver});
         Open(dev);
-    }
-    void TearDown() override {
-        link::SetHidBusAddress("");
-        paths::SetUserDataDir("");
-        fs::remove_all(data);
+        Setup(dev);
     }
 
-    bool Receiver() const { return GetParam(); }
-    const char* Node() const { return Receiver() ? "keyboard-receiver" : "keyboard"; }
     sim::DeviceEmulator& Emulator() {
         return sim.Emulator(Receiver() ? SimAttachment::KeyboardReceiver : SimAttachment::Keyboard);
     }
@@ -390,12 +368,7 @@ protected:
         keyboard.Core().SetConfigName("noviq_light");
     }
     void Open(CVanterKeyboardDevice& keyboard) {
-        link::CDeviceLink& l = keyboard.Link();
-        int row = Receiver() ? kReceiverCommand : devtest::kKeyboardCommand;
-        link::CHidChannel& channel = Receiver() ? l.ReceiverChannel() : l.WiredChannel();
-        ASSERT_TRUE(channel.Open(live[row].path, true, true));
-        l.SetOpen(true);
-        l.SetMode(Receiver() ? link::kModeReceiver : link::kModeWired);
+        OpenCommand(keyboard.Link(), devtest::kKeyboardCommand, kReceiverCommand);
     }
 
     // The profile "p1" from the default profile, changed by change.
@@ -416,13 +389,6 @@ protected:
         sim.Log().Clear();
     }
 
-    std::vector<Step> Steps() { return StepsOf(sim.Log(), Node()); }
-    std::vector<uint8_t> Commands() { return CommandsOf(Steps()); }
-    void Expect(std::vector<Step>& steps, uint8_t command, std::vector<int> lengths,
-                bool asked = true) {
-        ExpectStep(steps, Receiver(), command, std::move(lengths), asked);
-    }
-    std::vector<int> Chunks(int total) { return ChunksOf(total, Receiver()); }
     // The offsets of the frames of one command.
     std::vector<int> Offsets(uint8_t command) {
         std::vector<int> offsets;
@@ -437,10 +403,6 @@ protected:
                      all.begin() + static_cast<long>(offset + length));
     }
 
-    fs::path data;
-    fs::path folder;
-    sim::Simulator sim;
-    link::LiveList live;
     CVanterKeyboardDevice dev;
 };
 
@@ -565,7 +527,7 @@ TEST_P(KeyboardWire, SettingsBlocksAreWrittenAtThirtyThreeBytesAFullBlockLong) {
 
 // Writes report the first result that failed and still end their exchange.
 TEST_P(KeyboardWire, AFailedWriteReportsItsResultAndEndsTheExchange) {
-    WriteMacroFiles(folder, {2});
+    WriteMacros(folder, {2});
     WriteProfile([](Json::Value& s) { s["KeyList"][5]["Assignment"] = 0x700000; });
     Connect();
     struct Case {
@@ -588,15 +550,12 @@ TEST_P(KeyboardWire, AFailedWriteReportsItsResultAndEndsTheExchange) {
         Emulator().AddFault({sim::FaultKind::Status, c.command, 0, 1, 0, c.status, 1});
         sim.Log().Clear();
         EXPECT_EQ(c.run(), c.result) << c.name;
-        std::vector<uint8_t> commands = Commands();
-        ASSERT_FALSE(commands.empty()) << c.name;
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), link::CMD_BEGIN), 1) << c.name;
-        EXPECT_EQ(commands.back(), link::CMD_END) << c.name;
+        ExpectOneEndedExchange(Commands(), c.name);
     }
 }
 
 TEST_P(KeyboardWire, ApplyingAProfileWritesSettingsMacrosAndBothKeyLayersInOrder) {
-    WriteMacroFiles(folder, {2, 3});
+    WriteMacros(folder, {2, 3});
     WriteProfile([](Json::Value& s) {
         s["KeyList"][5]["Assignment"] = 0x700101; // macro 1
         s["KeyList"][7]["Assignment"] = 0x200004; // A
@@ -644,7 +603,7 @@ TEST_P(KeyboardWire, ApplyingAProfileWritesSettingsMacrosAndBothKeyLayersInOrder
 }
 
 TEST_P(KeyboardWire, MacrosOverTheMemoryAreRefusedWithTheExcess) {
-    WriteMacroFiles(folder, {1300});
+    WriteMacros(folder, {1300});
     WriteProfile([](Json::Value& s) { s["KeyList"][0]["Assignment"] = 0x700000; });
     Connect();
     // 16 + 6 + 4 × 1300 = 5222 bytes in 4864: (5222 - 4864) ÷ 4 + 1 = 90.
@@ -854,23 +813,12 @@ INSTANTIATE_TEST_SUITE_P(CableAndReceiver, KeyboardWire, ::testing::Values(false
 // ------------------------------------------------------------------ page
 
 // The keyboard's page from the skin, connected by cable.
-class KeyboardPageTest : public KeyboardWire {
+class KeyboardPageTest : public KeyboardWire, public PageSupport {
 protected:
     void SetUp() override {
         KeyboardWire::SetUp();
-        RegisterCustomControls();
-        RegisterDeviceControls();
-        CDeviceProfileUI::Register();
-        // The lighting panel stands in as a plain container.
-        DuiLib::CDialogBuilder::RegisterControl("LightControl", []() -> DuiLib::CControlUI* {
-            return new DuiLib::CHorizontalLayoutUI;
-        });
-        DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
-        root = builder.Create("XML\\DeviceXml\\keyboarddevice.xml", nullptr, &pm);
-        page = dynamic_cast<CVanterKeyboardDevice*>(root);
-        ASSERT_NE(page, nullptr) << builder.GetLastError();
-        pm.AttachDialog(root);
-        page->SetPageLayout("XML\\DeviceXml\\keyboarddevice.xml");
+        page = BuildPage<CVanterKeyboardDevice>("XML\\DeviceXml\\keyboarddevice.xml");
+        ASSERT_NE(page, nullptr);
         Setup(*page);
         page->BindLayout();
         Open(*page);
@@ -878,33 +826,14 @@ protected:
         page->StopLightingThread();
     }
     void TearDown() override {
-        delete root;
+        DeletePage();
         KeyboardWire::TearDown();
     }
-    template <typename T>
-    T* Find(const std::string& name) {
-        return dynamic_cast<T*>(pm.FindControl(name));
-    }
-    bool Notify(const std::string& name, const char* type) {
-        DuiLib::TNotifyUI msg;
-        msg.sType = type;
-        msg.pSender = pm.FindControl(name);
-        EXPECT_NE(msg.pSender, nullptr) << name;
-        return page->HandlePageNotify(msg);
-    }
-    bool Check(const std::string& name, bool on) {
-        Find<DuiLib::COptionUI>(name)->Selected(on, false);
-        return Notify(name, DuiLib::notify::kSelectChanged);
-    }
-    bool Selected(const std::string& name) { return Find<DuiLib::COptionUI>(name)->IsSelected(); }
     Json::Value System() {
         return json::LoadJsonFile(
             page->ProfileData()->GetProfilePath())["Device"][0]["SystemStages"];
     }
 
-    DuiLib::CPaintManagerUI pm;
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = nullptr;
     CVanterKeyboardDevice* page = nullptr;
 };
 

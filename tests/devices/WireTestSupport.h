@@ -5,12 +5,18 @@
 // and the macro and profile files they are set up with.
 
 #include "common/JsonFile.h"
+#include "common/Paths.h"
 #include "link/CDeviceLink.h"
+#include "link/CHidChannel.h"
+#include "link/DeviceCatalog.h"
+#include "link/HidBackend.h"
 #include "sim/FrameLog.h"
+#include "sim/Simulator.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <json/json.h>
 #include <ostream>
 #include <string>
@@ -71,6 +77,14 @@ inline std::vector<int> ChunksOf(int total, bool receiver) {
     return lengths;
 }
 
+// The commands of an operation whose command failed: one exchange, and it
+// was still ended.
+inline void ExpectOneEndedExchange(const std::vector<uint8_t>& commands, const char* name) {
+    ASSERT_FALSE(commands.empty()) << name;
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), link::CMD_BEGIN), 1) << name;
+    EXPECT_EQ(commands.back(), link::CMD_END) << name;
+}
+
 // A step, preceded through the receiver by the reachability question.
 inline void ExpectStep(std::vector<Step>& steps, bool receiver, uint8_t command,
                        std::vector<int> lengths, bool asked = true) {
@@ -85,7 +99,7 @@ inline void WriteJson(const std::filesystem::path& path, const Json::Value& valu
 
 // A macro list of count macros "m0".."m(count-1)"; macro i has events[i]
 // events (10 ms, button i down).
-inline void WriteMacroFiles(const std::filesystem::path& folder, const std::vector<int>& events) {
+inline void WriteMacros(const std::filesystem::path& folder, const std::vector<int>& events) {
     Json::Value list;
     for (size_t i = 0; i < events.size(); ++i) {
         Json::Value item;
@@ -118,5 +132,63 @@ inline std::filesystem::path ScratchFolder(const std::string& prefix) {
     fs::create_directories(path);
     return path;
 }
+
+// A device on the wire, by cable (false) or through its receiver (true): its
+// attachments on the in-process bus, a scratch data folder with the device's
+// folder, the claimed interfaces, and the commands the attachment in use
+// received.
+class DeviceWire : public ::testing::TestWithParam<bool> {
+protected:
+    // Plugs the attachments, serves the bus and claims the interfaces; the
+    // data folder is named after prefix and the test, the device's folder
+    // deviceFolder; node names the cable attachment (" -receiver" added
+    // through the receiver).
+    void StartDesk(const std::string& prefix, const std::string& deviceFolder,
+                   const std::string& cableNode, std::initializer_list<sim::SimAttachment> plugs) {
+        data = ScratchFolder(prefix);
+        paths::SetUserDataDir(data.string());
+        folder = data / deviceFolder;
+        std::filesystem::create_directories(folder);
+        node = Receiver() ? cableNode + "-receiver" : cableNode;
+        for (sim::SimAttachment attachment : plugs)
+            sim.Plug(attachment);
+        ASSERT_TRUE(sim.Start());
+        link::SetHidBusAddress(sim.Address());
+        live = link::DeviceCatalog::MakeLiveList();
+        link::CHidChannel probe;
+        std::vector<int> claimed;
+        ASSERT_TRUE(link::DeviceCatalog::ClaimPass(probe, live, claimed));
+    }
+    void TearDown() override {
+        link::SetHidBusAddress("");
+        paths::SetUserDataDir("");
+        std::filesystem::remove_all(data);
+    }
+
+    bool Receiver() const { return GetParam(); }
+    const char* Node() const { return node.c_str(); }
+    // Opens the command channel of catalog row cableRow or receiverRow.
+    void OpenCommand(link::CDeviceLink& l, int cableRow, int receiverRow) {
+        int row = Receiver() ? receiverRow : cableRow;
+        link::CHidChannel& channel = Receiver() ? l.ReceiverChannel() : l.WiredChannel();
+        ASSERT_TRUE(channel.Open(live[row].path, true, true));
+        l.SetOpen(true);
+        l.SetMode(Receiver() ? link::kModeReceiver : link::kModeWired);
+    }
+
+    std::vector<Step> Steps() { return StepsOf(sim.Log(), node); }
+    std::vector<uint8_t> Commands() { return CommandsOf(Steps()); }
+    void Expect(std::vector<Step>& steps, uint8_t command, std::vector<int> lengths,
+                bool asked = true) {
+        ExpectStep(steps, Receiver(), command, std::move(lengths), asked);
+    }
+    std::vector<int> Chunks(int total) { return ChunksOf(total, Receiver()); }
+
+    std::filesystem::path data;
+    std::filesystem::path folder;
+    std::string node;
+    sim::Simulator sim;
+    link::LiveList live;
+};
 
 } // namespace zorvek::devtest
