@@ -9,6 +9,7 @@
 #include "core/MainMessages.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
@@ -411,6 +412,13 @@ void CMainWnd::OnGameEvent(const std::string& name, int32_t w, int32_t v) {
     lighting::OnGameLightEvent(m_devices->CurrentDevice(), w, v);
     if (CControlUI* root = m_pm.GetRoot())
         m_pm.SetTimer(root, msg::kTimerGameEvent, kGameRestoreMs);
+}
+
+void CMainWnd::OnGameColour(int32_t red, int32_t green, int32_t blue) {
+    for (CVanterUSBDevice* device : m_devices->Devices(DeviceClass::Keyboard)) {
+        if (auto* keyboard = dynamic_cast<CVanterKeyboardDevice*>(device))
+            keyboard->SetGameColour(red, green, blue);
+    }
 }
 
 void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {

@@ -76,6 +76,8 @@ public:
     void Activate(); // another start of the program
     void OnGameEvent(const std::string& name, int32_t w, int32_t v);
     void OnLightControlRequest(bool take);
+    // The colour of the keyboards' game lighting (mode 30), from another program.
+    void OnGameColour(int32_t red, int32_t green, int32_t blue);
     void OnMusicSpectrum(const std::vector<int32_t>& values);
     void OnMusicLevels(const std::vector<int32_t>& values);
     void OnSleep(bool suspending);

@@ -107,6 +107,8 @@ constexpr RouteEntry kRoutes[] = {
     E(kSelect, "wflag_option", O::KeyboardSettings),
     E(kSelect, "6flag_option", O::KeyboardSettings),
     P(kSelect, "key_ComBox_check_", O::KeyboardSettings),
+    P(kSelect, "key_layer_option_", O::KeyboardSettings),
+    P(kSelect, "keyboard_view_option_", O::KeyboardSettings),
     P(kSelect, "shoot_gun_op_", O::Recoil),
     P(kSelect, "bullet_op_", O::Recoil),
     E(kSelect, "bullet_x_check", O::Recoil),
@@ -200,6 +202,8 @@ constexpr RouteEntry kRoutes[] = {
     E(kTextChanged, "macro_action", O::Macros),
     E(kSelectEnd, "device_key_light", O::Lighting),
     E(kSelectEnd, "mouse_device_key_light", O::Lighting),
+    // The device pictures' panel: the keyboard chooses lights for its custom colours.
+    E(kSelectEnd, "SelectPanel", O::KeyPicture),
     E("click_wpadd", "", O::Ignored),
     E("click_wpselect", "", O::Ignored),
 };

@@ -16,6 +16,7 @@
 #include "ui/CTabLayoutUI.h"
 #include "ui/CUiBackend.h"
 #include "ui/IEventLoop.h"
+#include "ui/WindowImplBase.h"
 
 #include <algorithm>
 
@@ -242,6 +243,25 @@ bool CVanterUSBDevice::ToggleLedColour(int led, uint8_t red, uint8_t green, uint
 void CVanterUSBDevice::ShowPowerReport(const uint8_t* report, int length) {
     if (CMpDevicePowerUI* panel = GetPowerPanel())
         panel->ShowPowerReport(report, length); // shows the battery from then on
+}
+
+void CVanterUSBDevice::ShowLighting() {
+    LoadNameLists();
+    ILightPanel* panel = LightPanel();
+    if (!panel)
+        return;
+    panel->ShowLightRecord(GetLightRecord());
+    std::array<uint32_t, 3> audio = profiles::PackAudioRecord(m_core.AudioLight());
+    panel->ShowAudioLightRecord(audio[0], audio[1], audio[2]);
+}
+
+void CVanterUSBDevice::ReportPower() {
+    std::array<uint8_t, 6> power{};
+    if (!m_core.ReadPower(power))
+        return;
+    ShowPowerReport(power.data(), static_cast<int>(power.size()));
+    if (WindowImplBase* window = GetMainWindow())
+        window->SendMessage(kPowerMessage, power[4], 0);
 }
 
 void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {

@@ -59,6 +59,9 @@ class CVanterUSBDevice : public DuiLib::CHorizontalLayoutUI,
 public:
     static constexpr const char* kClassName = "VanterUSBDevice";
     static constexpr uint32_t kSyncTimer = 1002;
+    // Window message a power query sends to the main window (wParam: the
+    // power report's byte 4).
+    static constexpr uint32_t kPowerMessage = 0xD01;
 
     CVanterUSBDevice();
     ~CVanterUSBDevice() override;
@@ -284,6 +287,13 @@ protected:
     // A power report for the power panel, which shows the battery from the
     // first report on (a device that reports none shows no battery).
     void ShowPowerReport(const uint8_t* report, int length);
+    // The name lists again, and the lighting and audio-lighting states in the
+    // page's lighting panel (the first part of the kinds' RefreshPage).
+    void ShowLighting();
+    // The power query of the kinds that report power: the report read
+    // (unless held) goes to the power panel and, as kPowerMessage, to the
+    // main window.
+    void ReportPower();
 
 private:
     // Asks the user-interface thread to arm the tab's timer id (thread-safe).

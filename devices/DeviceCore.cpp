@@ -4,6 +4,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "devices/ConfigExchange.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/LightModeList.h"
@@ -91,6 +92,54 @@ int DeviceCore::MacroCount() const {
     return static_cast<int>(list.Entries().size());
 }
 
+bool DeviceCore::ReadPower(std::array<uint8_t, 6>& power) {
+    if (IsPowerQueryHold())
+        return false;
+    ConfigExchange exchange(m_link, ConfigExchange::Kind::Plain);
+    std::array<uint8_t, 6> read{};
+    if (!exchange.Run(
+            [&](link::CDeviceLink& l) { return l.ReadPower(read.data(), read.size(), 0); }))
+        return false;
+    read[3] = m_link.IsReceiverMode() ? 1 : 0;
+    power = read;
+    return true;
+}
+
+int DeviceCore::ReadKeyCount(ConfigExchange& exchange, int maxKeys) {
+    InfoBlock info{};
+    if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
+        return 0;
+    m_info = info;
+    int keys = std::min<int>(info[5], maxKeys);
+    if (keys > 0 && m_link.SetBlockSize(static_cast<uint16_t>(keys * 3)))
+        return keys;
+    exchange.Fail();
+    return 0;
+}
+
+int DeviceCore::WriteMacros(MacroDownload download, const std::vector<int>& macroNumbers) {
+    download.dataFolder = DataFolder();
+    download.macroNumbers = macroNumbers;
+    InfoBlock info = m_info;
+    int result = WriteMacroImage(m_link, download, info);
+    m_info = info;
+    return result;
+}
+
+std::vector<int> DeviceCore::UsedMacros(const std::vector<profiles::KeyAssignment>& keys,
+                                        const keytable::KeyRange& range) const {
+    return keytable::UsedMacros(m_keySlots, keys, MacroCount(), range);
+}
+
+bool DeviceCore::PruneMacroKeys(std::vector<profiles::KeyAssignment>& keys,
+                                profiles::CBasicProfiledata& data) {
+    if (!keytable::PruneMacroKeys(keys, MacroCount()))
+        return false;
+    data.SetKeyList(keys);
+    SaveProfile(&data);
+    return true;
+}
+
 // ------------------------------------------------------------ name lists
 
 void DeviceCore::LoadNameLists(profiles::CBasicProfiledata* data) {
@@ -120,6 +169,14 @@ void DeviceCore::BindProfileFiles(profiles::CBasicProfiledata* data) {
     if (!m_setup.profileId.empty())
         data->SetProfilePath(folder + m_setup.profileId + ".Json");
     data->SetLightConfigPath(folder + m_setup.configName + ".config");
+}
+
+void DeviceCore::LoadProfileSection(profiles::CBasicProfiledata& data) {
+    BindProfileFiles(&data);
+    LoadNameLists(&data);
+    const std::string& path =
+        data.GetProfilePath().empty() ? data.GetDefaultProfilePath() : data.GetProfilePath();
+    data.LoadDeviceSection(path);
 }
 
 std::string DeviceCore::ProfileName(profiles::CBasicProfiledata* data) const {

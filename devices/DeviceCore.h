@@ -1,8 +1,11 @@
 #pragma once
 
+#include "devices/ConfigExchange.h"
 #include "devices/DeviceEvents.h"
 #include "devices/DeviceLighting.h"
 #include "devices/DeviceSetup.h"
+#include "devices/KeyTableRules.h"
+#include "devices/MacroDownload.h"
 #include "link/CDeviceLink.h"
 #include "profiles/ProfileRecords.h"
 #include "profiles/ProfileResult.h"
@@ -104,6 +107,27 @@ public:
     bool IsReachable();
     // Entries of the device's macro list ("macro.config").
     int MacroCount() const;
+    // The start of reading a key table in exchange: the information block
+    // (kept), then the block size of its key count (byte 5, at most maxKeys).
+    // The key count, or 0 when the block could not be read or the size was
+    // refused (the exchange has failed then).
+    int ReadKeyCount(ConfigExchange& exchange, int maxKeys);
+    // The macro bookkeeping of the kinds with key tables. WriteMacros writes
+    // the image of macroNumbers as download says (its folder and numbers are
+    // filled here; the information block read is kept): WriteMacroImage's
+    // result. UsedMacros lists the macros keys of range use, in key order.
+    // PruneMacroKeys gives keys bound to macros that no longer exist their
+    // defaults back, stores the list in data and saves it; true when a key
+    // changed.
+    int WriteMacros(MacroDownload download, const std::vector<int>& macroNumbers);
+    std::vector<int> UsedMacros(const std::vector<profiles::KeyAssignment>& keys,
+                                const keytable::KeyRange& range) const;
+    bool PruneMacroKeys(std::vector<profiles::KeyAssignment>& keys,
+                        profiles::CBasicProfiledata& data);
+    // The power report (CMD_READ_POWER, 6 bytes at offset 0; byte 3 set to
+    // the receiver mode); false, with power untouched, while the power query
+    // is held or when the device cannot be read.
+    bool ReadPower(std::array<uint8_t, 6>& power);
 
     // Read from the device.
     const std::array<uint8_t, link::kInfoBlockSize>& Info() const { return m_info; }
@@ -118,6 +142,9 @@ public:
     // The profile operations of every kind, on the kind's profile data object
     // (null: the kind keeps no profile and they do nothing).
     void BindProfileFiles(profiles::CBasicProfiledata* data);
+    // Binds the files, loads the name lists and the device's section of the
+    // profile (of the default profile while no profile is chosen).
+    void LoadProfileSection(profiles::CBasicProfiledata& data);
     std::string ProfileName(profiles::CBasicProfiledata* data) const;
     // Saves the profile file; a save that wrote nothing (a file that cannot
     // be read is never written over, a document too large to read back, a

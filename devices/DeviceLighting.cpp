@@ -169,6 +169,8 @@ uint32_t DeviceLighting::NowMs() {
 
 int DeviceLighting::FrameInterval(int mode, int speedStep) const {
     auto speed = static_cast<size_t>(std::clamp(speedStep, 0, 4));
+    if (mode == m_timing.everyPassMode)
+        return 1;
     if (mode >= m_timing.fixedFirst && mode <= m_timing.fixedLast)
         return m_timing.fixedInterval;
     if (mode == m_timing.ownMode)

@@ -37,6 +37,8 @@ public:
         int fixedFirst = -1;
         int fixedLast = -1;
         int fixedInterval = 0;
+        // A mode drawn on every tick whatever its speed (-1: none).
+        int everyPassMode = -1;
         const char* exitTrace = "MS灯光线程设定退出";
     };
 

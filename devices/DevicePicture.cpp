@@ -6,6 +6,7 @@
 #include "ui/CDeviceKeyButtonUI.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zorvek {
 
@@ -96,6 +97,17 @@ void DevicePicture::Repaint() {
         m_changed[i] = 0;
         if (m_lights[i])
             m_lights[i]->Invalidate();
+    }
+}
+
+void DevicePicture::MarkChangedKeys(const std::vector<profiles::KeyAssignment>& keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        CDeviceKeyButtonUI* button = KeyButton(static_cast<int>(i));
+        if (!button)
+            continue;
+        bool changed = std::memcmp(keys[i].assignment, keys[i].defaultAssignment, 3) != 0;
+        button->SetKeyFlag(changed ? 1 : 0);
+        button->SetKeySetMarkHidden(changed ? 0 : 1);
     }
 }
 

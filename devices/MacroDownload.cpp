@@ -23,7 +23,10 @@ int WriteMacroImage(link::CDeviceLink& link, const MacroDownload& download, Info
         return 0;
     ConfigExchange exchange(link, ConfigExchange::Kind::Bracketed, download.receiver);
     exchange.Run([&](link::CDeviceLink& l) { return l.WriteMacros(image.data(), image.size()); });
-    return exchange.Close(true) == link::kResultOk ? 0 : -1;
+    int result = exchange.Close(true);
+    if (result == link::kResultOk)
+        return 0;
+    return download.reportLinkResult && result < 0 ? result : -1;
 }
 
 } // namespace zorvek

@@ -19,13 +19,17 @@ struct MacroDownload {
     // The device's macro memory in bytes, from its information block.
     std::function<std::size_t(const InfoBlock&)> memoryOf;
     ConfigExchange::Receiver receiver = ConfigExchange::Receiver::Ask;
+    // A failed write reports the link's first failing result (a negative
+    // one; a failure without a code, such as a timeout, still reports -1)
+    // instead of -1.
+    bool reportLinkResult = false;
 };
 
 // Reads the device's information block (kept in info), builds the macro
 // image and writes it in one configuration exchange. Returns 0 when written
 // or when there is nothing to write, -1 when the device could not be read or
-// written, or how far (in 4-byte events, plus one) the image is over the
-// memory; nothing is written then.
+// written (or the link's result, see reportLinkResult), or how far (in 4-byte events, plus one) the
+// image is over the memory; nothing is written then.
 int WriteMacroImage(link::CDeviceLink& link, const MacroDownload& download, InfoBlock& info);
 
 } // namespace zorvek

@@ -49,6 +49,7 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
         outcome.messageKey = kMacrosFailed;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;
+    outcome.secondKeysResult = device.WriteProfileKeys2(0);
     return outcome;
 }
 

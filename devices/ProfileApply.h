@@ -17,6 +17,9 @@ struct ApplyOutcome {
     int macroResult = 0;
     bool keysWritten = false; // WriteProfileKeys(0) ran
     int keysResult = 0;
+    // WriteProfileKeys2(0): the second key layer of a keyboard whose profile
+    // has one; 0 without anything sent otherwise.
+    int secondKeysResult = 0;
     // The message the user sees: empty, "message_text_7" (macros not
     // written, keys written anyway) or "message_text_16" (formatted with
     // messageValue; nothing after the macros was written).
@@ -30,10 +33,11 @@ struct ApplyOutcome {
 
 // Applies the profile named by the device's current profile id: loads it,
 // drops key assignments to missing macros, refreshes the page, writes the
-// settings, the macros the keys use and the key table, in that order. A
-// profile file that exists but cannot be read (no permission, a folder in
-// its place, over the size limit) is refused before anything is loaded: the
-// device would otherwise get the default profile in its place.
+// settings, the macros the keys use, the key table and the second key layer,
+// in that order. A profile file that exists but cannot be read (no
+// permission, a folder in its place, over the size limit) is refused before
+// anything is loaded: the device would otherwise get the default profile in
+// its place.
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 
 } // namespace zorvek

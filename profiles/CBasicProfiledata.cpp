@@ -69,8 +69,8 @@ void SplitAssignment(long long value, std::uint8_t bytes[3]) {
     bytes[2] = static_cast<std::uint8_t>(value);
 }
 
-std::vector<KeyAssignment> ReadKeyList(const Json::Value& section) {
-    const Json::Value& list = Member(section, "KeyList");
+std::vector<KeyAssignment> ReadKeyList(const Json::Value& section, const char* member = "KeyList") {
+    const Json::Value& list = Member(section, member);
     std::vector<KeyAssignment> result(Size(list));
     for (unsigned i = 0; i < result.size(); ++i) {
         const Json::Value& item = Element(list, i);
@@ -82,8 +82,9 @@ std::vector<KeyAssignment> ReadKeyList(const Json::Value& section) {
     return result;
 }
 
-void WriteKeyList(Json::Value& section, const std::vector<KeyAssignment>& list) {
-    Json::Value& keys = json::Slot(section, "KeyList");
+void WriteKeyList(Json::Value& section, const std::vector<KeyAssignment>& list,
+                  const char* member = "KeyList") {
+    Json::Value& keys = json::Slot(section, member);
     for (unsigned i = 0; i < list.size(); ++i) {
         const std::uint8_t* a = list[i].assignment;
         json::Slot(json::SlotAt(keys, i), "Assignment") = a[0] * 65536 + a[1] * 256 + a[2];
@@ -251,6 +252,15 @@ std::vector<KeyAssignment> CBasicProfiledata::GetScratchKeyList() {
 void CBasicProfiledata::SetScratchKeyList(const std::vector<KeyAssignment>& list) {
     m_scratchKeyList = list;
     WriteKeyList(m_scratch, list);
+}
+
+std::vector<KeyAssignment> CBasicProfiledata::ReadSectionKeys(const char* member) const {
+    return ReadKeyList(m_section, member);
+}
+
+void CBasicProfiledata::WriteSectionKeys(const char* member,
+                                         const std::vector<KeyAssignment>& list) {
+    WriteKeyList(m_section, list, member);
 }
 
 bool CBasicProfiledata::Save() {

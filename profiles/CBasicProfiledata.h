@@ -101,6 +101,10 @@ public:
 
 protected:
     Json::Value& Section() { return m_section; }
+    // A key list of the device section in the form of "KeyList" under
+    // another member.
+    std::vector<KeyAssignment> ReadSectionKeys(const char* member) const;
+    void WriteSectionKeys(const char* member, const std::vector<KeyAssignment>& list);
     // The member key of the device section; null when absent.
     const Json::Value& SectionMember(const char* key) const;
 

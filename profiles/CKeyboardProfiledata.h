@@ -21,6 +21,13 @@ public:
     int GetCustomLightGroup();
     void SetCustomLightGroup(int group);
 
+    // "KeyList2": the keys' assignments on the keyboard's second key layer,
+    // in the form of "KeyList"; empty when the profile has none.
+    std::vector<KeyAssignment> GetSecondKeyList() const { return ReadSectionKeys("KeyList2"); }
+    void SetSecondKeyList(const std::vector<KeyAssignment>& list) {
+        WriteSectionKeys("KeyList2", list);
+    }
+
 private:
     KeyboardSystemRecord m_system;
     int m_customGroup = 0;

@@ -226,8 +226,11 @@ FirmwareModel KeyboardFirmware() {
     m.settingsStride = 33;
     m.stageByte = 17;
     m.settings.assign(160, 0);
-    for (size_t p = 4; p-- > 0;)
+    // The keyboard leaves the factory in its wave (effect code 1).
+    for (size_t p = 4; p-- > 0;) {
         PutLighting(m.settings.data() + p * 33);
+        m.settings[p * 33 + 1] = 1;
+    }
     m.settings[0] = 0;
     m.macroSize = 4864;
     m.lightBankSize = 8 * 512;

@@ -13,6 +13,9 @@ void ConnectAppBus(bus::CAppBus& bus, core::CMainWnd& wnd) {
     bus.OnGameEvent = [&wnd](const std::string& name, int32_t w, int32_t v) {
         wnd.OnGameEvent(name, w, v);
     };
+    bus.OnGameColour = [&wnd](int32_t red, int32_t green, int32_t blue) {
+        wnd.OnGameColour(red, green, blue);
+    };
     bus.OnLightControlRequest = [&wnd](bool take) { wnd.OnLightControlRequest(take); };
     bus.OnDeviceQuery = [] {
         std::vector<bus::DeviceQueryRow> rows;

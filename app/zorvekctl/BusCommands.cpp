@@ -10,6 +10,8 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QList>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -89,6 +91,17 @@ bool ParseValues(const std::vector<std::string>& words, std::size_t max, QList<i
     return true;
 }
 
+// Six hexadecimal digits, an optional '#' before them.
+bool ParseColour(std::string text, uint32_t& rgb) {
+    if (!text.empty() && text[0] == '#')
+        text.erase(0, 1);
+    if (text.size() != 6 || !std::all_of(text.begin(), text.end(),
+                                         [](unsigned char c) { return std::isxdigit(c) != 0; }))
+        return false;
+    rgb = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
 bool IsGameEvent(const std::string& name) {
     for (const char* event : kGameEvents) {
         if (name == event)
@@ -110,6 +123,13 @@ int Parse(const std::vector<std::string>& words, Request& request) {
             return UsageError("send game needs Game_Start|Game_End|Game_Kill|Game_Death W V");
         request.method = QString::fromStdString(words[1]);
         request.args = {w, v};
+    } else if (what == "game-colour") {
+        uint32_t rgb = 0;
+        if (n != 2 || !ParseColour(words[1], rgb))
+            return UsageError("send game-colour needs RRGGBB (six hexadecimal digits)");
+        request.method = QStringLiteral("GameColour");
+        request.args = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                        static_cast<int>(rgb & 0xFF)};
     } else if (what == "light-control") {
         if (n != 2 || (words[1] != "take" && words[1] != "release"))
             return UsageError("send light-control needs take or release");
@@ -205,6 +225,7 @@ const CommandGroup kBusCommands = {
     "  send activate                  bring the running program's window forward\n"
     "  send game EVENT W V            a game event (Game_Start, Game_End, Game_Kill,\n"
     "                                 Game_Death) with its two values\n"
+    "  send game-colour RRGGBB        the colour of the keyboard's game lighting (mode 30)\n"
     "  send light-control take        another program takes the lighting\n"
     "  send light-control release     ... or releases it\n"
     "  send query                     the running program's device-query answer\n"

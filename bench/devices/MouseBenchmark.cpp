@@ -3,21 +3,14 @@
 // built and written in one exchange), and its parts, against the emulated
 // mouse by cable and through the receiver. Real time: the exchange waits for
 // the emulator's answers, which is what the user waits for.
-#include "common/Paths.h"
+#include "EmulatedDesk.h"
 #include "devices/mouse/CVanterMouseDevice.h"
-#include "link/DeviceCatalog.h"
-#include "link/HidBackend.h"
-#include "sim/Simulator.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
 using namespace zorvek;
-namespace fs = std::filesystem;
 
 constexpr int kMouseCommand = 4;
 constexpr int kReceiverCommand = 6;
@@ -25,37 +18,15 @@ constexpr int kReceiverCommand = 6;
 // One emulated mouse and a connected mouse device object with its profile in
 // a scratch data folder.
 struct Bench {
-    sim::Simulator simulator;
+    bench::EmulatedDesk desk;
     CVanterMouseDevice mouse;
-    fs::path data;
-
-    ~Bench() {
-        link::SetHidBusAddress("");
-        paths::SetUserDataDir("");
-        if (!data.empty())
-            fs::remove_all(data);
-    }
 
     bool Start(bool receiver) {
-        data = fs::temp_directory_path() / ("zorvek-mouse-bench-" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        paths::SetUserDataDir(data.string());
-        if (!simulator.Start() || !simulator.Plug(sim::SimAttachment::Mouse) ||
-            !simulator.Plug(sim::SimAttachment::MouseReceiver))
+        if (!desk.Start("zorvek-mouse-bench-",
+                        {sim::SimAttachment::Mouse, sim::SimAttachment::MouseReceiver}) ||
+            !bench::EmulatedDesk::Open(mouse, receiver ? kReceiverCommand : kMouseCommand,
+                                       receiver))
             return false;
-        link::SetHidBusAddress(simulator.Address());
-        link::CHidChannel probe;
-        link::LiveList live = link::DeviceCatalog::MakeLiveList();
-        std::vector<int> claimed;
-        int row = receiver ? kReceiverCommand : kMouseCommand;
-        if (!link::DeviceCatalog::ClaimPass(probe, live, claimed) || !live[row].connected)
-            return false;
-        link::CDeviceLink& l = mouse.Link();
-        link::CHidChannel& channel = receiver ? l.ReceiverChannel() : l.WiredChannel();
-        if (!channel.Open(live[row].path, true, true))
-            return false;
-        l.SetOpen(true);
-        l.SetMode(receiver ? link::kModeReceiver : link::kModeWired);
         mouse.SetKeyCount(11);
         mouse.SetLedCount(15);
         mouse.SetProfileId("bench");
@@ -75,10 +46,7 @@ bool Started(Bench& bench, benchmark::State& state, bool receiver) {
     return false;
 }
 
-void Rate(benchmark::State& state, const char* name) {
-    state.counters[name] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
+using bench::Rate;
 
 // The whole reaction to a released DPI slider.
 void BM_DpiSliderValueChanged(benchmark::State& state) {

@@ -68,6 +68,9 @@ public:
     // "Game_Start", "Game_End", "Game_Kill" or "Game_Death" with their two
     // values (the other names are refused on the bus).
     std::function<void(const std::string& name, int32_t w, int32_t v)> OnGameEvent;
+    // The colour another program gives the keyboard's game lighting (mode
+    // 30): red, green and blue as it sent them (the keyboard clamps them).
+    std::function<void(int32_t red, int32_t green, int32_t blue)> OnGameColour;
     // Another program takes (true) or releases (false) the lighting.
     std::function<void(bool take)> OnLightControlRequest;
     // The device query: returns the answer block. A result of another length

@@ -46,6 +46,11 @@ void CBusService::Game_Death(int w, int v) {
     GameEvent("Game_Death", w, v);
 }
 
+void CBusService::GameColour(int red, int green, int blue) {
+    if (m_owner.OnGameColour)
+        m_owner.OnGameColour(red, green, blue);
+}
+
 void CBusService::RequestLightControl(bool take) {
     if (m_owner.OnLightControlRequest)
         m_owner.OnLightControlRequest(take);

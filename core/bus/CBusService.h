@@ -29,6 +29,7 @@ public slots:
     Q_SCRIPTABLE void Game_End(int w, int v);
     Q_SCRIPTABLE void Game_Kill(int w, int v);
     Q_SCRIPTABLE void Game_Death(int w, int v);
+    Q_SCRIPTABLE void GameColour(int red, int green, int blue);
     Q_SCRIPTABLE void RequestLightControl(bool take);
     Q_SCRIPTABLE QList<uint> QueryDevices();
     Q_SCRIPTABLE void ReportInstaller(int code, int value);

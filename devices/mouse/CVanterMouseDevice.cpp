@@ -1,9 +1,7 @@
 #include "devices/mouse/CVanterMouseDevice.h"
 
 #include "devices/DevicePageControls.h"
-#include "devices/ILightPanel.h"
 #include "devices/mouse/MouseControls.h"
-#include "ui/WindowImplBase.h"
 
 #include <cstring>
 
@@ -23,11 +21,6 @@ DeviceCore::Traits MouseTraits() {
     traits.lighting.ownModeIntervals = {16, 12, 8, 4, 2};
     traits.ledColourMode = kUserEffectMode;
     return traits;
-}
-
-uint32_t Word(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-    return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 |
-           static_cast<uint32_t>(b2) << 16 | static_cast<uint32_t>(b3) << 24;
 }
 
 } // namespace
@@ -102,13 +95,7 @@ std::optional<int> CVanterMouseDevice::ApplyPickedColour(const std::string& cont
 }
 
 void CVanterMouseDevice::RefreshPage() {
-    LoadNameLists();
-    if (ILightPanel* panel = LightPanel()) {
-        panel->ShowLightRecord(GetLightRecord());
-        const profiles::AudioLightRecord& a = Core().AudioLight();
-        panel->ShowAudioLightRecord(Word(a.audioMode, a.bkRed, a.bkGreen, a.bkBlue),
-                                    Word(a.fgRed, a.fgGreen, a.fgBlue, a.multiColor), a.colorType);
-    }
+    ShowLighting();
     m_page.Show();
 }
 
@@ -135,12 +122,7 @@ bool CVanterMouseDevice::ReadDeviceKeys() {
 }
 
 void CVanterMouseDevice::QueryPower() {
-    std::array<uint8_t, 6> power{};
-    if (!m_mouse.ReadPower(power))
-        return;
-    ShowPowerReport(power.data(), static_cast<int>(power.size()));
-    if (WindowImplBase* window = GetMainWindow())
-        window->SendMessage(kPowerMessage, power[4], 0);
+    ReportPower();
 }
 
 // ---------------------------------------------------------------- profile

@@ -20,9 +20,6 @@ namespace zorvek {
 class CVanterMouseDevice : public CVanterUSBDevice {
 public:
     static constexpr const char* kXmlTag = "VanterMouseDevice";
-    // Window message the power query sends to the main window (wParam: the
-    // power report's byte 4).
-    static constexpr uint32_t kPowerMessage = 0xD01;
 
     CVanterMouseDevice();
     ~CVanterMouseDevice() override;

@@ -8,6 +8,7 @@
 #include "devices/SettingsBlockRules.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace zorvek {
 
@@ -30,17 +31,10 @@ bool ValidStage(int stage) {
 // ----------------------------------------------------------------- reading
 
 bool MouseCore::ReadDeviceKeys() {
-    link::CDeviceLink& link = m_core.Link();
-    ConfigExchange exchange(link);
-    InfoBlock info{};
-    if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
+    ConfigExchange exchange(m_core.Link());
+    int keys = m_core.ReadKeyCount(exchange, INT_MAX);
+    if (keys == 0)
         return false;
-    m_core.SetInfo(info);
-    int keys = info[5];
-    if (keys == 0 || !link.SetBlockSize(static_cast<uint16_t>(keys * 3))) {
-        exchange.Fail();
-        return false;
-    }
     std::vector<uint8_t> table(kKeyTableRoom, 0);
     if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadKeymap(table.data()); }))
         return false;
@@ -86,26 +80,8 @@ int MouseCore::ReadSettings() {
     return 1;
 }
 
-bool MouseCore::ReadPower(std::array<uint8_t, 6>& power) {
-    if (m_core.IsPowerQueryHold())
-        return false;
-    link::CDeviceLink& link = m_core.Link();
-    ConfigExchange exchange(link, ConfigExchange::Kind::Plain);
-    std::array<uint8_t, 6> read{};
-    if (!exchange.Run(
-            [&](link::CDeviceLink& l) { return l.ReadPower(read.data(), read.size(), 0); }))
-        return false;
-    read[3] = link.IsReceiverMode() ? 1 : 0;
-    power = read;
-    return true;
-}
-
 int MouseCore::LoadProfile() {
-    m_core.BindProfileFiles(&m_data);
-    m_core.LoadNameLists(&m_data);
-    const std::string& path =
-        m_data.GetProfilePath().empty() ? m_data.GetDefaultProfilePath() : m_data.GetProfilePath();
-    m_data.LoadDeviceSection(path);
+    m_core.LoadProfileSection(m_data);
     m_keys = m_data.GetKeyList();
     m_core.ApplyLightInfo(&m_data);
     m_stages = m_data.GetDpiStages();
@@ -203,26 +179,16 @@ int MouseCore::WriteKeyTable(int bank, const std::vector<KeyAssignment>& assignm
 
 int MouseCore::WriteMacros(const std::vector<int>& macroNumbers) {
     MacroDownload download;
-    download.dataFolder = m_core.DataFolder();
-    download.macroNumbers = macroNumbers;
     download.memoryOf = [](const InfoBlock& info) { return info[6] * kMacroUnit; };
-    InfoBlock info = m_core.Info();
-    int result = WriteMacroImage(m_core.Link(), download, info);
-    m_core.SetInfo(info);
-    return result;
+    return m_core.WriteMacros(download, macroNumbers);
 }
 
 std::vector<int> MouseCore::UsedMacros() const {
-    return keytable::UsedMacros(m_core.KeySlots(), m_keys, m_core.MacroCount(),
-                                mouse::MacroKeyRange());
+    return m_core.UsedMacros(m_keys, mouse::MacroKeyRange());
 }
 
 bool MouseCore::PruneMacroKeys() {
-    if (!keytable::PruneMacroKeys(m_keys, m_core.MacroCount()))
-        return false;
-    m_data.SetKeyList(m_keys);
-    m_core.SaveProfile(&m_data);
-    return true;
+    return m_core.PruneMacroKeys(m_keys, m_data);
 }
 
 // ------------------------------------------------------------ value changes

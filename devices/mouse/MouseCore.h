@@ -41,9 +41,6 @@ public:
     // the active stage (saved); 1, or 0 when the mouse cannot be read (the
     // previous settings stay).
     int ReadSettings();
-    // The power report (6 bytes, byte 3 set to the receiver mode); false when
-    // held or the mouse cannot be read.
-    bool ReadPower(std::array<uint8_t, 6>& power);
     // The profile file into the working copies, the lighting state and the
     // name lists (the mode codes translate the lighting both ways).
     int LoadProfile();

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace zorvek {
 
@@ -94,15 +93,7 @@ void MousePage::PaintExtras(const DeviceLighting& lighting) {
 }
 
 void MousePage::MarkChangedKeys() {
-    const std::vector<profiles::KeyAssignment>& keys = m_mouse.Keys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        CDeviceKeyButtonUI* button = m_picture.KeyButton(static_cast<int>(i));
-        if (!button)
-            continue;
-        bool changed = std::memcmp(keys[i].assignment, keys[i].defaultAssignment, 3) != 0;
-        button->SetKeyFlag(changed ? 1 : 0);
-        button->SetKeySetMarkHidden(changed ? 0 : 1);
-    }
+    m_picture.MarkChangedKeys(m_mouse.Keys());
 }
 
 // ----------------------------------------------------------------- showing

@@ -67,6 +67,7 @@ TEST_F(AppBusTest, EachMethodReachesItsCallbackWithItsValues) {
         {"Game_End", {1, -3}, "game Game_End 1 -3"},
         {"Game_Kill", {2, 21}, "game Game_Kill 2 21"},
         {"Game_Death", {1, 2147483647}, "game Game_Death 1 2147483647"},
+        {"GameColour", {255, 128, -4}, "game colour 255 128 -4"},
         {"RequestLightControl", {true}, "light take"},
         {"RequestLightControl", {false}, "light release"},
         {"ReportInstaller", {4, 55}, "installer 4 55"},

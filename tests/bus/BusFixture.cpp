@@ -84,6 +84,10 @@ void BusFixture::Record(CAppBus& bus) {
     bus.OnGameEvent = [this](const std::string& name, int32_t w, int32_t v) {
         events.push_back("game " + name + " " + std::to_string(w) + " " + std::to_string(v));
     };
+    bus.OnGameColour = [this](int32_t red, int32_t green, int32_t blue) {
+        events.push_back("game colour " + std::to_string(red) + " " + std::to_string(green) + " " +
+                         std::to_string(blue));
+    };
     bus.OnLightControlRequest = [this](bool take) {
         events.push_back(take ? "light take" : "light release");
     };

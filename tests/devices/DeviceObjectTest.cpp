@@ -249,9 +249,15 @@ TEST(DeviceWithoutPage, EveryOperationSkipsTheMissingControls) {
     EXPECT_EQ(dev.GetSelectedKey(), 3);
     EXPECT_EQ(dev.GetKeyButton(0), nullptr);
     EXPECT_FALSE(dev.IsReachable()); // no open receiver link
-    EXPECT_EQ(dev.LoadProfile(), 0);
+    // Without a profile file the keyboard keeps what it has; nothing is sent.
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("zorvek-no-page-" + std::to_string(::getpid()));
+    paths::SetUserDataDir(data.string());
+    EXPECT_EQ(dev.LoadProfile(), 1);
     EXPECT_EQ(dev.WriteParams(0, 0), 0);
     EXPECT_TRUE(dev.GetUsedMacros().empty());
+    paths::SetUserDataDir("");
+    std::filesystem::remove_all(data);
 }
 
 TEST(FunctionPage, SelectsTheTabsOfBothSwitches) {

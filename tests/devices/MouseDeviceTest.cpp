@@ -3,6 +3,8 @@
 // checked on the wire with the emulator's frame log.
 
 #include "DeviceTestSupport.h"
+#include "PageTestSupport.h"
+#include "WireTestSupport.h"
 #include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "devices/CDeviceProfileUI.h"
@@ -44,7 +46,6 @@ namespace zorvek {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 using profiles::DpiStage;
 using sim::FirmwareMemory;
 using sim::FrameLog;
@@ -54,7 +55,6 @@ using sim::SimDevice;
 using namespace zorvek::devtest;
 constexpr int kReceiverCommand = kMouseReceiverCommand;
 constexpr int kReceiverEvents = kMouseReceiverEvents;
-constexpr uint8_t kAA = 0xAA;
 
 // ------------------------------------------------------------ plain rules
 
@@ -325,81 +325,15 @@ TEST(MousePicture, FreeStandingDpiSliderAndEditMirrorEachOther) {
 
 // -------------------------------------------------------- against the mouse
 
-void WriteJson(const fs::path& path, const Json::Value& value) {
-    ASSERT_EQ(json::SaveJsonFile(path.string(), value), 0) << path;
-}
-
-// A macro list of count macros "m0".."m(count-1)"; macro i has events[i]
-// events (10 ms, button 1 down).
-void WriteMacros(const fs::path& folder, const std::vector<int>& events) {
-    Json::Value list;
-    for (size_t i = 0; i < events.size(); ++i) {
-        Json::Value item;
-        item["MacroName"] = "macro_" + std::to_string(i);
-        item["Guid"] = "m" + std::to_string(i);
-        list["MacroInfo"].append(item);
-        Json::Value mac;
-        mac["Guid"] = item["Guid"];
-        mac["Events"] = Json::Value(Json::arrayValue);
-        for (int e = 0; e < events[i]; ++e) {
-            Json::Value event;
-            event["Delay"] = "10";
-            event["Type"] = 1;
-            event["Action"] = "down";
-            event["Button"] = static_cast<int>(i);
-            mac["Events"].append(event);
-        }
-        WriteJson(folder / ("m" + std::to_string(i) + ".mac"), mac);
-    }
-    WriteJson(folder / "macro.config", list);
-}
-
-// One command as the mouse received it; the chunks of one transfer are one
-// step with their payload lengths.
-struct Step {
-    uint8_t command = 0;
-    std::vector<int> lengths;
-    bool operator==(const Step&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Step& s) {
-    os << std::hex << "0x" << int(s.command) << std::dec << "(";
-    for (int l : s.lengths)
-        os << l << " ";
-    return os << ")";
-}
-
 // The mouse by cable (false) or through its receiver (true).
-class MouseWire : public ::testing::TestWithParam<bool> {
+class MouseWire : public DeviceWire {
 protected:
     void SetUp() override {
-        data = fs::temp_directory_path() /
-               ("zorvek-mouse-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data);
-        fs::create_directories(data);
-        paths::SetUserDataDir(data.string());
-        folder = data / "mouse";
-        fs::create_directories(folder);
-        sim.Plug(SimAttachment::Mouse);
-        sim.Plug(SimAttachment::MouseReceiver);
-        ASSERT_TRUE(sim.Start());
-        link::SetHidBusAddress(sim.Address());
-        live = link::DeviceCatalog::MakeLiveList();
-        link::CHidChannel probe;
-        std::vector<int> claimed;
-        ASSERT_TRUE(link::DeviceCatalog::ClaimPass(probe, live, claimed));
+        StartDesk("zorvek-mouse-", "mouse", "mouse",
+                  {SimAttachment::Mouse, SimAttachment::MouseReceiver});
         Setup(dev);
         Open(dev);
     }
-    void TearDown() override {
-        link::SetHidBusAddress("");
-        paths::SetUserDataDir("");
-        fs::remove_all(data);
-    }
-
-    bool Receiver() const { return GetParam(); }
-    const char* Node() const { return Receiver() ? "mouse-receiver" : "mouse"; }
 
     void Setup(CVanterMouseDevice& mouse) {
         mouse.SetKeyCount(11);
@@ -411,12 +345,7 @@ protected:
         mouse.SetScreenSize(1920, 1080);
     }
     void Open(CVanterMouseDevice& mouse) {
-        link::CDeviceLink& l = mouse.Link();
-        int row = Receiver() ? kReceiverCommand : kMouseCommand;
-        link::CHidChannel& channel = Receiver() ? l.ReceiverChannel() : l.WiredChannel();
-        ASSERT_TRUE(channel.Open(live[row].path, true, true));
-        l.SetOpen(true);
-        l.SetMode(Receiver() ? link::kModeReceiver : link::kModeWired);
+        OpenCommand(mouse.Link(), kMouseCommand, kReceiverCommand);
     }
 
     // The profile "p1" from the default profile with key assignments set.
@@ -431,43 +360,6 @@ protected:
     }
     Json::Value Profile() { return json::LoadJsonFile((folder / "p1.Json").string()); }
 
-    // The commands the mouse received since the log was cleared.
-    std::vector<Step> Steps() {
-        std::vector<Step> steps;
-        for (const auto& e : sim.Log().Entries(Node())) {
-            if (e.direction != FrameLog::Direction::ToDevice || e.bytes.size() != 64)
-                continue;
-            uint8_t command = e.bytes[3];
-            bool chunk = !steps.empty() && steps.back().command == command && command != kAA &&
-                         command != link::CMD_BEGIN && command != link::CMD_END;
-            if (!chunk)
-                steps.push_back({command, {}});
-            steps.back().lengths.push_back(e.bytes[4]);
-        }
-        return steps;
-    }
-    // The same without the receiver's reachability questions.
-    std::vector<uint8_t> Commands() {
-        std::vector<uint8_t> commands;
-        for (const Step& s : Steps())
-            if (s.command != kAA)
-                commands.push_back(s.command);
-        return commands;
-    }
-    // A step, preceded through the receiver by the reachability question.
-    void Expect(std::vector<Step>& steps, uint8_t command, std::vector<int> lengths,
-                bool asked = true) {
-        if (Receiver() && asked)
-            steps.push_back({kAA, {0}});
-        steps.push_back({command, std::move(lengths)});
-    }
-    std::vector<int> Chunks(int total) {
-        int chunk = Receiver() ? 24 : 56;
-        std::vector<int> lengths;
-        for (; total > 0; total -= chunk)
-            lengths.push_back(std::min(total, chunk));
-        return lengths;
-    }
     Bytes Settings(size_t offset, size_t length) {
         Bytes all = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Settings);
         return Bytes(all.begin() + static_cast<long>(offset),
@@ -478,10 +370,6 @@ protected:
         return Bytes(table.begin() + slot * 3, table.begin() + slot * 3 + 3);
     }
 
-    fs::path data;
-    fs::path folder;
-    sim::Simulator sim;
-    link::LiveList live;
     CVanterMouseDevice dev;
 };
 
@@ -664,10 +552,7 @@ TEST_P(MouseWire, AFailedCommandStillEndsTheExchange) {
         emulator.AddFault({c.fault, c.command, 0, 1, 0, 0xFF, 1});
         sim.Log().Clear();
         EXPECT_EQ(c.run(), c.result) << c.name;
-        std::vector<uint8_t> commands = Commands();
-        ASSERT_FALSE(commands.empty()) << c.name;
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), link::CMD_BEGIN), 1) << c.name;
-        EXPECT_EQ(commands.back(), link::CMD_END) << c.name;
+        ExpectOneEndedExchange(Commands(), c.name);
     }
 }
 
@@ -782,51 +667,19 @@ TEST_P(MouseWire, PowerReportGoesToThePanel) {
 }
 
 // The mouse's page from the skin, connected by cable.
-class MousePage : public MouseWire {
+class MousePage : public MouseWire, public PageSupport {
 protected:
     void SetUp() override {
         MouseWire::SetUp();
-        RegisterCustomControls();
-        RegisterDeviceControls();
-        CDeviceProfileUI::Register();
-        // The lighting panel stands in as a plain container.
-        DuiLib::CDialogBuilder::RegisterControl("LightControl", []() -> DuiLib::CControlUI* {
-            return new DuiLib::CHorizontalLayoutUI;
-        });
-        DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
-        root = builder.Create("XML\\DeviceXml\\mousedevice.xml", nullptr, &pm);
-        page = dynamic_cast<CVanterMouseDevice*>(root);
-        ASSERT_NE(page, nullptr) << builder.GetLastError();
-        pm.AttachDialog(root);
-        page->SetPageLayout("XML\\DeviceXml\\mousedevice.xml");
+        page = BuildPage<CVanterMouseDevice>("XML\\DeviceXml\\mousedevice.xml");
+        ASSERT_NE(page, nullptr);
         Setup(*page);
         page->BindLayout();
         Open(*page);
     }
     void TearDown() override {
-        delete root;
+        DeletePage();
         MouseWire::TearDown();
-    }
-    template <typename T>
-    T* Find(const std::string& name) {
-        return dynamic_cast<T*>(pm.FindControl(name));
-    }
-    // Raises what the control raises when the user changes it.
-    bool Notify(const std::string& name, const char* type) {
-        DuiLib::TNotifyUI msg;
-        msg.sType = type;
-        msg.pSender = pm.FindControl(name);
-        EXPECT_NE(msg.pSender, nullptr) << name;
-        return page->HandlePageNotify(msg).handled;
-    }
-    bool Slide(const std::string& name, int value,
-               const char* type = DuiLib::notify::kValueChanged) {
-        Find<DuiLib::CSliderUI>(name)->SetValue(value);
-        return Notify(name, type);
-    }
-    bool Check(const std::string& name, bool on) {
-        Find<DuiLib::COptionUI>(name)->Selected(on, false);
-        return Notify(name, DuiLib::notify::kSelectChanged);
     }
     // The page's profile panel chooses the profile: the one it lists first.
     Json::Value Section() {
@@ -835,11 +688,7 @@ protected:
     Json::Value Stage(int s) { return Section()["DPIStages"]["StageDPIs"][s]; }
     std::string EditText(const std::string& name) { return Find<DuiLib::CEditUI>(name)->GetText(); }
     bool Enabled(const std::string& name) { return pm.FindControl(name)->IsEnabled(); }
-    bool Selected(const std::string& name) { return Find<DuiLib::COptionUI>(name)->IsSelected(); }
 
-    DuiLib::CPaintManagerUI pm;
-    DuiLib::CDialogBuilder builder;
-    DuiLib::CControlUI* root = nullptr;
     CVanterMouseDevice* page = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // page control.
 
 #include "devices/DevicePageControls.h"
+#include "devices/keyboard/KeyboardControls.h"
 #include "devices/mouse/MouseControls.h"
 
 #include <filesystem>
@@ -55,6 +56,41 @@ TEST(PageControls, TheMousePageHoldsEveryNameItsCodeUses) {
     for (const Numbered& n : numbered)
         for (int i = 0; i < n.count; ++i)
             EXPECT_TRUE(names.count(n.prefix + std::to_string(i))) << n.prefix << i;
+}
+
+TEST(PageControls, TheKeyboardPageHoldsEveryNameItsCodeUses) {
+    const std::set<std::string> names = NamesIn("DeviceXml/keyboarddevice.xml");
+    namespace k = keyboard::controls;
+    for (const char* plain : {page::kSelectPanel,
+                              page::kProfilePanel,
+                              page::kLightPanel,
+                              page::kFunctionSwitch,
+                              page::kKeyFunctionSwitch,
+                              k::kPicture,
+                              k::kMacroPanel,
+                              k::kKeySetPanel,
+                              k::kWinLock,
+                              k::kWLock,
+                              k::kKey6Lock,
+                              k::kRepeatRate,
+                              k::kRepeatDelayLabel,
+                              k::kRepeatInput,
+                              k::kResetRepeat,
+                              k::kTextTest,
+                              k::kCustomBar,
+                              k::kCustomBright,
+                              k::kCustomOff,
+                              k::kViewSwitch})
+        EXPECT_TRUE(names.count(plain)) << plain;
+    struct Numbered {
+        const char* prefix;
+        int count;
+    } numbered[] = {
+        {k::kPollingRate, 4}, {k::kRepeatDelay, 4}, {k::kLayerOption, 2}, {k::kViewOption, 2}};
+    for (const Numbered& n : numbered)
+        for (int i = 0; i < n.count; ++i)
+            EXPECT_TRUE(names.count(n.prefix + std::to_string(i))) << n.prefix << i;
+    EXPECT_TRUE(NamesIn("CustomControlXML/LightControl.xml").count(k::kCustomGroup));
 }
 
 TEST(PageControls, EveryDevicePageHasItsPictureAndTheProfilePanelItsTabs) {

@@ -553,6 +553,17 @@ def keys():
         rrect(1.5, 1.5, 37, 37, 5.5, stroke=MUTED, sw=1, extra='stroke-dasharray="3 2.5"') +
         f'<path d="M30 6.5l4 4M34 6.5l-4 4" stroke="{WARN}" stroke-width="1.5" stroke-linecap="round"/>',
         "mark of a key that is switched off ('keyunsetimage'); corner='8,8,12,12'")
+    # Keys of the keyboard picture, whose keycaps the picture draws itself:
+    # frames only, so the legends stay visible.
+    svg("common/key/kbkey_hover", 40, 40,
+        rrect(1, 1, 38, 38, 6, fill="#ffffff", stroke=ACC, sw=2, extra='fill-opacity="0.10"'),
+        "key of the keyboard picture, hover and pressed (frame over the picture's keycap); corner='6,6,6,6'")
+    svg("common/key/kbkey_disabled", 40, 40,
+        rrect(1, 1, 38, 38, 6, fill="#000000", extra='fill-opacity="0.45"'),
+        "key of the keyboard picture, disabled (the keycap darkened); corner='6,6,6,6'")
+    svg("common/key/kbkey_chosen", 40, 40,
+        rrect(2, 2, 36, 36, 5, stroke=ACC, sw=2, extra='stroke-dasharray="4 3"'),
+        "mark of a light of the keyboard picture chosen for custom colours ('keysetimage' of the light buttons); corner='6,6,6,6'")
     # LED and mouse-key markers (round)
     for st, fill, stroke in (("normal", BG3, LINE2), ("hover", BG4, TEXT), ("selected", BG3, ACC)):
         svg(f"common/key/led_{st}", 16, 16, f'<circle cx="8" cy="8" r="6.5" fill="{fill}" stroke="{stroke}" stroke-width="1.5"/>',

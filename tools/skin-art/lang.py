@@ -210,6 +210,17 @@ add("pointer_precision_text", "Enhance pointer precision", "Повышенная
 add("scroll_speed_text", "Scroll speed", "Скорость прокрутки", "捲動速度", "滚动速度")
 add("scroll_page_text", "Scroll one page at a time", "Прокручивать на страницу", "一次捲動一個畫面", "一次滚动一个屏幕")
 add("double_click_text", "Double-click speed", "Скорость двойного щелчка", "連按兩下速度", "双击速度")
+add("keyboard_view_keys_text", "Keyboard", "Клавиатура", "鍵盤", "键盘")
+add("keyboard_view_effect_text", "Effect settings", "Настройки эффекта", "燈效設定", "灯效设置")
+add("keyboard_custom_hint", "Drag over keys to choose them", "Обведите клавиши, чтобы выбрать их",
+    "拖曳框選按鍵", "拖动框选按键")
+add("keyboard_custom_bright_tip", "The chosen keys take this colour", "Выбранные клавиши получат этот цвет",
+    "選取的按鍵使用此顏色", "选中的按键使用此颜色")
+add("keyboard_custom_off_tip", "The other keys take this colour", "Остальные клавиши получат этот цвет",
+    "其他按鍵使用此顏色", "其他按键使用此颜色")
+add("key_layer_text", "Key layer", "Слой клавиш", "按鍵層", "按键层")
+add("key_layer_1_text", "Standard", "Основной", "標準", "标准")
+add("key_layer_2_text", "With Fn", "С Fn", "Fn 層", "Fn 层")
 add("windowdeviceset_0_text", "System keyboard settings", "Системные настройки клавиатуры", "系統鍵盤設定", "系统键盘设置")
 add("windowdeviceset_1_text", "System mouse settings", "Системные настройки мыши", "系統滑鼠設定", "系统鼠标设置")
 
