@@ -100,17 +100,6 @@ void DevicePicture::Repaint() {
     }
 }
 
-void DevicePicture::MarkChangedKeys(const std::vector<profiles::KeyAssignment>& keys) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-        CDeviceKeyButtonUI* button = KeyButton(static_cast<int>(i));
-        if (!button)
-            continue;
-        bool changed = std::memcmp(keys[i].assignment, keys[i].defaultAssignment, 3) != 0;
-        button->SetKeyFlag(changed ? 1 : 0);
-        button->SetKeySetMarkHidden(changed ? 0 : 1);
-    }
-}
-
 void DevicePicture::HighlightKey(int index) {
     for (size_t i = 0; i < m_keys.size(); ++i) {
         if (m_keys[i])

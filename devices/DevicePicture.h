@@ -43,10 +43,6 @@ public:
     void Repaint();
     // Marks key index as selected and every other key as not.
     void HighlightKey(int index);
-    // Flags and marks the key buttons whose assignment differs from its
-    // default (keys[i] belongs to key button i).
-    void MarkChangedKeys(const std::vector<profiles::KeyAssignment>& keys);
-
     // Paints one button with an LED's colour; true when it changed.
     static bool PaintLight(CDeviceKeyButtonUI* button, const LedColour& led);
 

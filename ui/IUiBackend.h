@@ -61,6 +61,17 @@ public:
     // The interface language changed (its file, "lang/ru.json"): the
     // backend's own texts (file dialogs, edit menus) follow it.
     virtual void LanguageChanged(const CDuiString& languageFile) { (void)languageFile; }
+    // Grabs the keyboard for control: every key press goes to it, also those
+    // the desktop keeps for its own shortcuts, where the windowing system
+    // allows a program that (X11 does; a Wayland compositor keeps its own).
+    // One grab at a time: a new one replaces the last. False when none was
+    // made. Default: none.
+    virtual bool GrabKeyboard(CControlUI& control) {
+        (void)control;
+        return false;
+    }
+    // Ends the grab (nothing when there is none).
+    virtual void ReleaseKeyboard() {}
 };
 
 } // namespace DuiLib

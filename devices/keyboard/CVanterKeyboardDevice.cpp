@@ -87,6 +87,7 @@ void CVanterKeyboardDevice::InitPage() {
 void CVanterKeyboardDevice::RefreshPage() {
     ShowLighting();
     m_page.Show();
+    RefreshKeyList();
 }
 
 void CVanterKeyboardDevice::SetFunctionPage(int page) {
@@ -177,7 +178,7 @@ int CVanterKeyboardDevice::ReadSettings() {
 
 int CVanterKeyboardDevice::LoadProfile() {
     int result = m_keyboard.LoadProfile();
-    m_page.MarkChangedKeys();
+    RefreshKeyList();
     TakeAudio();
     return result;
 }

@@ -64,6 +64,12 @@ public:
     int WriteParams(int profile, int first) override {
         return m_keyboard.WriteParams(profile, first);
     }
+    const std::vector<profiles::KeyAssignment>& GetKeyAssignments() override {
+        return m_keyboard.Keys();
+    }
+    void SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys) override {
+        m_keyboard.UseKeys(keys);
+    }
     void SetFunctionPage(int page) override;
     // On the second key layer a picked key is the second layer's.
     void SelectKey(int index) override;
@@ -83,7 +89,7 @@ public:
     // Reading the keyboard (parts of OnConnect, also used alone). The
     // settings start the effects of a new mode and, in mode 20, read the
     // colour bank.
-    bool ReadDeviceKeys() { return m_keyboard.ReadDeviceKeys(); }
+    bool ReadDeviceKeys() override { return m_keyboard.ReadDeviceKeys(); }
     int ReadSettings();
     // Mode 20: LED led takes the lighting colour; stored and written.
     int PickCustomColour(int led);

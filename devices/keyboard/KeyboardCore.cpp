@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "devices/ConfigExchange.h"
 #include "devices/DeviceLighting.h"
+#include "devices/KeyTableRules.h"
 #include "devices/MacroDownload.h"
 #include "devices/SettingsBlockIo.h"
 
@@ -51,14 +52,36 @@ bool KeyboardCore::ReadDeviceKeys() {
     m_deviceKeys = table;
     m_core.KeySlots() = maps.keySlots;
     m_core.LedSlots() = maps.ledSlots;
+    m_recoverSlots = true;
     std::lock_guard<std::mutex> lock(m_deviceLock);
     m_keyCount = keys;
     m_ledSlots = kb::SlotArray(maps.ledSlots);
+    FillKeyOfSlot();
+    return true;
+}
+
+// Under the device lock.
+void KeyboardCore::FillKeyOfSlot() {
     m_keyOfSlot.fill(-1);
-    for (const auto& [key, slot] : maps.keySlots)
+    for (const auto& [key, slot] : m_core.KeySlots())
         if (slot != kb::kNoSlot)
             m_keyOfSlot[slot] = static_cast<int16_t>(key);
-    return true;
+}
+
+// A key the keyboard holds with another function than its factory one is
+// not in the map built from the factory codes: the first load after a
+// read finds it by the function the profile gave it.
+void KeyboardCore::RecoverKeySlots() {
+    if (!m_recoverSlots)
+        return;
+    m_recoverSlots = false;
+    std::lock_guard<std::mutex> lock(m_deviceLock);
+    int keys = std::min(m_keyCount, static_cast<int>(m_deviceKeys.size() / 3));
+    if (int found =
+            keytable::RecoverKeySlots(m_core.KeySlots(), m_deviceKeys, keys, m_keys, kb::kNoSlot)) {
+        ZLOG_INFO(kCategory, "%d keys found by the functions the profile gave them", found);
+        FillKeyOfSlot();
+    }
 }
 
 int KeyboardCore::ReadSettings() {
@@ -95,6 +118,7 @@ int KeyboardCore::LoadProfile() {
     m_core.LoadProfileSection(m_data);
     m_keys = m_data.GetKeyList();
     m_keys2 = m_data.GetSecondKeyList();
+    RecoverKeySlots();
     m_core.ApplyLightInfo(&m_data);
     LoadGroupColours();
     m_system = kb::ToWords(m_data.GetKeyboardSystem());

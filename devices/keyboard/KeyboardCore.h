@@ -62,6 +62,8 @@ public:
     // The working copies.
     const std::vector<profiles::KeyAssignment>& Keys() const { return m_keys; }
     void SetKeys(const std::vector<profiles::KeyAssignment>& keys);
+    // The working copy only: the profile stays as it is.
+    void UseKeys(const std::vector<profiles::KeyAssignment>& keys) { m_keys = keys; }
     const std::vector<profiles::KeyAssignment>& SecondKeys() const { return m_keys2; }
     keyboard::SystemWords System() const { return m_system; }
     void SetSystem(const keyboard::SystemWords& words);
@@ -138,6 +140,8 @@ private:
     // The information block read afresh (kept) and the key table of its key
     // count; false when either is missing.
     bool TableToWrite(int& keys, std::vector<uint8_t>& table);
+    void FillKeyOfSlot();
+    void RecoverKeySlots();
     void StoreSystem();
     std::vector<profiles::LedColor> CustomColours() const;
     void StoreGroupColours(const std::vector<profiles::LedColor>& colours);
@@ -148,6 +152,7 @@ private:
     std::vector<profiles::KeyAssignment> m_keys2;
     keyboard::SystemWords m_system;
     std::vector<uint8_t> m_deviceKeys; // the key table as read (512 bytes)
+    bool m_recoverSlots = false;       // a table was read: find the keys it moved
 
     // Read from the keyboard; the event and lighting threads use parts of it.
     mutable std::mutex m_deviceLock;

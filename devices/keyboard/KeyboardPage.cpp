@@ -47,7 +47,6 @@ T* KeyboardPage::Control(const std::string& name) {
 // ----------------------------------------------------------------- showing
 
 void KeyboardPage::Show() {
-    MarkChangedKeys();
     profiles::KeyboardSystemRecord system = kb::FromWords(m_keyboard.System());
     ShowPollingRate(system.pollingRate);
     ShowLocks();
@@ -90,10 +89,6 @@ void KeyboardPage::ShowRepeatDelay(int option) {
         if (auto* o = Control<COptionUI>(Numbered(names::kRepeatDelay, i)))
             o->Selected(i == option, false);
     }
-}
-
-void KeyboardPage::MarkChangedKeys() {
-    m_picture.MarkChangedKeys(m_keyboard.Keys());
 }
 
 void KeyboardPage::ShowCustom(int mode) {

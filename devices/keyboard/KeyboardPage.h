@@ -35,7 +35,6 @@ public:
     void ShowLocks();
     void ShowRepeat();
     void ShowRepeatDelay(int option);
-    void MarkChangedKeys();
     // The custom-colour bar shows in mode 20 only; the group combo follows
     // the lighting's group.
     void ShowCustom(int mode);

@@ -97,6 +97,7 @@ std::optional<int> CVanterMouseDevice::ApplyPickedColour(const std::string& cont
 void CVanterMouseDevice::RefreshPage() {
     ShowLighting();
     m_page.Show();
+    RefreshKeyList();
 }
 
 // ------------------------------------------------------------- connecting
@@ -129,7 +130,7 @@ void CVanterMouseDevice::QueryPower() {
 
 int CVanterMouseDevice::LoadProfile() {
     int result = m_mouse.LoadProfile();
-    m_page.MarkChangedKeys();
+    RefreshKeyList();
     return result;
 }
 

@@ -92,14 +92,9 @@ void MousePage::PaintExtras(const DeviceLighting& lighting) {
         paint(m_logoButton, LedOf(lighting.Led(m_logoLedIndex)));
 }
 
-void MousePage::MarkChangedKeys() {
-    m_picture.MarkChangedKeys(m_mouse.Keys());
-}
-
 // ----------------------------------------------------------------- showing
 
 void MousePage::Show() {
-    MarkChangedKeys();
     const std::vector<DpiStage>& stages = m_mouse.Stages();
     for (int s = 0; s < mouse::kStages; ++s) {
         bool present = s < static_cast<int>(stages.size());

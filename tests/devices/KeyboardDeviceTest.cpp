@@ -438,6 +438,22 @@ TEST_P(KeyboardWire, ReadingTheKeyboardMapsItsKeysAndLeds) {
     EXPECT_EQ(dev.Link().BlockSize(), 170 * 3);
 }
 
+// A key the keyboard holds with the function the profile gave it (its
+// factory code no longer in the table) is found again by that function.
+TEST_P(KeyboardWire, AKeyWithItsOwnFunctionIsFoundByIt) {
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    const uint8_t slot = dev.Core().KeySlots().at(64); // A
+    ASSERT_NE(slot, kb::kNoSlot);
+    // The mail key of the consumer page.
+    ASSERT_TRUE(Firmware().Write(FirmwareMemory::Region::KeyTable, slot * 3u, {0x30, 0x8A, 0x01}));
+    WriteProfile([](Json::Value& s) { s["KeyList"][64]["Assignment"] = 0x308A01; });
+    ASSERT_TRUE(dev.ReadDeviceKeys());
+    EXPECT_EQ(dev.Core().KeySlots().at(64), kb::kNoSlot);
+    ASSERT_EQ(dev.LoadProfile(), 1);
+    EXPECT_EQ(dev.Core().KeySlots().at(64), slot);
+    EXPECT_EQ(dev.Keyboard().KeyOfSlot(slot), 64);
+}
+
 TEST_P(KeyboardWire, SettingsOfTheActiveProfileGoIntoTheLightingAndTheProfile) {
     Connect();
     // On-device profile 2 at 2 × 33 = 66: mode 12, brightness 3, speed byte

@@ -16,6 +16,7 @@
 #include "ui/CContainerUI.h"
 #include "ui/CEditUI.h"
 #include "ui/CLabelUI.h"
+#include "ui/CListUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -62,7 +63,10 @@ protected:
         if (!control || !control->IsVisible())
             return;
         const DuiRect& rc = control->GetPos();
-        if (parent && !Inside(rc, parent->GetPos()))
+        // A list scrolls its rows up and down: they fit when they fit its width.
+        const bool scrolled = dynamic_cast<CListUI*>(parent) != nullptr;
+        if (parent &&
+            !(scrolled ? InsideWidth(rc, parent->GetPos()) : Inside(rc, parent->GetPos())))
             Problem(control, "lies outside " + Name(parent));
         if (control->GetFixedWidth() > 0 && rc.Width() + 1 < control->GetFixedWidth())
             Problem(control, "is squeezed to " + std::to_string(rc.Width()) + " of " +
@@ -112,6 +116,9 @@ protected:
     static bool Inside(const DuiRect& rc, const DuiRect& outer) {
         return rc.left >= outer.left - 1 && rc.top >= outer.top - 1 &&
                rc.right <= outer.right + 1 && rc.bottom <= outer.bottom + 1;
+    }
+    static bool InsideWidth(const DuiRect& rc, const DuiRect& outer) {
+        return rc.left >= outer.left - 1 && rc.right <= outer.right + 1;
     }
     static std::string Name(CControlUI* c) {
         return c->GetName().empty() ? "(" + std::string(c->GetClass()) + ")" : c->GetName();

@@ -3,6 +3,9 @@
 #include "ui/IUiBackend.h"
 #include "ui/qt/CQtEventLoop.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class QApplication;
 class QTranslator;
 
@@ -33,6 +36,10 @@ public:
                                               uint32_t callbackMessage) override;
     bool LoadPrivateFont(const CDuiString& path) override;
     void LanguageChanged(const CDuiString& languageFile) override;
+    // QWidget::grabKeyboard on the control's widget (an X11 keyboard grab
+    // under xcb).
+    bool GrabKeyboard(CControlUI& control) override;
+    void ReleaseKeyboard() override;
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
@@ -43,6 +50,7 @@ public:
 private:
     CQtEventLoop m_loop;
     std::unique_ptr<QTranslator> m_translator; // Qt's texts in the language
+    QPointer<QWidget> m_keyboardGrab;
 };
 
 } // namespace DuiLib
