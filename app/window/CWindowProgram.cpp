@@ -13,8 +13,11 @@
 #include "core/CMainWnd.h"
 #include "core/MainMessages.h"
 #include "core/bus/CAppBus.h"
+#include "devices/CVanterUSBDevice.h"
+#include "devices/DevicePageControls.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
+#include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -24,6 +27,7 @@
 #include "ui/qt/CQtWindowPeer.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <fstream>
@@ -32,6 +36,9 @@
 
 namespace zorvek::window {
 namespace {
+
+constexpr int kTabPollMs = 100;
+constexpr int kTabTries = 100; // 10 s
 
 std::string UdevRulesPath() {
     return paths::Join(paths::ResourceDir(), "udev/70-zorvek.rules");
@@ -71,6 +78,25 @@ bool AllPresentDevicesConnected(const core::CDeviceManager& devices) {
         if (tab.present && tab.tab && !tab.tab->IsTimerArmed(CDeviceOptionUI::kTimerRender))
             return false;
     }
+    return true;
+}
+
+// Opens the current device's page on the tab, as a click on it does; on the
+// keys tab the first key is chosen when none is, so that the key-setting
+// panel shows something. False while the page has no such tab shown.
+bool OpenTab(core::CMainWnd& wnd, const char* control) {
+    CVanterUSBDevice* device = wnd.Devices().CurrentDevice();
+    auto* tab = device ? dynamic_cast<DuiLib::COptionUI*>(device->FindControl(control)) : nullptr;
+    if (!tab || !tab->IsVisible())
+        return false;
+    const bool keys = std::string(control) == page::kKeysTab;
+    // The keys come with the profile, which loads after the device is read.
+    if (keys && device->GetKeyAssignments().empty())
+        return false;
+    if (!tab->IsSelected())
+        tab->Selected(true);
+    if (keys && device->GetSelectedKey() < 0)
+        device->SelectKey(0);
     return true;
 }
 
@@ -210,16 +236,35 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
     if (!signalWatch->Start())
         ZLOG_WARN("main", "SIGINT and SIGTERM end the program without closing the devices");
     int status = 0;
+    const size_t expected = demo ? demo->DeviceCount() : 0;
+    auto devicesRead = [wnd, expected] {
+        return wnd->FirstScanDone() &&
+               static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected &&
+               AllPresentDevicesConnected(wnd->Devices());
+    };
+    // The tab opens once the devices are read (a page opens on its lighting).
+    auto tabOpen = std::make_shared<bool>(m_options.tab.empty());
+    if (!*tabOpen) {
+        const char* control = TabControlOf(m_options.tab);
+        auto* poll = new QTimer(QCoreApplication::instance());
+        auto tries = std::make_shared<int>(kTabTries);
+        QObject::connect(poll, &QTimer::timeout, [=, tab = m_options.tab] {
+            bool opened = devicesRead() && OpenTab(*wnd, control);
+            if (!opened && --*tries > 0)
+                return;
+            if (!opened)
+                std::fprintf(stderr, "zorvek: the device's page has no %s tab\n", tab.c_str());
+            // A screenshot goes on without the tab rather than waiting for it.
+            *tabOpen = true;
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start(kTabPollMs);
+    }
     if (!m_options.screenshot.empty()) {
-        size_t expected = demo ? demo->DeviceCount() : 0;
         ScheduleScreenshot(
             *wnd, m_options.screenshot,
-            [wnd, expected] {
-                return wnd->FirstScanDone() &&
-                       static_cast<size_t>(wnd->Devices().CountPresentTabs().second) >= expected &&
-                       AllPresentDevicesConnected(wnd->Devices());
-            },
-            status);
+            [devicesRead, tabOpen] { return devicesRead() && *tabOpen; }, status);
     }
     int code = DuiLib::CPaintManagerUI::MessageLoop();
     signalWatch.reset();

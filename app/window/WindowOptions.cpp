@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace zorvek::window {
 namespace {
@@ -29,6 +30,20 @@ bool ParseScale(const QString& text, int& scale) {
 
 } // namespace
 
+const char* TabControlOf(const std::string& word) {
+    static constexpr std::pair<const char*, const char*> kTabs[] = {
+        {"lighting", "deng_Op_tab"},
+        {"keys", "key_Op_tab"},
+        {"macros", "macro_Op_tab"},
+        {"settings", "system_Op_tab"},
+    };
+    for (const auto& [name, control] : kTabs) {
+        if (word == name)
+            return control;
+    }
+    return nullptr;
+}
+
 bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options) {
     QStringList args;
     for (int i = 0; i < argc; ++i) {
@@ -49,9 +64,10 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
     const QCommandLineOption layout(QStringLiteral("layout"), {}, QStringLiteral("FILE"));
     const QCommandLineOption scale(QStringLiteral("scale"), {}, QStringLiteral("DPI"));
     const QCommandLineOption language(QStringLiteral("language"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption tab(QStringLiteral("tab"), {}, QStringLiteral("NAME"));
     QCommandLineParser parser;
-    parser.addOptions(
-        {gallery, demo, demoDevices, udev, tray, verbose, screenshot, layout, scale, language});
+    parser.addOptions({gallery, demo, demoDevices, udev, tray, verbose, screenshot, layout, scale,
+                       language, tab});
     if (!parser.parse(args) || !parser.positionalArguments().isEmpty())
         return false;
 
@@ -70,14 +86,19 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
         return false;
     if (parser.isSet(language))
         options.language = "lang/" + ToBytes(parser.value(language)) + ".json";
+    if (parser.isSet(tab)) {
+        options.tab = ToBytes(parser.value(tab));
+        if (!TabControlOf(options.tab))
+            return false;
+    }
     return true;
 }
 
 void PrintWindowUsage() {
     std::fprintf(stderr,
                  "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
-                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--screenshot FILE] "
-                 "[--verbose]\n"
+                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--tab lighting|keys|macros|settings] "
+                 "[--screenshot FILE] [--verbose]\n"
                  "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
                  "       zorvek --print-udev-rules\n");
 }

@@ -13,6 +13,9 @@ struct WindowOptions {
     bool printUdevRules = false;
     bool tray = false;
     std::string screenshot;
+    // The function tab the current device's page opens on once it is read:
+    // "lighting", "keys", "macros" or "settings" (empty: as the page starts).
+    std::string tab;
     std::string language = "lang/en.json";
     std::string layout = "gallery.xml";
     int scale = 0; // 0: the gallery at 96, the main window by the screen's rule
@@ -23,6 +26,10 @@ struct WindowOptions {
 // not a number. Option values keep their bytes as given (file names need
 // not be UTF-8).
 bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options);
+
+// The name of the tab option of the page for a --tab word; null for a word
+// that names no tab.
+const char* TabControlOf(const std::string& word);
 
 // The usage text, on stderr.
 void PrintWindowUsage();

@@ -22,8 +22,9 @@ TEST(WindowOptions, OptionsAsTheProgramTakesThem) {
     EXPECT_EQ(o.scale, 0); // the screen's rule
 
     ASSERT_TRUE(Parse({"--demo-devices", "mouse-receiver,pad", "--tray", "--language", "zh_TW",
-                       "--screenshot", "/tmp/a b\xff.png", "--verbose"},
+                       "--screenshot", "/tmp/a b\xff.png", "--verbose", "--tab", "keys"},
                       o));
+    EXPECT_EQ(o.tab, "keys");
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.demoDevices, "mouse-receiver,pad");
     EXPECT_TRUE(o.tray);
@@ -46,8 +47,16 @@ TEST(WindowOptions, OptionsAsTheProgramTakesThem) {
 
 TEST(WindowOptions, UsageErrors) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frobnicate"}, {"--demo", "mouse"},  {"--screenshot"},           {"--help"},
-        {"-d"},           {"--scale", "large"}, {"--scale", "99999999999"}, {"--scale", "-96"},
+        {"--frobnicate"},
+        {"--demo", "mouse"},
+        {"--screenshot"},
+        {"--help"},
+        {"-d"},
+        {"--scale", "large"},
+        {"--scale", "99999999999"},
+        {"--scale", "-96"},
+        {"--tab", "key"},
+        {"--tab"},
     };
     for (const auto& words : cases) {
         WindowOptions o;
