@@ -8,6 +8,7 @@
 #include "core/CProfileCommands.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
+#include "devices/keyassign/KeySetControls.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightHandlers.h"
 #include "lighting/palette/CColorSelectWnd.h"
@@ -20,6 +21,7 @@
 #include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
+#include "ui/CTabLayoutUI.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QFontMetrics>
@@ -165,6 +167,16 @@ TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
                  {"key_Op_tab", "macro_Op_tab", "cursor_Op_tab", "system_Op_tab"}) {
                 device->ShowFunctionTab(function);
                 CheckWindow(page + " " + function);
+            }
+            // Every function's page of the key-setting panel.
+            device->ShowFunctionTab("key_Op_tab");
+            if (auto* functions =
+                    dynamic_cast<CTabLayoutUI*>(device->FindControl(keyassign::controls::kTabs))) {
+                for (int i = 0; i < functions->GetCount(); ++i) {
+                    functions->SelectItem(i);
+                    CheckWindow(page + " key function " + std::to_string(i));
+                }
+                functions->SelectItem(0);
             }
             device->ShowFunctionTab("deng_Op_tab");
         }
