@@ -7,6 +7,7 @@
 #include "core/CScanThread.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
+#include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
@@ -17,6 +18,7 @@
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
+#include "ui/CMpDevicePowerUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
@@ -44,9 +46,15 @@ constexpr int kGameRestoreMs = 5000;
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
 
+// The headset's lights are driven by the host too: with the lighting
+// released its LED reports stop.
 bool DrivesLighting(DeviceClass c) {
-    return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad;
+    return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad ||
+           c == DeviceClass::Headset;
 }
+
+static_assert(msg::kDeviceProfile == CVanterUSBDevice::kProfileMessage);
+static_assert(msg::kDevicePower == CVanterUSBDevice::kPowerMessage);
 
 } // namespace
 
@@ -347,6 +355,38 @@ void CMainWnd::ApplyLightControl(bool on) {
     });
 }
 
+CVanterUSBDevice* CMainWnd::KnownDevice(intptr_t sender) const {
+    CVanterUSBDevice* found = nullptr;
+    m_devices->ForEachDevice([&](CVanterUSBDevice& device, DeviceClass) {
+        if (reinterpret_cast<intptr_t>(&device) == sender)
+            found = &device;
+    });
+    return found;
+}
+
+void CMainWnd::OnDeviceProfile(intptr_t sender, uintptr_t index) {
+    CVanterUSBDevice* device = KnownDevice(sender);
+    CDeviceProfileUI* panel = device ? CProfileCommands::PanelOf(*device) : nullptr;
+    if (!panel || index >= static_cast<uintptr_t>(panel->GetProfileCount()))
+        return;
+    m_profiles.CancelApply(device);
+    profiles::ListResult result = panel->SelectProfile(static_cast<int>(index), false);
+    if (result != profiles::ListResult::kDone) {
+        ZLOG_WARN("main", "on-device profile %zu: %s", static_cast<size_t>(index),
+                  profiles::ListResultText(result));
+        return;
+    }
+    device->SetProfileId(panel->GetCurrentProfileId());
+    device->LoadProfile();
+    device->RefreshPage();
+}
+
+void CMainWnd::OnDevicePower(intptr_t sender, uintptr_t value) {
+    CVanterUSBDevice* device = KnownDevice(sender);
+    if (CMpDevicePowerUI* panel = device ? device->GetPowerPanel() : nullptr)
+        panel->SetPowerKind(panel->GetPowerKind(), static_cast<int>(value));
+}
+
 void CMainWnd::OnLightControlRequest(bool take) {
     HandleMessage(msg::kLightControlRequest, 1, take ? 1 : 0);
 }
@@ -604,6 +644,12 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kReachability:
         m_devices->OnReachability(static_cast<int>(wParam), lParam != 0);
+        return 0;
+    case msg::kDeviceProfile:
+        OnDeviceProfile(lParam, wParam);
+        return 0;
+    case msg::kDevicePower:
+        OnDevicePower(lParam, wParam);
         return 0;
     case msg::kProductName:
         // After the first scan pass the window comes forward, unless it
