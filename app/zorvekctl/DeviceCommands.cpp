@@ -132,7 +132,7 @@ int RunApply(const CliContext& context) {
 }
 
 bool Handles(const std::string& name) {
-    return name == "dpi" || name == "rate" || name == "light" || name == "apply";
+    return name == "dpi" || name == "rate" || name == "light" || name == "apply" || name == "leds";
 }
 
 int Run(const std::string& name, const CliContext& context) {
@@ -142,6 +142,8 @@ int Run(const std::string& name, const CliContext& context) {
         return RunRate(context);
     if (name == "light")
         return RunLight(context);
+    if (name == "leds")
+        return RunLeds(context);
     return RunApply(context);
 }
 
@@ -156,10 +158,12 @@ const CommandGroup kDeviceCommands = {
     "  dpi select STAGE               make a stage the active one\n"
     "  dpi colour STAGE RRGGBB        a stage's colour\n"
     "  rate [STAGE]                   show or set the report-rate stage (0-4)\n"
-    "  light                          the lighting state\n"
+    "  light                          the lighting state (--device mouse|pad|headset)\n"
     "  light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1]\n"
     "        [multicolour 0|1]        change the lighting, in the order given\n"
     "  apply                          write the selected profile to the device\n"
+    "  leds                           (--device headset) send one frame of the lighting to\n"
+    "                                 the LEDs and show its twelve reports\n"
     "  (--screen WxH: the screen size the settings carry; default: the primary\n"
     "   screen, 0x0 without a display)\n"};
 

@@ -3,10 +3,13 @@
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
 #include "common/Printable.h"
+#include "devices/headset/CVanterHS6533Device.h"
 #include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/pad/CVanterMousePadDevice.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
+#include "link/LinkResult.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/CProfileList.h"
 
@@ -30,6 +33,8 @@ struct SessionClass {
 };
 constexpr SessionClass kClasses[] = {
     {"mouse", link::kKindMouse, link::kKindMouseReceiver},
+    {"pad", link::kKindMousePad, link::kKindMousePad},
+    {"headset", link::kKindHeadset, link::kKindHeadset},
 };
 
 const InterfaceEntry& Row(int row) {
@@ -92,6 +97,7 @@ void DeviceSession::Close() {
     }
     m_device.reset();
     m_mouse = nullptr;
+    m_headset = nullptr;
 }
 
 // The present command interface of the device: the cable first, else the
@@ -104,7 +110,9 @@ int DeviceSession::Find(const CliContext& context, int& commandRow, std::string&
             cls = &c;
     }
     if (!cls) {
-        std::fprintf(stderr, "zorvekctl: this command needs the mouse; the %s is not supported\n",
+        std::fprintf(stderr,
+                     "zorvekctl: this command needs the mouse, the pad or the headset; the %s is "
+                     "not supported\n",
                      m_name.c_str());
         return kExitUsage;
     }
@@ -150,9 +158,17 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
     if (pageRow < 0)
         return;
     DeviceSetup setup = CatalogSetup(pageRow, keyEntry);
-    auto mouse = std::make_unique<CVanterMouseDevice>();
-    m_mouse = mouse.get();
-    m_device = std::move(mouse);
+    if (keyEntry.kind == link::kKindMousePad) {
+        m_device = std::make_unique<CVanterMousePadDevice>();
+    } else if (keyEntry.kind == link::kKindHeadset) {
+        auto headset = std::make_unique<CVanterHS6533Device>();
+        m_headset = headset.get();
+        m_device = std::move(headset);
+    } else {
+        auto mouse = std::make_unique<CVanterMouseDevice>();
+        m_mouse = mouse.get();
+        m_device = std::move(mouse);
+    }
 
     // The profile panel's start-up, on the same folders the device uses.
     m_device->Core().SetFolderName(setup.folderName);
@@ -198,6 +214,8 @@ int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
 
 // What the device does on connecting, without starting its lighting thread.
 int DeviceSession::Read() {
+    if (!m_mouse)
+        return ReadLightBlock();
     const char* via = m_receiver ? " through its receiver" : "";
     // The device object's reads keep no result code: say what was asked.
     if (!m_mouse->ReadDeviceKeys()) {
@@ -216,6 +234,27 @@ int DeviceSession::Read() {
     m_mouse->RefreshPage();
     // Saves of what the device reported are not the command's change: a
     // command tells only the saves its own change was refused.
+    m_device->Core().TakeSaveRefusal();
+    return kExitOk;
+}
+
+// The pad and the headset: the profile, then the settings block the device
+// holds (the bytes the lighting does not set go back as they were read).
+int DeviceSession::ReadLightBlock() {
+    auto* pad = dynamic_cast<CVanterMousePadDevice*>(m_device.get());
+    LightBlockCore& block = pad ? pad->Block() : m_headset->Block();
+    if (pad && pad->ReadInfo() != link::kResultOk) {
+        std::fprintf(stderr, "zorvekctl: the %s's information block could not be read\n",
+                     m_name.c_str());
+        return kExitFailed;
+    }
+    if (int result = block.ReadSettings(); result != 1) {
+        std::fprintf(stderr, "zorvekctl: the %s's settings could not be read (%s)\n",
+                     m_name.c_str(), link::ResultMeaning(result));
+        return kExitFailed;
+    }
+    m_device->LoadProfile();
+    m_device->RefreshPage();
     m_device->Core().TakeSaveRefusal();
     return kExitOk;
 }
