@@ -47,6 +47,10 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     }
     if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
+    // A device without keys (the pad, the headset) has no key table: its
+    // key operations send nothing, which is not a failed write.
+    if (device.GetKeyCount() <= 0)
+        return outcome;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;
     outcome.secondKeysResult = device.WriteProfileKeys2(0);
