@@ -46,11 +46,14 @@ constexpr int kGameRestoreMs = 5000;
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
 
-// The headset's lights are driven by the host too: with the lighting
-// released its LED reports stop.
 bool DrivesLighting(DeviceClass c) {
-    return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad ||
-           c == DeviceClass::Headset;
+    return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad;
+}
+
+// The lighting-control flag goes to the headset as well: its lights follow
+// the host's lighting, and with the lighting released its LED reports stop.
+bool TakesLightControl(DeviceClass c) {
+    return DrivesLighting(c) || c == DeviceClass::Headset;
 }
 
 static_assert(msg::kDeviceProfile == CVanterUSBDevice::kProfileMessage);
@@ -347,7 +350,7 @@ void CMainWnd::ApplyLightControl(bool on) {
         status->SetToolTip(on ? kLightOnTip : kLightOffTip);
     }
     m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
-        if (!DrivesLighting(c))
+        if (!TakesLightControl(c))
             return;
         device.SetLightControl(on);
         if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
@@ -689,7 +692,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         if (wParam == msg::kPowerSuspend) {
             m_suspended = true;
             m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
-                if (DrivesLighting(c))
+                if (TakesLightControl(c))
                     device.SetLightControl(false);
             });
         } else if (wParam == msg::kPowerResume) {

@@ -375,6 +375,19 @@ TEST_P(PadHeadsetWire, OneLedFrameGoesOutOnceWholeAgainAfterAFailure) {
     EXPECT_EQ(headset.Leds().SendIfDue(), 12);
 }
 
+// The synchronised lighting paints the LEDs from its own thread: the
+// headset's LEDs follow without its lighting thread.
+TEST_P(PadHeadsetWire, SynchronisedColoursReachTheHeadsetsLeds) {
+    headset.SetSyncLighting(true);
+    ASSERT_TRUE(headset.Leds().Start());
+    for (int i = 0; i < 13; ++i)
+        headset.SetLedColour(i, 0xFF00FF00u);
+    EXPECT_TRUE(WaitFor([&] {
+        auto leds = sim.Emulator(SimAttachment::Headset).Leds();
+        return leds[1][1][0] == 247 && leds[1][1][12] == 247 && leds[1][0][12] == 0;
+    }));
+}
+
 TEST_P(PadHeadsetWire, TheInterfaceStaysResponsiveWhileTheHeadsetStallsItsLedReports) {
     headset.LoadProfile();
     ASSERT_TRUE(headset.StartLightingThread());
