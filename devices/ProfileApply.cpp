@@ -3,6 +3,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/DeviceCatalog.h"
 #include "profiles/CBasicProfiledata.h"
 
 #include <vector>
@@ -47,9 +48,10 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     }
     if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
-    // A device without keys (the pad, the headset) has no key table: its
-    // key operations send nothing, which is not a failed write.
-    if (device.GetKeyCount() <= 0)
+    // The pad and the headset have no keys: their key operations send
+    // nothing, which is not a failed write.
+    if (device.GetDeviceType() == link::kKindMousePad ||
+        device.GetDeviceType() == link::kKindHeadset)
         return outcome;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;
