@@ -7,6 +7,7 @@
 #include "core/CScanThread.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
+#include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
@@ -17,6 +18,7 @@
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
+#include "ui/CMpDevicePowerUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
@@ -48,6 +50,15 @@ constexpr int kMainHeight = 640;
 bool DrivesLighting(DeviceClass c) {
     return c == DeviceClass::Mouse || c == DeviceClass::Keyboard || c == DeviceClass::MousePad;
 }
+
+// The lighting-control flag goes to the headset as well: its lights follow
+// the host's lighting, and with the lighting released its LED reports stop.
+bool TakesLightControl(DeviceClass c) {
+    return DrivesLighting(c) || c == DeviceClass::Headset;
+}
+
+static_assert(msg::kDeviceProfile == CVanterUSBDevice::kProfileMessage);
+static_assert(msg::kDevicePower == CVanterUSBDevice::kPowerMessage);
 
 } // namespace
 
@@ -359,12 +370,44 @@ void CMainWnd::ApplyLightControl(bool on) {
         status->SetToolTip(on ? kLightOnTip : kLightOffTip);
     }
     m_devices->ForEachDevice([on](CVanterUSBDevice& device, DeviceClass c) {
-        if (!DrivesLighting(c))
+        if (!TakesLightControl(c))
             return;
         device.SetLightControl(on);
         if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
             panel->SetReleased(!on);
     });
+}
+
+CVanterUSBDevice* CMainWnd::KnownDevice(intptr_t sender) const {
+    CVanterUSBDevice* found = nullptr;
+    m_devices->ForEachDevice([&](CVanterUSBDevice& device, DeviceClass) {
+        if (reinterpret_cast<intptr_t>(&device) == sender)
+            found = &device;
+    });
+    return found;
+}
+
+void CMainWnd::OnDeviceProfile(intptr_t sender, uintptr_t index) {
+    CVanterUSBDevice* device = KnownDevice(sender);
+    CDeviceProfileUI* panel = device ? CProfileCommands::PanelOf(*device) : nullptr;
+    if (!panel || index >= static_cast<uintptr_t>(panel->GetProfileCount()))
+        return;
+    m_profiles.CancelApply(device);
+    profiles::ListResult result = panel->SelectProfile(static_cast<int>(index), false);
+    if (result != profiles::ListResult::kDone) {
+        ZLOG_WARN("main", "on-device profile %zu: %s", static_cast<size_t>(index),
+                  profiles::ListResultText(result));
+        return;
+    }
+    device->SetProfileId(panel->GetCurrentProfileId());
+    device->LoadProfile();
+    device->RefreshPage();
+}
+
+void CMainWnd::OnDevicePower(intptr_t sender, uintptr_t value) {
+    CVanterUSBDevice* device = KnownDevice(sender);
+    if (CMpDevicePowerUI* panel = device ? device->GetPowerPanel() : nullptr)
+        panel->SetPowerKind(panel->GetPowerKind(), static_cast<int>(value));
 }
 
 void CMainWnd::OnLightControlRequest(bool take) {
@@ -627,6 +670,12 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
     case msg::kReachability:
         m_devices->OnReachability(static_cast<int>(wParam), lParam != 0);
         return 0;
+    case msg::kDeviceProfile:
+        OnDeviceProfile(lParam, wParam);
+        return 0;
+    case msg::kDevicePower:
+        OnDevicePower(lParam, wParam);
+        return 0;
     case msg::kProductName:
         // After the first scan pass the window comes forward, unless it
         // waits in the tray (a start with the session).
@@ -665,7 +714,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         if (wParam == msg::kPowerSuspend) {
             m_suspended = true;
             m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
-                if (DrivesLighting(c))
+                if (TakesLightControl(c))
                     device.SetLightControl(false);
             });
         } else if (wParam == msg::kPowerResume) {

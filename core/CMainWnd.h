@@ -131,6 +131,14 @@ private:
     void RouteClickAction(DuiLib::TNotifyUI& msg, const RouteEntry& route);
     void ToggleLightControl();
     void ApplyLightControl(bool on);
+    // The device sender (one of the manager's, else null) read its settings
+    // back: its profile panel selects profile index and the device loads it
+    // (the device has it already; nothing is written). A pending profile
+    // apply of the device is dropped.
+    void OnDeviceProfile(intptr_t sender, uintptr_t index);
+    // The device sender read its power: its power panel keeps the value.
+    void OnDevicePower(intptr_t sender, uintptr_t value);
+    CVanterUSBDevice* KnownDevice(intptr_t sender) const;
     void OpenDesktopSettings(int page);
     // A message the user must see, through the showMessage hook.
     void ShowMessageText(const std::string& text);

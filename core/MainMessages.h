@@ -9,6 +9,9 @@ namespace zorvek::core::msg {
 inline constexpr uint32_t kInterfaceArrived = 0xC12; // wParam live index
 inline constexpr uint32_t kInterfaceRemoved = 0xC13; // wParam live index
 inline constexpr uint32_t kReachability = 0xD03;     // wParam tab index, lParam 1/0
+// Devices. lParam: the device object that sent it.
+inline constexpr uint32_t kDeviceProfile = 0xD00; // wParam the active on-device profile
+inline constexpr uint32_t kDevicePower = 0xD01;   // wParam byte 4 of the power report
 // The product-name message: the first scan pass is over, or another start of
 // the program asks this one to come forward.
 inline constexpr uint32_t kProductName = 0xC001;

@@ -270,7 +270,7 @@ void CVanterUSBDevice::ReportPower() {
         return;
     ShowPowerReport(power.data(), static_cast<int>(power.size()));
     if (WindowImplBase* window = GetMainWindow())
-        window->SendMessage(kPowerMessage, power[4], 0);
+        window->SendMessage(kPowerMessage, power[4], reinterpret_cast<intptr_t>(this));
 }
 
 void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {

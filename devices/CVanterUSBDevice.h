@@ -64,8 +64,11 @@ public:
     static constexpr const char* kClassName = "VanterUSBDevice";
     static constexpr uint32_t kSyncTimer = 1002;
     // Window message a power query sends to the main window (wParam: the
-    // power report's byte 4).
+    // power report's byte 4, lParam: the device object).
     static constexpr uint32_t kPowerMessage = 0xD01;
+    // Window message of a device that read its active on-device profile
+    // back (pad and headset; wParam: the profile, lParam: the device object).
+    static constexpr uint32_t kProfileMessage = 0xD00;
 
     CVanterUSBDevice();
     ~CVanterUSBDevice() override;

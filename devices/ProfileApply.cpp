@@ -3,6 +3,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/DeviceCatalog.h"
 #include "profiles/CBasicProfiledata.h"
 
 #include <vector>
@@ -53,6 +54,11 @@ void WriteMacrosAndKeys(CVanterUSBDevice& device, ApplyOutcome& outcome, bool on
     }
     if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
+    // The pad and the headset have no keys: their key operations send
+    // nothing, which is not a failed write.
+    if (device.GetDeviceType() == link::kKindMousePad ||
+        device.GetDeviceType() == link::kKindHeadset)
+        return;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;
     outcome.secondKeysResult = device.WriteProfileKeys2(0);

@@ -34,10 +34,10 @@ struct ApplyOutcome {
 // Applies the profile named by the device's current profile id: loads it,
 // drops key assignments to missing macros, refreshes the page, writes the
 // settings, the macros the keys use, the key table and the second key layer,
-// in that order. A profile file that exists but cannot be read (no
-// permission, a folder in its place, over the size limit) is refused before
-// anything is loaded: the device would otherwise get the default profile in
-// its place.
+// in that order (the pad and the headset, which have no keys, stop after the macros). A profile
+// file that exists but cannot be read (no permission, a folder in its place, over the size limit)
+// is refused before anything is loaded: the device would otherwise get the default profile in its
+// place.
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 
 // The last part of applying a profile, also what a changed key needs: the

@@ -218,11 +218,15 @@ bool CHidChannel::WriteReport(const uint8_t* buffer, size_t length, size_t& sent
 }
 
 bool CHidChannel::SetOutputReport(const uint8_t* buffer, size_t length) {
+    return SetOutputReport(buffer, length, kControlTimeoutMs);
+}
+
+bool CHidChannel::SetOutputReport(const uint8_t* buffer, size_t length, int timeoutMs) {
     std::shared_ptr<HidConnection> connection = TakeConnection();
     if (!connection || buffer == nullptr || length == 0)
         return false;
     ScopedCount waiting(m_writing);
-    return connection->SetOutput(buffer, length, kControlTimeoutMs) == HidIo::Ok;
+    return connection->SetOutput(buffer, length, timeoutMs) == HidIo::Ok;
 }
 
 bool CHidChannel::UnpackReport(const uint8_t* report, size_t length, HidReportKind kind,

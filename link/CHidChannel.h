@@ -76,8 +76,11 @@ public:
     bool ReadReport(uint8_t* buffer, size_t length, size_t& received, int timeoutMs);
     // Writes one output report (byte 0 the report id); true when written.
     bool WriteReport(const uint8_t* buffer, size_t length, size_t& sent, int timeoutMs);
-    // Writes one output report through the control path (SET_REPORT).
+    // Writes one output report through the control path (SET_REPORT),
+    // waiting up to 5 s for the device, or timeoutMs (on hidraw the kernel
+    // keeps its own limit).
     bool SetOutputReport(const uint8_t* buffer, size_t length);
+    bool SetOutputReport(const uint8_t* buffer, size_t length, int timeoutMs);
 
     // Decodes one report of kind into items using descriptor; false only
     // when a value item fails to decode. Allocates nothing.

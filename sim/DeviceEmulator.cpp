@@ -85,6 +85,9 @@ bool DeviceEmulator::SendEvent(uint16_t code) {
 
 bool DeviceEmulator::SelectProfile(uint8_t profile, int stage) {
     m_firmware->SelectProfile(profile, stage);
+    // The pad and the headset ask the host to read their settings again.
+    if (m_model.device == SimDevice::Pad || m_model.device == SimDevice::Headset)
+        return SendEvent(0x401);
     uint16_t code = stage < 0
                         ? static_cast<uint16_t>(0x1000 | (profile & 0x0F))
                         : static_cast<uint16_t>(0x1100 | (stage & 0x0F) << 4 | (profile & 0x0F));
@@ -205,8 +208,27 @@ int DeviceEmulator::HandleLedReport(const uint8_t* report, size_t length, char p
     uint8_t bank = length >= kLedReportLength ? report[1] : 0;
     uint8_t sub = length >= kLedReportLength ? report[2] : 0;
     bool valid = (bank == 0x22 || bank == 0x44) && sub >= 0xAA && sub <= 0xAF;
-    m_log->Add(Name(), FrameLog::Direction::ToDevice, path, report, length,
-               valid ? "LED colours" : "ignored: malformed LED report");
+    std::optional<FaultRule> fault;
+    VhidBusServer* server = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fault = m_faults.Next(FaultRule::kLedReports);
+        server = m_server;
+    }
+    std::string note = valid ? "LED colours" : "ignored: malformed LED report";
+    if (fault)
+        note += ", fault: " + FaultPlan::Describe(*fault);
+    m_log->Add(Name(), FrameLog::Direction::ToDevice, path, report, length, note);
+    if (fault && fault->kind == FaultKind::Unplug) {
+        Unplug();
+        return 1;
+    }
+    if (fault && fault->kind == FaultKind::Status)
+        return 1;
+    if (fault && server && fault->kind == FaultKind::NoAnswer)
+        server->DelayControlAnswer(VhidBusServer::kWithheld);
+    if (fault && server && fault->kind == FaultKind::Delay)
+        server->DelayControlAnswer(fault->delayMs);
     if (!valid)
         return 1;
     // 0xAA..0xAC: red, green, blue of LEDs 0-6; 0xAD..0xAF: the same of LEDs 7-12.

@@ -54,7 +54,8 @@ public:
     // collection, is not plugged, or is a receiver whose device is off.
     bool SendEvent(uint16_t code);
     // The user switched the on-device profile on the device: the firmware
-    // follows and the event 0x10pp (0x11sp with a DPI stage) is reported.
+    // follows and the event 0x10pp (0x11sp with a DPI stage) is reported; the
+    // pad and the headset report 0x401 (read the settings again).
     bool SelectProfile(uint8_t profile, int stage);
 
     void AddFault(const FaultRule& rule);

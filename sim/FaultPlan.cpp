@@ -4,7 +4,7 @@
 
 namespace zorvek::sim {
 
-std::optional<FaultRule> FaultPlan::Next(uint8_t command) {
+std::optional<FaultRule> FaultPlan::Next(int command) {
     for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
         if (it->command >= 0 && it->command != command)
             continue;
@@ -49,7 +49,9 @@ std::string FaultPlan::Describe(const FaultRule& rule) {
         std::snprintf(buffer, sizeof buffer, " %u", rule.staleCount);
         text += buffer;
     }
-    if (rule.command >= 0) {
+    if (rule.command == FaultRule::kLedReports) {
+        text += " cmd=led";
+    } else if (rule.command >= 0) {
         std::snprintf(buffer, sizeof buffer, " cmd=0x%02x", rule.command);
         text += buffer;
     }

@@ -19,9 +19,12 @@ enum class FaultKind {
 
 // One fault: it lets `after` matching frames pass, then applies to `count`
 // matching frames (kForever: every one). A frame matches when command is -1
-// or equals the frame's command id.
+// or equals the frame's command id; kLedReports matches the headset's LED
+// output reports (and only them), which a fault leaves unanswered (noanswer),
+// answers late (delay), refuses (status) or meets with an unplug.
 struct FaultRule {
     static constexpr unsigned kForever = UINT_MAX;
+    static constexpr int kLedReports = 0x100;
 
     FaultKind kind = FaultKind::NoAnswer;
     int command = -1;
@@ -43,7 +46,8 @@ public:
 
     // The fault to apply to a frame of this command, if any; counts the frame
     // against every rule it matches up to the first one that applies.
-    std::optional<FaultRule> Next(uint8_t command);
+    // command: a command id, or FaultRule::kLedReports.
+    std::optional<FaultRule> Next(int command);
 
     static const char* KindName(FaultKind kind);
     // One line describing a rule ("status 0xff cmd=0x05 after=0 count=2").

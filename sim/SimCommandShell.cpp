@@ -86,6 +86,10 @@ bool ParseFaultOption(const std::string& word, FaultRule& rule, std::string& err
         rule.count = FaultRule::kForever;
         return true;
     }
+    if (key == "cmd" && text == "led") {
+        rule.command = FaultRule::kLedReports;
+        return true;
+    }
     if (eq == std::string::npos || !ParseNumber(text, key == "cmd" ? 0xFF : 1000000, value)) {
         error = "bad option '" + word + "'";
         return false;
@@ -143,7 +147,7 @@ std::string SimCommandShell::HelpText() {
            "  key <attachment> <slot> press|release  key report 0x5xx / 0x6xx\n"
            "  profile <attachment> <n> [stage]     switch the on-device profile (0x10xx / 0x11xx)\n"
            "  power <device> <byte0> [byte1..5]    set the power report\n"
-           "  fault <attachment> <fault> [cmd=<id>] [after=<n>] [count=<n>|forever]\n"
+           "  fault <attachment> <fault> [cmd=<id>|led] [after=<n>] [count=<n>|forever]\n"
            "        faults: noanswer | delay <ms> | stale [n] | status <0xff|0xfe> | unplug\n"
            "  fault <attachment> clear             drop the attachment's faults\n"
            "  frames [<attachment>|all] [<n>]      dump the last n frames (all when omitted)\n"

@@ -475,6 +475,7 @@ void VhidBusServer::HandleReport(Client& client, const uint8_t* report, size_t s
     VhidNodeHandler* handler = it->second.handler;
     m_handlerNode = id;
     m_collecting = true;
+    m_controlDelayMs = 0;
     m_handlerInputs.clear();
     lock.unlock();
     int status = handler->OnOutputReport(report, size, control);
@@ -483,11 +484,32 @@ void VhidBusServer::HandleReport(Client& client, const uint8_t* report, size_t s
     m_collecting = false;
     m_handlerDone.notify_all();
     if (control)
-        client.out.push_back(Packet{'s', static_cast<uint8_t>(status == 0 ? 0 : 1)});
+        AnswerControlLocked(client, id, status);
     std::vector<Packet> inputs;
     inputs.swap(m_handlerInputs);
     for (const Packet& packet : inputs)
         FanOutLocked(id, packet);
+}
+
+void VhidBusServer::DelayControlAnswer(unsigned delayMs) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_controlDelayMs = delayMs;
+}
+
+void VhidBusServer::AnswerControlLocked(Client& client, uint64_t node, int status) {
+    Packet answer{'s', static_cast<uint8_t>(status == 0 ? 0 : 1)};
+    if (m_controlDelayMs == kWithheld)
+        return;
+    if (m_controlDelayMs == 0) {
+        client.out.push_back(std::move(answer));
+        return;
+    }
+    Delayed item{Clock::now() + std::chrono::milliseconds(m_controlDelayMs), node,
+                 std::move(answer), client.fd};
+    auto pos =
+        std::upper_bound(m_delayed.begin(), m_delayed.end(), item.due,
+                         [](Clock::time_point due, const Delayed& d) { return due < d.due; });
+    m_delayed.insert(pos, std::move(item));
 }
 
 void VhidBusServer::FanOutLocked(uint64_t node, const Packet& packet) {
@@ -517,8 +539,17 @@ void VhidBusServer::ReleaseDueLocked() {
     while (due < m_delayed.size() && m_delayed[due].due <= now)
         ++due;
     for (size_t i = 0; i < due; ++i) {
-        if (m_nodes.count(m_delayed[i].node) != 0)
-            FanOutLocked(m_delayed[i].node, m_delayed[i].packet);
+        const Delayed& d = m_delayed[i];
+        if (m_nodes.count(d.node) == 0)
+            continue;
+        if (d.client < 0) {
+            FanOutLocked(d.node, d.packet);
+            continue;
+        }
+        auto it = m_clients.find(d.client);
+        if (it != m_clients.end() && it->second.mode == Client::Mode::Channel &&
+            it->second.node == d.node && !it->second.dead)
+            it->second.out.push_back(d.packet);
     }
     m_delayed.erase(m_delayed.begin(), m_delayed.begin() + static_cast<std::ptrdiff_t>(due));
 }

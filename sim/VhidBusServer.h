@@ -4,6 +4,7 @@
 #include "sim/VhidNodeInfo.h"
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +79,11 @@ public:
     // delayMs milliseconds when that is non-zero. False for an unknown node or
     // an empty or oversized report.
     bool SendInput(uint64_t id, const uint8_t* report, size_t length, unsigned delayMs = 0);
+    // Called by a handler from inside OnOutputReport for a report of the
+    // control path: its status goes out delayMs late, or never with
+    // kWithheld (the client's wait runs out), instead of at once.
+    static constexpr unsigned kWithheld = UINT_MAX;
+    void DelayControlAnswer(unsigned delayMs);
     // Open channels of a node (tests wait for a client to have opened).
     size_t ChannelCount(uint64_t id) const;
 
@@ -103,6 +109,7 @@ private:
         Clock::time_point due;
         uint64_t node = 0;
         Packet packet;
+        int client = -1; // the one connection it goes to; -1: every channel of node
     };
 
     void Loop();
@@ -117,6 +124,8 @@ private:
     void HandleReport(Client& client, const uint8_t* data, size_t size, bool control,
                       std::unique_lock<std::mutex>& lock);
     void FanOutLocked(uint64_t node, const Packet& packet);
+    // The status of a control-path report, as the handler asked for it.
+    void AnswerControlLocked(Client& client, uint64_t node, int status);
     // Tells every watching connection that the node set changed.
     void NotifyWatchersLocked();
     void ReleaseDueLocked();
@@ -137,6 +146,7 @@ private:
     // While a handler runs on the server thread: its node and the input
     // reports it sent, which go out after the control status answer.
     uint64_t m_handlerNode = 0;
+    unsigned m_controlDelayMs = 0; // DelayControlAnswer of the running handler
     std::vector<Packet> m_handlerInputs;
     bool m_collecting = false;
 

@@ -99,7 +99,7 @@ int RunApply(const CliContext& context) {
     if (!context.args.empty())
         return UsageError("apply takes no arguments");
     DeviceSession session;
-    int status = session.Open(context);
+    int status = session.Open(context, {"mouse", "pad", "headset"});
     if (status != kExitOk)
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
@@ -133,7 +133,7 @@ int RunApply(const CliContext& context) {
 
 bool Handles(const std::string& name) {
     return name == "dpi" || name == "rate" || name == "light" || name == "apply" ||
-           name == "keys" || name == "key";
+           name == "keys" || name == "key" || name == "leds";
 }
 
 int Run(const std::string& name, const CliContext& context) {
@@ -147,6 +147,8 @@ int Run(const std::string& name, const CliContext& context) {
         return RunKeys(context);
     if (name == "key")
         return RunKey(context);
+    if (name == "leds")
+        return RunLeds(context);
     return RunApply(context);
 }
 
@@ -161,7 +163,7 @@ const CommandGroup kDeviceCommands = {
     "  dpi select STAGE               make a stage the active one\n"
     "  dpi colour STAGE RRGGBB        a stage's colour\n"
     "  rate [STAGE]                   show or set the report-rate stage (0-4)\n"
-    "  light                          the lighting state\n"
+    "  light                          the lighting state (--device mouse|pad|headset)\n"
     "  light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1]\n"
     "        [multicolour 0|1]        change the lighting, in the order given\n"
     "  apply                          write the selected profile to the device\n"
@@ -176,6 +178,8 @@ const CommandGroup kDeviceCommands = {
     "                                 macro N [MODE 0-3 | repeat COUNT], shortcut NAME|N\n"
     "                                 off, raw KIND P1 P2\n"
     "  key reset KEY|all              a key, or every key, back to its default\n"
+    "  leds                           (--device headset) send one frame of the lighting to\n"
+    "                                 the LEDs and show its twelve reports\n"
     "  (--screen WxH: the screen size the settings carry; default: the primary\n"
     "   screen, 0x0 without a display)\n"};
 

@@ -17,6 +17,9 @@ int RunDpi(const CliContext& context);
 int RunRate(const CliContext& context);
 // light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1] [multicolour 0|1]
 int RunLight(const CliContext& context);
+// leds (--device headset): one frame of the lighting sent to the headset's
+// LEDs, and the twelve reports that carried it.
+int RunLeds(const CliContext& context);
 
 // keys (the keyboard's or the mouse's: each key's name and function)
 int RunKeys(const CliContext& context);

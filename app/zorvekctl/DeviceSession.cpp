@@ -3,11 +3,14 @@
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
 #include "common/Printable.h"
+#include "devices/headset/CVanterHS6533Device.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
+#include "devices/pad/CVanterMousePadDevice.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
+#include "link/LinkResult.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/CProfileList.h"
 
@@ -32,6 +35,8 @@ struct SessionClass {
 constexpr SessionClass kClasses[] = {
     {"mouse", link::kKindMouse, link::kKindMouseReceiver},
     {"keyboard", link::kKindKeyboard, link::kKindKeyboardReceiver},
+    {"pad", link::kKindMousePad, link::kKindMousePad},
+    {"headset", link::kKindHeadset, link::kKindHeadset},
 };
 
 // "the mouse", "the mouse or the keyboard".
@@ -109,6 +114,7 @@ void DeviceSession::Close() {
     }
     m_device.reset();
     m_mouse = nullptr;
+    m_headset = nullptr;
 }
 
 // The present command interface of the device: the cable first, else the
@@ -172,6 +178,12 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
     DeviceSetup setup = CatalogSetup(pageRow, keyEntry);
     if (m_name == "keyboard") {
         m_device = std::make_unique<CVanterKeyboardDevice>();
+    } else if (keyEntry.kind == link::kKindMousePad) {
+        m_device = std::make_unique<CVanterMousePadDevice>();
+    } else if (keyEntry.kind == link::kKindHeadset) {
+        auto headset = std::make_unique<CVanterHS6533Device>();
+        m_headset = headset.get();
+        m_device = std::move(headset);
     } else {
         auto mouse = std::make_unique<CVanterMouseDevice>();
         m_mouse = mouse.get();
@@ -222,6 +234,8 @@ int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
 
 // What the device does on connecting, without starting its lighting thread.
 int DeviceSession::Read() {
+    if (!m_mouse)
+        return ReadLightBlock();
     const char* via = m_receiver ? " through its receiver" : "";
     // The device object's reads keep no result code: say what was asked.
     if (!m_device->ReadDeviceKeys()) {
@@ -240,6 +254,27 @@ int DeviceSession::Read() {
     m_device->RefreshPage();
     // Saves of what the device reported are not the command's change: a
     // command tells only the saves its own change was refused.
+    m_device->Core().TakeSaveRefusal();
+    return kExitOk;
+}
+
+// The pad and the headset: the profile, then the settings block the device
+// holds (the bytes the lighting does not set go back as they were read).
+int DeviceSession::ReadLightBlock() {
+    auto* pad = dynamic_cast<CVanterMousePadDevice*>(m_device.get());
+    LightBlockCore& block = pad ? pad->Block() : m_headset->Block();
+    if (pad && pad->ReadInfo() != link::kResultOk) {
+        std::fprintf(stderr, "zorvekctl: the %s's information block could not be read\n",
+                     m_name.c_str());
+        return kExitFailed;
+    }
+    if (int result = block.ReadSettings(); result != 1) {
+        std::fprintf(stderr, "zorvekctl: the %s's settings could not be read (%s)\n",
+                     m_name.c_str(), link::ResultMeaning(result));
+        return kExitFailed;
+    }
+    m_device->LoadProfile();
+    m_device->RefreshPage();
     m_device->Core().TakeSaveRefusal();
     return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace zorvek {
+class CVanterHS6533Device;
 class CVanterMouseDevice;
 class CVanterUSBDevice;
 } // namespace zorvek
@@ -19,8 +20,8 @@ namespace zorvek::cli {
 // selected profile of its data folder (a list with one default profile is
 // created when there is none), its command channel, the screen size of
 // --screen (when not given, the primary screen's; 0 x 0 without a display), and the device read
-// back (information block, key table, profile, on-device settings). No lighting thread and no event
-// thread run.
+// back (information block, key table, profile, on-device settings; the pad and the headset
+// their settings block). No lighting thread and no event thread run.
 //
 // Every exchange of the device object asks a receiver first whether the
 // wireless device answers; the session adds nothing of its own on the wire
@@ -45,6 +46,8 @@ public:
     CVanterUSBDevice& Device() { return *m_device; }
     // The mouse, or null for another device class.
     CVanterMouseDevice* Mouse() { return m_mouse; }
+    // The headset, or null for another device class.
+    CVanterHS6533Device* Headset() { return m_headset; }
     bool ThroughReceiver() const { return m_receiver; }
     // What the user calls the device in messages ("mouse").
     const std::string& Name() const { return m_name; }
@@ -55,9 +58,11 @@ private:
     void Build(const CliContext& context, int commandRow);
     int OpenChannel(int commandRow, const std::string& path);
     int Read();
+    int ReadLightBlock();
 
     std::unique_ptr<CVanterUSBDevice> m_device;
     CVanterMouseDevice* m_mouse = nullptr;
+    CVanterHS6533Device* m_headset = nullptr;
     std::string m_name;
     bool m_receiver = false;
 };

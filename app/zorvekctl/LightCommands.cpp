@@ -3,7 +3,9 @@
 // control does it (stored, then written to the device).
 #include "app/zorvekctl/DeviceCommands.h"
 #include "app/zorvekctl/DeviceSession.h"
+#include "common/HexText.h"
 #include "devices/CVanterUSBDevice.h"
+#include "devices/headset/CVanterHS6533Device.h"
 #include "lighting/LightHandlers.h"
 #include "link/LinkResult.h"
 
@@ -131,7 +133,7 @@ int RunLight(const CliContext& context) {
     if (status != kExitOk)
         return status;
     DeviceSession session;
-    status = session.Open(context);
+    status = session.Open(context, {"mouse", "pad", "headset"});
     if (status != kExitOk)
         return status;
     CVanterUSBDevice& device = session.Device();
@@ -151,6 +153,40 @@ int RunLight(const CliContext& context) {
             return unsaved;
     }
     PrintLight(context, device);
+    return kExitOk;
+}
+
+int RunLeds(const CliContext& context) {
+    if (!context.args.empty())
+        return UsageError("leds takes no arguments");
+    if (context.device != "headset")
+        return UsageError("leds needs --device headset (the only device whose LEDs the host "
+                          "drives)");
+    DeviceSession session;
+    int status = session.Open(context, {"headset"});
+    if (status != kExitOk)
+        return status;
+    CVanterHS6533Device& headset = *session.Headset();
+    int written = headset.SendLightFrame();
+    headset::LedFrame frame{};
+    headset.Leds().LastFrame(frame);
+    int failed = static_cast<int>(frame.size()) - written;
+    if (context.json) {
+        Json::Value out(Json::objectValue);
+        Json::Value reports(Json::arrayValue);
+        for (const headset::LedReport& report : frame)
+            reports.append(hex::Encode({report.begin(), report.end()}));
+        out["reports"] = reports;
+        out["failed"] = failed;
+        PrintJson(out);
+    } else {
+        std::printf("LED frame sent to the headset (%d of %zu reports taken):\n", written,
+                    frame.size());
+        for (const headset::LedReport& report : frame)
+            std::printf("%s\n", hex::Encode({report.begin(), report.end()}).c_str());
+    }
+    if (failed > 0)
+        return DeviceFailure(std::to_string(failed) + " of the LED reports were not taken");
     return kExitOk;
 }
 

@@ -300,6 +300,20 @@ int WirelessCommand(const CliContext& context, Device& device) {
     return kExitOk;
 }
 
+// What byte 1 of the power report says.
+const char* ChargingText(uint8_t state) {
+    switch (state) {
+    case 0:
+        return "on battery";
+    case 1:
+        return "charging";
+    case 2:
+        return "charged";
+    default:
+        return "unknown";
+    }
+}
+
 int PowerCommand(const CliContext& context, Device& device) {
     if (!device.link.QueryWireless())
         return ResultFailure(context, kResultWirelessAbsent, "reading the power state");
@@ -307,6 +321,15 @@ int PowerCommand(const CliContext& context, Device& device) {
     int result = device.link.ReadPower(power, sizeof power, 0);
     if (result != kResultOk)
         return ResultFailure(context, result, "reading the power state");
+    Json::Value words(Json::objectValue);
+    words["battery"] = power[0];
+    words["charging"] = ChargingText(power[1]);
+    if (context.json) {
+        PrintBytes(context, "power", power, sizeof power, words);
+        return kExitOk;
+    }
+    std::printf("battery      %d%%\ncharging     %s (%d)\n", power[0], ChargingText(power[1]),
+                power[1]);
     PrintBytes(context, "power", power, sizeof power);
     return kExitOk;
 }
@@ -328,6 +351,11 @@ int ParseArguments(const std::string& name, const CliContext& context, unsigned 
         return UsageError(name + (expected ? " needs two arguments" : " takes no arguments"));
     if (context.device.empty())
         return UsageError(name + " needs --device mouse|keyboard|pad|headset");
+    if (name == "power" && context.device == "pad") {
+        std::fprintf(stderr, "zorvekctl: the mouse pad has no battery and reports no power "
+                             "state\n");
+        return kExitFailed;
+    }
     if (expected == 0)
         return kExitOk;
     if (!ParseNumber(args[0], 0xFFFF, offset))
@@ -375,6 +403,7 @@ const CommandGroup kLinkCommands = {
     "  write-params OFFSET HEXBYTES   write settings bytes (one configuration exchange)\n"
     "  read-keymap                    information block, then the key table\n"
     "  query-wireless                 whether the wireless device answers its receiver\n"
-    "  power                          power state (6 bytes)\n"};
+    "  power                          battery level and charging state (and the 6 bytes);\n"
+    "                                 not for the pad, which has none\n"};
 
 } // namespace zorvek::cli

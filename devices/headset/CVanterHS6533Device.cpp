@@ -2,6 +2,13 @@
 
 namespace zorvek {
 
+namespace {
+
+constexpr const char* kMagicPanel = "MagicControlItem";
+constexpr const char* kVoicePanel = "Voice6533ControlItem";
+
+} // namespace
+
 CVanterHS6533Device::CVanterHS6533Device() {
     DeviceCore::Traits traits;
     traits.reReadOn402 = false;
@@ -10,8 +17,106 @@ CVanterHS6533Device::CVanterHS6533Device() {
     SetKind(link::kKindHeadset, kXmlTag, traits);
 }
 
+// The threads call the headset's operations: they end before its members go.
+CVanterHS6533Device::~CVanterHS6533Device() {
+    m_leds.Stop();
+    StopThreads();
+}
+
+// ------------------------------------------------------------------ page
+
+void CVanterHS6533Device::BindLayout() {
+    CVanterUSBDevice::BindLayout();
+    InitAudio();
+}
+
+void CVanterHS6533Device::InitPage() {
+    CVanterUSBDevice::InitPage();
+    if (Setup().pageLayout.empty())
+        return;
+    m_magicPanel = FindPageControl(kMagicPanel);
+    m_voicePanel = FindPageControl(kVoicePanel);
+}
+
+void CVanterHS6533Device::RefreshPage() {
+    ShowLighting();
+}
+
+// ------------------------------------------------------------- connecting
+
+// The settings block is read before the profile's lighting goes into it:
+// the bytes the lighting does not set go back to the headset as it keeps
+// them.
 void CVanterHS6533Device::OnConnect() {
+    ReadSettings();
+    LoadProfile();
+    ReadAudioState();
+    RefreshPage();
     StartLightingThread();
+    m_leds.Start();
+}
+
+void CVanterHS6533Device::SyncFromDevice() {
+    m_block.SyncFromDevice(*this);
+}
+
+void CVanterHS6533Device::QueryPower() {
+    ReportPower();
+}
+
+// ---------------------------------------------------------------- profile
+
+int CVanterHS6533Device::LoadProfile() {
+    return m_block.LoadProfile();
+}
+
+int CVanterHS6533Device::ApplyLightInfo() {
+    return m_block.ApplyLightInfo();
+}
+
+void CVanterHS6533Device::ReloadProfile() {
+    m_block.ReloadProfile();
+    RefreshPage();
+}
+
+int CVanterHS6533Device::WriteParams(int profile, int first) {
+    (void)first;
+    return m_block.WriteParams(profile);
+}
+
+// ------------------------------------------------------------- lighting
+
+// The synchronised lighting paints the LEDs through here: the LED output
+// looks at them.
+void CVanterHS6533Device::SetLedColour(int index, uint32_t rgba) {
+    CVanterUSBDevice::SetLedColour(index, rgba);
+    m_leds.Notify();
+}
+
+void CVanterHS6533Device::StepMode(int mode) {
+    LightBlockCore::StepMode(*this, mode);
+    m_leds.Notify();
+}
+
+int CVanterHS6533Device::SendLightFrame() {
+    StepMode(GetLightRecord().selectItem);
+    return m_leds.SendIfDue();
+}
+
+void CVanterHS6533Device::TriggerReactive() {
+    m_block.TriggerReactive();
+}
+
+void CVanterHS6533Device::StepWave() {
+    m_block.StepWave();
+}
+
+void CVanterHS6533Device::StepRipple() {
+    m_block.StepRipple();
+}
+
+void CVanterHS6533Device::StepReactive() {
+    m_block.StepReactive();
 }
 
 } // namespace zorvek

@@ -747,5 +747,60 @@ TEST(ZorvekctlMouseReceiver, AMouseThatDoesNotAnswerItsReceiverFails) {
     }
 }
 
+// The pad and the headset: their lighting written into their settings block,
+// the headset's power in words, its LEDs, and the pad's missing power state.
+TEST(ZorvekctlPadHeadset, LightPowerAndLeds) {
+    sim::Simulator sim;
+    ASSERT_TRUE(sim.Plug(SimAttachment::Pad));
+    ASSERT_TRUE(sim.Plug(SimAttachment::Headset));
+    ASSERT_TRUE(sim.Start());
+    fs::path dir = fs::temp_directory_path() / ("zorvekctl-padset-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto ctl = [&](const std::string& device, std::vector<std::string> words) {
+        std::vector<std::string> args = {ZORVEKCTL_PROGRAM, "--data-dir", (dir / "data").string(),
+                                         "--device", device};
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<std::string> env = {"ZORVEK_HID_BUS=" + sim.Address(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        return Spawn(args, env, dir);
+    };
+    struct Case {
+        const char* device;
+        std::vector<std::string> words;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"pad", {"light", "mode", "2", "colour", "102030"}, 0, "colour       102030"},
+        {"headset", {"light", "mode", "3", "speed", "1"}, 0, "speed        1"},
+        {"headset", {"power"}, 0, "battery      70%"},
+        {"headset", {"power"}, 0, "charging     on battery (0)"},
+        {"pad", {"power"}, 1, "the mouse pad has no battery"},
+        {"headset", {"leds"}, 0, "12 of 12 reports taken"},
+        {"pad", {"leds"}, 2, "leds needs --device headset"},
+        {"pad", {"apply"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        CtlRun run = ctl(c.device, c.words);
+        std::string label = std::string(c.device) + " " + c.words[0];
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.err;
+        EXPECT_NE((run.err + run.out).find(c.said), std::string::npos) << label << "\n"
+                                                                       << run.out << run.err;
+    }
+    // What light wrote: mode 2 and the colour at offset 0 of the pad, mode 3
+    // and 4 - speed 1 of the headset (their modes' codes are their indexes).
+    Bytes pad = sim.Firmware(SimDevice::Pad).Read(FirmwareMemory::Region::Settings);
+    EXPECT_EQ(Bytes(pad.begin() + 1, pad.begin() + 2), Bytes{2});
+    EXPECT_EQ(Bytes(pad.begin() + 6, pad.begin() + 9), (Bytes{0x10, 0x20, 0x30}));
+    Bytes headset = sim.Firmware(SimDevice::Headset).Read(FirmwareMemory::Region::Settings);
+    EXPECT_EQ(headset[1], 3);
+    EXPECT_EQ(headset[3], 3);
+    int ledReports = 0;
+    for (const auto& e : sim.Log().Entries("headset"))
+        ledReports += e.direction == FrameLog::Direction::ToDevice && e.bytes.size() == 17;
+    EXPECT_EQ(ledReports, 12);
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace zorvek

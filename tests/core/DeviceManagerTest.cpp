@@ -1,7 +1,10 @@
 // The device manager driven by the emulator: plugging, unplugging, switching
 // between cable and receiver, and the strip's rules.
 #include "MainWndFixture.h"
+#include "core/CProfileCommands.h"
+#include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
+#include "link/DeviceCatalog.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMpDevicePowerUI.h"
 #include "ui/CTabLayoutUI.h"
@@ -171,6 +174,30 @@ TEST_F(DeviceManagerTest, TheStripNamesDevicesAlikeAndShowsOnlyAReportedBattery)
     EXPECT_TRUE(RunUntil([&] { return batteryShown(DeviceClass::Mouse); }));
     for (DeviceClass c : {DeviceClass::Keyboard, DeviceClass::MousePad, DeviceClass::Headset})
         EXPECT_FALSE(batteryShown(c)) << CDeviceManager::ClassName(c);
+}
+
+// The user switches the pad's on-device profile on the pad: its re-read
+// request makes the pad read its settings back, and the window selects that
+// profile (0xD00 from the pad).
+TEST_F(DeviceManagerTest, AProfileSwitchedOnThePadIsSelectedInTheWindow) {
+    Plug(SimAttachment::Pad);
+    ASSERT_TRUE(RunUntil([&] {
+        CVanterUSBDevice* pad = Device(DeviceClass::MousePad);
+        return pad && pad->IsEventChannelOpen(link::kKindMousePad);
+    }));
+    CVanterUSBDevice* pad = Device(DeviceClass::MousePad);
+    CDeviceProfileUI* panel = CProfileCommands::PanelOf(*pad);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->AddProfile(), profiles::ListResult::kDone);
+    ASSERT_EQ(panel->SelectProfile(0, false), profiles::ListResult::kDone);
+    ASSERT_GE(panel->GetProfileCount(), 2);
+
+    ASSERT_TRUE(m_sim.Emulator(SimAttachment::Pad).SelectProfile(1, -1));
+    EXPECT_TRUE(RunUntil([&] { return panel->GetSelectedIndex() == 1; }));
+    EXPECT_EQ(pad->GetProfileId(), panel->GetCurrentProfileId());
+    // A profile the list does not have leaves the selection alone.
+    m_wnd->HandleMessage(CVanterUSBDevice::kProfileMessage, 7, reinterpret_cast<intptr_t>(pad));
+    EXPECT_EQ(panel->GetSelectedIndex(), 1);
 }
 
 TEST_F(DeviceManagerTest, ClosingTheWindowStopsTheScanAndDestroysTheDevices) {
