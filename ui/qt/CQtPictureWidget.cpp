@@ -417,7 +417,8 @@ void CQtPictureWidget::paintEvent(QPaintEvent* e) {
             painter.setClipRect(r);
             m_backdrop.Paint(painter, r);
             for (const auto& [part, rc] : m_parts)
-                if (rc.intersects(r))
+                if (rc.left() <= r.right() && r.left() <= rc.right() && rc.top() <= r.bottom() &&
+                    r.top() <= rc.bottom())
                     part->DoPaint(ctx);
         }
         m_shown.EndPaint();
