@@ -129,10 +129,16 @@ CControlUI* CQtPictureWidget::PartAt(QPoint pos) const {
     return FindPart(*m_control, {o.x + pos.x(), o.y + pos.y()});
 }
 
+// The parts changed since the last paint are repainted as one rectangle
+// around them: a frame of a colour effect changes most lights, and one
+// rectangle costs one copy of the backdrop, draws under a plain clip and
+// reaches the screen as one piece, where many small ones cost each of these
+// steps once apiece.
 void CQtPictureWidget::PartChanged(const CControlUI& part, const DuiRect& was) {
     if (!(was == part.GetPos()))
-        update(ToWidget(was));
-    update(PartRect(part));
+        m_changed |= ToWidget(was);
+    m_changed |= PartRect(part);
+    update(m_changed);
 }
 
 // The focused button gets the focus events while the picture has the
@@ -407,14 +413,17 @@ void CQtPictureWidget::paintEvent(QPaintEvent* e) {
     if (!m_backdrop.Matches(*this, dpi))
         ComposeBackdrop(dpi);
     CollectParts();
+    m_changed = QRect();
     const QRegion& region = e->region();
     const DuiPoint o = Origin();
     {
         QPainter painter(this);
         CQtRenderContext ctx(painter, QPoint(o.x, o.y), dpi, &m_shown);
         m_shown.BeginPaint(region.rectCount() == 1 && region.boundingRect().contains(rect()));
+        const bool plain = region.rectCount() == 1; // Qt's clip is that rectangle
         for (const QRect& r : region) {
-            painter.setClipRect(r);
+            if (!plain)
+                painter.setClipRect(r);
             m_backdrop.Paint(painter, r);
             for (const auto& [part, rc] : m_parts)
                 if (rc.left() <= r.right() && r.left() <= rc.right() && rc.top() <= r.bottom() &&

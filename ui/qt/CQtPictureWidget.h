@@ -89,6 +89,7 @@ private:
     CQtBackdrop m_backdrop;
     CQtShownImages m_backdropShown;                     // what the backdrop was composed from
     std::vector<std::pair<CControlUI*, QRect>> m_parts; // kept between paints
+    QRect m_changed; // around the parts changed since the last paint
     std::map<const CControlUI*, QAccessible::Id> m_accessible;
 };
 
