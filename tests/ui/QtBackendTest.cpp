@@ -677,6 +677,28 @@ TEST_F(QtBackend, DevicePictureRepaintsOverWhatLiesBeneathIt) {
     }
 }
 
+// A window's background drawn at one scale is let go once the window shows
+// at another: its widget repaints whole, though Qt leaves the opaque device
+// picture out of that paint (the background was held for good).
+TEST_F(QtBackend, BackgroundOfAnEarlierScaleIsLetGo) {
+    auto* gallery = OpenPicture();
+    ASSERT_NE(gallery, nullptr);
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    CControlUI* root = pm.GetRoot();
+    ASSERT_NE(root, nullptr);
+    const CQtImageCache::Image* background = CQtImageCache::Find(root->GetBkImage());
+    ASSERT_NE(background, nullptr);
+    const DuiRect& rc = root->GetPos();
+    std::weak_ptr<const CQtPicture> earlier =
+        CQtImageCache::Picture(*background, QSize(rc.Width(), rc.Height()), 1.0, 96);
+    ASSERT_FALSE(earlier.expired()) << "the background is not shown";
+    pm.SetDPI(144);
+    Settle();
+    EXPECT_TRUE(earlier.expired());
+    gallery->Close(0);
+    Settle();
+}
+
 // The device picture is one widget; its buttons stay controls of their own:
 // clicked, double-clicked and hovered by real input, with their tooltips,
 // shown to assistive technology by name, and repainted alone when their
