@@ -13,6 +13,7 @@
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtControlPeer.h"
 #include "ui/qt/CQtImageCache.h"
+#include "ui/qt/CQtPictureWidget.h"
 #include "ui/qt/CQtRenderContext.h"
 #include "ui/qt/CQtWindowPeer.h"
 
@@ -27,6 +28,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSlider>
 #include <QTest>
@@ -610,6 +612,91 @@ TEST_F(QtBackend, PicturesOnScreenAreDecodedOnceWhileTheLightsAnimate) {
         gallery->Close(0);
         Settle();
     }
+}
+
+// The picture keeps what lies beneath its buttons: a changed light repaints
+// the picture alone (the widgets under it are left unpainted), and a change
+// of the widgets beneath, or of the picture's own background, shows in its
+// next paint. Checked on the pixels on screen, at 100 % and 150 %.
+TEST_F(QtBackend, DevicePictureRepaintsOverWhatLiesBeneathIt) {
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        auto* gallery = OpenPicture();
+        ASSERT_NE(gallery, nullptr);
+        CPaintManagerUI& pm = gallery->GetPaintManager();
+        pm.SetDPI(dpi);
+        Settle();
+        // A point of the picture that no button covers, on screen.
+        const QPoint bare(picture->width() - 4, picture->height() - 4);
+        auto* pictureWidget = dynamic_cast<CQtPictureWidget*>(picture);
+        ASSERT_NE(pictureWidget, nullptr);
+        ASSERT_EQ(pictureWidget->PartAt(bare), nullptr);
+        auto shown = [this, bare] {
+            QPoint at = picture->mapTo(picture->window(), bare);
+            QImage screen = picture->screen()
+                                ->grabWindow(picture->window()->winId(), at.x(), at.y(), 1, 1)
+                                .toImage();
+            return screen.pixel(0, 0) & 0xFFFFFFu;
+        };
+        CControlUI* holder = panel->GetParent();
+        ASSERT_NE(holder, nullptr);
+        panel->SetBkColor(0);
+        holder->SetBkImage("");
+        holder->SetBkColor(0xFF112233);
+        Settle();
+        EXPECT_EQ(shown(), 0x112233u);
+
+        std::vector<std::unique_ptr<PaintProbe>> beneath;
+        for (QWidget* w = picture->parentWidget(); w; w = w->parentWidget()) {
+            beneath.push_back(std::make_unique<PaintProbe>());
+            w->installEventFilter(beneath.back().get());
+        }
+        PaintProbe probe;
+        picture->installEventFilter(&probe);
+        for (int i = 0; i < 7; ++i) {
+            auto* led = Key(pm, "light_" + std::to_string(i));
+            if (led->SetLightPaint(zorvek::CDeviceKeyButtonUI::MakeLightWord(200, 10, 30), 255,
+                                   true))
+                led->Invalidate();
+        }
+        Settle();
+        EXPECT_GE(probe.paints, 1);
+        for (const auto& under : beneath)
+            EXPECT_EQ(under->paints, 0);
+        picture->removeEventFilter(&probe);
+        beneath.clear();
+
+        holder->SetBkColor(0xFF445566);
+        Settle();
+        EXPECT_EQ(shown(), 0x445566u);
+        panel->SetBkColor(0xFF778899);
+        Settle();
+        EXPECT_EQ(shown(), 0x778899u);
+        gallery->Close(0);
+        Settle();
+    }
+}
+
+// A window's background drawn at one scale is let go once the window shows
+// at another: its widget repaints whole, though Qt leaves the opaque device
+// picture out of that paint (the background was held for good).
+TEST_F(QtBackend, BackgroundOfAnEarlierScaleIsLetGo) {
+    auto* gallery = OpenPicture();
+    ASSERT_NE(gallery, nullptr);
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    CControlUI* root = pm.GetRoot();
+    ASSERT_NE(root, nullptr);
+    const CQtImageCache::Image* background = CQtImageCache::Find(root->GetBkImage());
+    ASSERT_NE(background, nullptr);
+    const DuiRect& rc = root->GetPos();
+    std::weak_ptr<const CQtPicture> earlier =
+        CQtImageCache::Picture(*background, QSize(rc.Width(), rc.Height()), 1.0, 96);
+    ASSERT_FALSE(earlier.expired()) << "the background is not shown";
+    pm.SetDPI(144);
+    Settle();
+    EXPECT_TRUE(earlier.expired());
+    gallery->Close(0);
+    Settle();
 }
 
 // The device picture is one widget; its buttons stay controls of their own:

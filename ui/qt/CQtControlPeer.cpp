@@ -3,6 +3,7 @@
 #include "ui/CContainerUI.h"
 #include "ui/CListUI.h"
 #include "ui/CPaintManagerUI.h"
+#include "ui/qt/CQtPictureWidget.h"
 #include "ui/qt/IQtControlWidget.h"
 #include "ui/qt/QtInput.h"
 #include "ui/qt/QtPaint.h"
@@ -105,6 +106,10 @@ void CQtControlPeer::Update(uint32_t changes) {
     if (m_scroll)
         if (auto* link = dynamic_cast<IQtControlWidget*>(m_scroll->widget()))
             link->Refresh(changes);
+    // A device picture over (or under) this widget keeps what lies beneath
+    // its buttons; a change but of the focus may have changed that.
+    if (changes & ~uint32_t{kPeerFocus})
+        CQtPictureWidget::SomethingChanged(*m_widget);
 }
 
 } // namespace DuiLib

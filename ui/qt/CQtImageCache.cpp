@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QtWidgets/qdrawutil.h>
 #include <algorithm>
+#include <array>
 #include <malloc.h>
 #include <map>
 #include <tuple>
@@ -61,6 +62,9 @@ struct Cache {
     // sizes), so that a tinted picture is exactly the picture's size and
     // tinting allocates nothing once each size was seen.
     std::map<std::pair<int, int>, QImage> scratch;
+    // The premultiplied pixels of the last tint colour by alpha.
+    std::array<QRgb, 256> tint{};
+    QRgb tintColour = 0; // none yet: tint colours are opaque
 };
 
 Cache& C() {
@@ -258,34 +262,37 @@ const QImage& CQtImageCache::Tinted(const CQtPicture& picture, uint32_t argb) {
     const QImage& source = picture.image;
     const int width = source.width();
     const int height = source.height();
-    QImage& scratch = C().scratch[{width, height}];
+    Cache& c = C();
+    QImage& scratch = c.scratch[{width, height}];
     if (scratch.isNull())
         scratch = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(source.devicePixelRatio());
-    const uint32_t red = (argb >> 16) & 0xFF;
-    const uint32_t green = (argb >> 8) & 0xFF;
-    const uint32_t blue = argb & 0xFF;
-    auto* out = reinterpret_cast<QRgb*>(scratch.bits());
-    const qsizetype outStride = scratch.bytesPerLine() / 4;
+    const QRgb colour = argb | 0xFF000000u;
     if (source.depth() != 32) { // kept without alpha: the colour everywhere
-        const QRgb solid =
-            qRgba(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue), 255);
-        for (int y = 0; y < height; ++y)
-            std::fill_n(out + y * outStride, width, solid);
+        scratch.fill(colour);
         return scratch;
     }
-    const auto* in = reinterpret_cast<const QRgb*>(source.constBits());
-    const qsizetype inStride = source.bytesPerLine() / 4;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = in + y * inStride;
-        QRgb* to = out + y * outStride;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t a = qAlpha(row[x]);
-            to[x] = qRgba(static_cast<int>((red * a + 127) / 255),
-                          static_cast<int>((green * a + 127) / 255),
-                          static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
-        }
+    // The tinted pixel depends on the picture's alpha alone: one table of
+    // the 256 premultiplied pixels of the colour, made again only when the
+    // colour changes (lights of one colour follow one another in a frame).
+    if (colour != c.tintColour) {
+        const uint32_t red = qRed(colour);
+        const uint32_t green = qGreen(colour);
+        const uint32_t blue = qBlue(colour);
+        for (uint32_t a = 0; a < 256; ++a)
+            c.tint[a] = qRgba(static_cast<int>((red * a + 127) / 255),
+                              static_cast<int>((green * a + 127) / 255),
+                              static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
+        c.tintColour = colour;
     }
+    const QRgb* table = c.tint.data();
+    const auto* in = reinterpret_cast<const QRgb*>(source.constBits());
+    auto* out = reinterpret_cast<QRgb*>(scratch.bits());
+    const qsizetype inStride = source.bytesPerLine() / 4;
+    const qsizetype outStride = scratch.bytesPerLine() / 4;
+    for (int y = 0; y < height; ++y, in += inStride, out += outStride)
+        for (int x = 0; x < width; ++x)
+            out[x] = table[in[x] >> 24];
     return scratch;
 }
 

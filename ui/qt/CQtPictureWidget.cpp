@@ -2,8 +2,10 @@
 
 #include "ui/CButtonUI.h"
 #include "ui/CContainerUI.h"
+#include "ui/qt/CQtImageCache.h"
 #include "ui/qt/CQtPartAccessible.h"
 #include "ui/qt/CQtPictureAccessible.h"
+#include "ui/qt/CQtRenderContext.h"
 #include "ui/qt/QtInput.h"
 #include "ui/qt/QtPaint.h"
 
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 #include <algorithm>
@@ -40,18 +43,46 @@ CControlUI* FindPart(CControlUI& control, DuiPoint pt) {
     return nullptr;
 }
 
+// The live pictures, for SomethingChanged.
+std::vector<CQtPictureWidget*>& Pictures() {
+    static std::vector<CQtPictureWidget*> pictures;
+    return pictures;
+}
+
+QRect InWindow(const QWidget& widget) {
+    return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
 } // namespace
 
 CQtPictureWidget::CQtPictureWidget(CControlUI* control, QWidget* parent)
     : QWidget(parent), m_control(control) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    // Every paint covers its region with the backdrop: Qt need not paint
+    // the widgets beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
     CQtPictureAccessible::Install();
+    Pictures().push_back(this);
 }
 
 CQtPictureWidget::~CQtPictureWidget() {
     Detach();
+    auto& pictures = Pictures();
+    pictures.erase(std::remove(pictures.begin(), pictures.end(), this), pictures.end());
+}
+
+void CQtPictureWidget::SomethingChanged(const QWidget& changed) {
+    for (CQtPictureWidget* picture : Pictures()) {
+        if (picture == &changed || !picture->m_backdrop.IsValid() || !picture->isVisible() ||
+            picture->window() != changed.window() || !changed.isVisible())
+            continue;
+        if (InWindow(changed).intersects(InWindow(*picture))) {
+            picture->m_backdrop.Invalidate();
+            picture->update();
+        }
+    }
 }
 
 void CQtPictureWidget::Detach() {
@@ -62,7 +93,10 @@ void CQtPictureWidget::Detach() {
     m_accessible.clear();
 }
 
+// The picture's own look may have changed (its background is part of the
+// backdrop).
 void CQtPictureWidget::Refresh(uint32_t) {
+    m_backdrop.Invalidate();
     update();
 }
 
@@ -95,10 +129,16 @@ CControlUI* CQtPictureWidget::PartAt(QPoint pos) const {
     return FindPart(*m_control, {o.x + pos.x(), o.y + pos.y()});
 }
 
+// The parts changed since the last paint are repainted as one rectangle
+// around them: a frame of a colour effect changes most lights, and one
+// rectangle costs one copy of the backdrop, draws under a plain clip and
+// reaches the screen as one piece, where many small ones cost each of these
+// steps once apiece.
 void CQtPictureWidget::PartChanged(const CControlUI& part, const DuiRect& was) {
     if (!(was == part.GetPos()))
-        update(ToWidget(was));
-    update(PartRect(part));
+        m_changed |= ToWidget(was);
+    m_changed |= PartRect(part);
+    update(m_changed);
 }
 
 // The focused button gets the focus events while the picture has the
@@ -346,20 +386,64 @@ bool CQtPictureWidget::event(QEvent* e) {
     }
 }
 
+void CQtPictureWidget::ComposeBackdrop(int dpi) {
+    m_backdropShown.BeginPaint(true);
+    m_backdrop.Compose(*this, dpi, [this, dpi](QPainter& painter) {
+        const DuiPoint o = Origin();
+        CQtRenderContext ctx(painter, QPoint(o.x, o.y), dpi, &m_backdropShown);
+        m_control->DoPaint(ctx);
+    });
+    m_backdropShown.EndPaint();
+}
+
+void CQtPictureWidget::CollectParts() {
+    m_parts.clear();
+    ForEachShownPart(*m_control,
+                     [this](CControlUI& part) { m_parts.emplace_back(&part, PartRect(part)); });
+}
+
+// Each rectangle of the region alone (a clip of one rectangle lets Qt copy
+// pictures instead of blending them span by span): the backdrop under it,
+// then the parts that meet it in painting order.
 void CQtPictureWidget::paintEvent(QPaintEvent* e) {
     if (!m_control)
         return;
-    PaintControl(*m_control, *this, m_shown, e->region());
+    CQtImageCache::CheckSkinFolder();
+    const int dpi = DpiOf(*m_control);
+    if (!m_backdrop.Matches(*this, dpi))
+        ComposeBackdrop(dpi);
+    CollectParts();
+    m_changed = QRect();
+    const QRegion& region = e->region();
+    const DuiPoint o = Origin();
+    {
+        QPainter painter(this);
+        CQtRenderContext ctx(painter, QPoint(o.x, o.y), dpi, &m_shown);
+        m_shown.BeginPaint(region.rectCount() == 1 && region.boundingRect().contains(rect()));
+        const bool plain = region.rectCount() == 1; // Qt's clip is that rectangle
+        for (const QRect& r : region) {
+            if (!plain)
+                painter.setClipRect(r);
+            m_backdrop.Paint(painter, r);
+            for (const auto& [part, rc] : m_parts)
+                if (rc.left() <= r.right() && r.left() <= rc.right() && rc.top() <= r.bottom() &&
+                    r.top() <= rc.bottom())
+                    part->DoPaint(ctx);
+        }
+        m_shown.EndPaint();
+    }
     if (!ShowsFocus(*this) || !m_focus)
         return;
     // The button the keys act on.
     PaintFocusFrame(*this, PartRect(*m_focus));
 }
 
-// A hidden picture shows nothing: its pictures go, and the hovered button
-// is left.
+// A hidden picture shows nothing: its pictures and its backdrop go, and the
+// hovered button is left.
 void CQtPictureWidget::hideEvent(QHideEvent* e) {
     m_shown.Release();
+    m_backdrop.Release();
+    m_backdropShown.Release();
     SetHot(nullptr, {});
     QWidget::hideEvent(e);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ui/UiTypes.h"
+#include "ui/qt/CQtBackdrop.h"
 #include "ui/qt/CQtShownImages.h"
 #include "ui/qt/IQtControlWidget.h"
 
 #include <QAccessible>
+#include <QRect>
 #include <QWidget>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace DuiLib {
@@ -19,7 +22,10 @@ class CControlUI;
 // each part its own input (press, release, double click, hover with enter
 // and leave, context menu), cursor and tooltip, and shows it to assistive
 // technology as a named button. Presses outside every part, and drags that
-// start there, go to the picture itself.
+// start there, go to the picture itself. What lies beneath the parts (the
+// widgets under the picture and the picture's own background) is composed
+// once into a backdrop: the widget is opaque to Qt, and a changed part
+// repaints as a copy of the backdrop under it and the part over that.
 class CQtPictureWidget : public QWidget, public IQtControlWidget {
 public:
     CQtPictureWidget(CControlUI* control, QWidget* parent);
@@ -45,6 +51,11 @@ public:
     QAccessibleInterface* AccessibleOf(CControlUI* part);
     // Activates a part as a click would.
     void Press(CControlUI& part);
+    // Something shown in changed was repainted: each picture that changed
+    // lies under (or over) composes its backdrop again before its next paint.
+    static void SomethingChanged(const QWidget& changed);
+    // Whether the backdrop is composed (tests).
+    bool HasBackdrop() const { return m_backdrop.IsValid(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -65,6 +76,9 @@ private:
     CControlUI* StepPart(int step) const;
     void MoveFocus(int step);
     void UpdateCursor();
+    void ComposeBackdrop(int dpi);
+    // The shown parts with their rectangles here, in painting order.
+    void CollectParts();
 
     CControlUI* m_control;
     CControlUI* m_hot = nullptr;
@@ -72,6 +86,10 @@ private:
     bool m_pictureCaptured = false;   // a press started outside the parts
     CControlUI* m_focus = nullptr;
     CQtShownImages m_shown;
+    CQtBackdrop m_backdrop;
+    CQtShownImages m_backdropShown;                     // what the backdrop was composed from
+    std::vector<std::pair<CControlUI*, QRect>> m_parts; // kept between paints
+    QRect m_changed; // around the parts changed since the last paint
     std::map<const CControlUI*, QAccessible::Id> m_accessible;
 };
 

@@ -39,6 +39,42 @@ bool DrawsNothing(const CControlUI& control) {
                        [&cls](const char* plain) { return cls == plain; });
 }
 
+// Whether Qt takes widget for opaque: it says it paints all its pixels, or
+// Qt fills it with a solid colour first.
+bool IsOpaque(const QWidget& widget) {
+    if (widget.testAttribute(Qt::WA_OpaquePaintEvent) || widget.testAttribute(Qt::WA_PaintOnScreen))
+        return true;
+    if (!widget.autoFillBackground())
+        return false;
+    const QBrush& fill = widget.palette().brush(widget.backgroundRole());
+    return fill.style() == Qt::SolidPattern && fill.isOpaque();
+}
+
+// Takes from left what the opaque widgets inside widget cover (at offset
+// in the coordinates of left): Qt leaves them out of the widget's paint
+// region.
+void SubtractOpaqueChildren(const QWidget& widget, QPoint offset, QRegion& left) {
+    for (QObject* object : widget.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || !child->isVisible())
+            continue;
+        if (IsOpaque(*child))
+            left -= child->geometry().translated(offset);
+        else
+            SubtractOpaqueChildren(*child, offset + child->pos(), left);
+    }
+}
+
+// True when a paint of dirty covers all of widget that the widget itself
+// paints.
+bool PaintsWhole(const QWidget& widget, const QRegion& dirty) {
+    if (dirty.rectCount() == 1 && dirty.boundingRect().contains(widget.rect()))
+        return true;
+    QRegion left = QRegion(widget.rect()) - dirty;
+    SubtractOpaqueChildren(widget, QPoint(0, 0), left);
+    return left.isEmpty();
+}
+
 } // namespace
 
 int DpiOf(const CControlUI& control) {
@@ -64,9 +100,10 @@ void PaintControl(CControlUI& control, QWidget& widget, CQtShownImages& shown,
     CQtImageCache::CheckSkinFolder();
     QPainter painter(&widget);
     QPoint origin(control.GetPos().left, control.GetPos().top);
-    QRect bounds = dirty.boundingRect();
     CQtRenderContext ctx(painter, origin, DpiOf(control), &shown, &dirty);
-    shown.BeginPaint(dirty.rectCount() == 1 && bounds.contains(widget.rect()));
+    // A paint of the whole widget says which pictures it shows now: those it
+    // showed before its size or scale changed are let go.
+    shown.BeginPaint(PaintsWhole(widget, dirty));
     control.DoPaint(ctx);
     if (control.PaintsChildren())
         PaintParts(control, ctx, dirty, origin);
