@@ -5,9 +5,12 @@
 #include "profiles/CKeyboardProfiledata.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace zorvek::json;
 using namespace zorvek::profiles;
@@ -62,6 +65,46 @@ void BM_KeyboardProfileSave(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_KeyboardProfileSave)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A brightness slider dragged across its range on the full keyboard
+// profile: one step every 16 ms (a pointer moving at 60 Hz), each step stores
+// the lighting and saves the profile as the lighting panel does. One
+// iteration is a drag of kSteps steps ending with the profile on disk; the
+// processor time of the whole process (every thread) per step is the
+// counter "cpu_ms_per_step".
+void BM_KeyboardSliderDrag(benchmark::State& state) {
+    constexpr int kSteps = 30;
+    std::string folder = MakeFolder(state);
+    if (folder.empty())
+        return;
+    std::string path = MakeFullProfile(folder);
+    CKeyboardProfiledata data;
+    data.SetProfilePath(path);
+    data.LoadDeviceSection(path);
+    LightRecord light = data.GetLightInfo();
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ProcessCpuSeconds();
+        for (int step = 0; step < kSteps; ++step) {
+            light.light = static_cast<std::uint8_t>(step % 5);
+            data.SetLightInfo(light);
+            if (!data.Save())
+                state.SkipWithError("save failed");
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        cpu += ProcessCpuSeconds() - start;
+    }
+    state.counters["cpu_ms_per_step"] =
+        cpu * 1000.0 / static_cast<double>(state.iterations() * kSteps);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeyboardSliderDrag)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The same document without the flush to disk, to show what the parse and
 // the styled writer cost on their own.
