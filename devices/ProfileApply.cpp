@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "devices/CVanterUSBDevice.h"
 #include "profiles/CBasicProfiledata.h"
+#include "profiles/ProfileStore.h"
 
 #include <vector>
 
@@ -21,6 +22,8 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     device.BindProfileFiles();
     if (profiles::CBasicProfiledata* data = device.ProfileData();
         data && !data->GetProfilePath().empty()) {
+        // The profile's unwritten changes reach its file before it is read.
+        profiles::ProfileStore::Shared().Flush(data->GetProfilePath());
         std::string text;
         json::FileState state = json::ReadFileText(data->GetProfilePath(), text);
         if (!json::MayReplace(state)) {

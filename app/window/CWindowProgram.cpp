@@ -13,6 +13,7 @@
 #include "core/CMainWnd.h"
 #include "core/MainMessages.h"
 #include "core/bus/CAppBus.h"
+#include "profiles/ProfileStore.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CPaintManagerUI.h"
@@ -209,6 +210,9 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         std::make_unique<CSignalWatch>([wnd] { wnd->HandleMessage(DuiLib::WM_CLOSE, 0, 0); });
     if (!signalWatch->Start())
         ZLOG_WARN("main", "SIGINT and SIGTERM end the program without closing the devices");
+    // Profile changes are written coalesced from here on; the end of the
+    // loop (the close button, SIGTERM, SIGINT) writes what is left.
+    profiles::ProfileStore::Shared().StartWriter();
     int status = 0;
     if (!m_options.screenshot.empty()) {
         size_t expected = demo ? demo->DeviceCount() : 0;
@@ -227,6 +231,7 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
     if (QWidget* shown = WidgetOf(*wnd))
         shown->removeEventFilter(&events);
     delete wnd;
+    profiles::ProfileStore::Shared().StopWriter();
     demo.reset();
     return status ? status : code;
 }

@@ -1,8 +1,11 @@
-// Cost of saving a full keyboard profile: Save() re-reads and re-parses the
-// profile file, replaces its device section and writes it back safely
-// (temporary file, flush to disk, rename).
+// Cost of saving a full keyboard profile. Without the profile store's
+// writer, Save() writes at once: the changed member goes into the document
+// kept in memory, which is formatted and written safely (temporary file,
+// flush to disk, rename). The slider drag measures the coalesced writes of
+// the window.
 #include "common/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
+#include "profiles/ProfileStore.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -74,10 +77,10 @@ double ProcessCpuSeconds() {
 
 // A brightness slider dragged across its range on the full keyboard
 // profile: one step every 16 ms (a pointer moving at 60 Hz), each step stores
-// the lighting and saves the profile as the lighting panel does. One
-// iteration is a drag of kSteps steps ending with the profile on disk; the
-// processor time of the whole process (every thread) per step is the
-// counter "cpu_ms_per_step".
+// the lighting and saves the profile as the lighting panel does, with the
+// profile store's writer running as in the window. One iteration is a drag
+// of kSteps steps ending with the profile on disk; the processor time of the
+// whole process (every thread) per step is the counter "cpu_ms_per_step".
 void BM_KeyboardSliderDrag(benchmark::State& state) {
     constexpr int kSteps = 30;
     std::string folder = MakeFolder(state);
@@ -88,6 +91,8 @@ void BM_KeyboardSliderDrag(benchmark::State& state) {
     data.SetProfilePath(path);
     data.LoadDeviceSection(path);
     LightRecord light = data.GetLightInfo();
+    ProfileStore& store = ProfileStore::Shared();
+    store.StartWriter();
     double cpu = 0;
     for (auto _ : state) {
         double start = ProcessCpuSeconds();
@@ -98,8 +103,11 @@ void BM_KeyboardSliderDrag(benchmark::State& state) {
                 state.SkipWithError("save failed");
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
+        if (store.Flush(path) != ListResult::kDone)
+            state.SkipWithError("flush failed");
         cpu += ProcessCpuSeconds() - start;
     }
+    store.StopWriter();
     state.counters["cpu_ms_per_step"] =
         cpu * 1000.0 / static_cast<double>(state.iterations() * kSteps);
     std::filesystem::remove_all(folder);
