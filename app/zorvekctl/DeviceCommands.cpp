@@ -99,7 +99,7 @@ int RunApply(const CliContext& context) {
     if (!context.args.empty())
         return UsageError("apply takes no arguments");
     DeviceSession session;
-    int status = session.Open(context);
+    int status = session.Open(context, {"mouse", "keyboard"});
     if (status != kExitOk)
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
@@ -161,7 +161,8 @@ const CommandGroup kDeviceCommands = {
     "  dpi select STAGE               make a stage the active one\n"
     "  dpi colour STAGE RRGGBB        a stage's colour\n"
     "  rate [STAGE]                   show or set the report-rate stage (0-4)\n"
-    "  light                          the lighting state\n"
+    "  light                          the lighting state (--device mouse|keyboard, also\n"
+    "                                 for apply)\n"
     "  light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1]\n"
     "        [multicolour 0|1]        change the lighting, in the order given\n"
     "  apply                          write the selected profile to the device\n"

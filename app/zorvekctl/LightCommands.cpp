@@ -131,7 +131,7 @@ int RunLight(const CliContext& context) {
     if (status != kExitOk)
         return status;
     DeviceSession session;
-    status = session.Open(context);
+    status = session.Open(context, {"mouse", "keyboard"});
     if (status != kExitOk)
         return status;
     CVanterUSBDevice& device = session.Device();
