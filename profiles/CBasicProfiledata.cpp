@@ -67,6 +67,12 @@ const StepField kStepFields[] = {{"LEDREGMode", &LightEffectStep::mode},
                                  {"green", &LightEffectStep::green},
                                  {"blue", &LightEffectStep::blue}};
 
+// The members of an object; none for any other value (a hostile file's
+// section may be a number or an array).
+std::vector<std::string> MemberNames(const Json::Value& value) {
+    return value.isObject() ? value.getMemberNames() : std::vector<std::string>();
+}
+
 void SplitAssignment(long long value, std::uint8_t bytes[3]) {
     bytes[0] = static_cast<std::uint8_t>(value >> 16);
     bytes[1] = static_cast<std::uint8_t>(value >> 8);
@@ -289,7 +295,7 @@ bool CBasicProfiledata::Save() {
     }
     std::vector<std::string> members = std::exchange(m_changed, {});
     if (members.empty())
-        members = m_section.getMemberNames();
+        members = MemberNames(m_section);
     m_lastSave = ProfileStore::Shared().Change(m_profilePath, m_deviceIndex, m_section, members);
     if (m_lastSave == ListResult::kDone)
         return true;
@@ -310,7 +316,7 @@ bool CBasicProfiledata::ComposeSection(const Json::Value& value, const std::stri
 
 bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
     ProfileStore& store = ProfileStore::Shared();
-    m_lastSave = store.Change(path, m_deviceIndex, value, value.getMemberNames());
+    m_lastSave = store.Change(path, m_deviceIndex, value, MemberNames(value));
     if (m_lastSave == ListResult::kDone)
         m_lastSave = store.Flush(path);
     return m_lastSave == ListResult::kDone;

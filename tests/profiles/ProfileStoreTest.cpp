@@ -151,6 +151,24 @@ TEST_F(StoreFixture, FlushedBeforeTheFileIsUsed) {
     }
 }
 
+// A section that is not an object (a hostile file) is replaced by the
+// members the program writes, and nothing throws.
+TEST_F(StoreFixture, ASectionThatIsNotAnObjectIsWrittenAnew) {
+    dir.Write("p1.Json", R"({"profilename": "Work", "profileUUID": "p1", "Device": [5, [1]]})");
+    data.LoadDeviceSection(Path());
+    EXPECT_TRUE(data.Save());
+    SliderStep(3);
+    CKeyboardProfiledata second;
+    second.SetDeviceIndex(1);
+    second.SetProfilePath(Path());
+    second.LoadDeviceSection(Path());
+    EXPECT_TRUE(second.SaveScratchSection(Path()));
+    ASSERT_EQ(ProfileStore::Shared().Flush(Path()), ListResult::kDone);
+    Json::Value disk = OnDisk();
+    EXPECT_EQ(disk["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+    EXPECT_EQ(disk["profilename"].asString(), "Work");
+}
+
 // A process killed between (or during) slider steps leaves the old file or a
 // newer whole one. The drag runs in a child process of its own.
 TEST_F(StoreFixture, ACrashBetweenStepsLeavesAWholeFile) {
