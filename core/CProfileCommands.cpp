@@ -9,6 +9,7 @@
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "link/LinkResult.h"
+#include "profiles/ProfileStore.h"
 #include "ui/CMsgWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -393,6 +394,8 @@ ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
     int index = panel->GetSelectedIndex();
     if (index < 0)
         return {};
+    // The profile left behind is on disk before the switch.
+    profiles::ProfileStore::Shared().FlushAll();
     ListResult result = panel->SelectProfile(index, false);
     if (result != ListResult::kDone) {
         ZLOG_WARN(kLog, "selecting profile %d: %s", index, profiles::ListResultText(result));

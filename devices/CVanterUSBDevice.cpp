@@ -477,6 +477,16 @@ const std::vector<profiles::KeyAssignment>& CVanterUSBDevice::GetKeyAssignments(
     return kNone;
 }
 
+std::vector<profiles::KeyAssignment> CVanterUSBDevice::GetStoredKeys() {
+    profiles::CBasicProfiledata* data = ProfileData();
+    return data ? data->GetKeyList() : std::vector<profiles::KeyAssignment>();
+}
+
+void CVanterUSBDevice::SetStoredKeys(const std::vector<profiles::KeyAssignment>& keys) {
+    if (profiles::CBasicProfiledata* data = ProfileData())
+        data->SetKeyList(keys);
+}
+
 void CVanterUSBDevice::SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys) {
     (void)keys;
 }

@@ -213,6 +213,16 @@ public:
     // changes neither the profile nor the device.
     virtual const std::vector<profiles::KeyAssignment>& GetKeyAssignments();
     virtual void SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys);
+    // The key layer the key-setting panel shows and changes: 0, or 1 on a
+    // keyboard's second layer. The working copy above and the profile's
+    // list below are that layer's.
+    virtual int KeyLayer() { return 0; }
+    // The key the panel shows: the key chosen on the panel's layer.
+    virtual int PanelKey() { return GetSelectedKey(); }
+    // The profile's key list ("KeyList"; none without a profile) and storing
+    // it into the profile in memory (SaveProfile writes it).
+    virtual std::vector<profiles::KeyAssignment> GetStoredKeys();
+    virtual void SetStoredKeys(const std::vector<profiles::KeyAssignment>& keys);
     // The parts of OnConnect that read the device, also used alone (the
     // command line reads a device without its threads): the information
     // block and key table (false when they could not be read), and the

@@ -5,6 +5,7 @@
 #include "devices/CVanterUSBDevice.h"
 #include "link/DeviceCatalog.h"
 #include "profiles/CBasicProfiledata.h"
+#include "profiles/ProfileStore.h"
 
 #include <vector>
 
@@ -22,6 +23,8 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     device.BindProfileFiles();
     if (profiles::CBasicProfiledata* data = device.ProfileData();
         data && !data->GetProfilePath().empty()) {
+        // The profile's unwritten changes reach its file before it is read.
+        profiles::ProfileStore::Shared().Flush(data->GetProfilePath());
         std::string text;
         json::FileState state = json::ReadFileText(data->GetProfilePath(), text);
         if (!json::MayReplace(state)) {

@@ -3,7 +3,11 @@
 #include "common/JsonAccess.h"
 #include "common/JsonFile.h"
 #include "common/Log.h"
+#include "profiles/ProfileStore.h"
 #include "profiles/Text.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace zorvek::profiles {
 
@@ -63,6 +67,12 @@ const StepField kStepFields[] = {{"LEDREGMode", &LightEffectStep::mode},
                                  {"green", &LightEffectStep::green},
                                  {"blue", &LightEffectStep::blue}};
 
+// The members of an object; none for any other value (a hostile file's
+// section may be a number or an array).
+std::vector<std::string> MemberNames(const Json::Value& value) {
+    return value.isObject() ? value.getMemberNames() : std::vector<std::string>();
+}
+
 void SplitAssignment(long long value, std::uint8_t bytes[3]) {
     bytes[0] = static_cast<std::uint8_t>(value >> 16);
     bytes[1] = static_cast<std::uint8_t>(value >> 8);
@@ -107,8 +117,20 @@ const Json::Value& CBasicProfiledata::SectionMember(const char* key) const {
     return Member(m_section, key);
 }
 
+Json::Value& CBasicProfiledata::ChangeMember(const char* key) {
+    MarkChanged(key);
+    return json::Slot(m_section, key);
+}
+
+void CBasicProfiledata::MarkChanged(const char* key) {
+    if (std::find(m_changed.begin(), m_changed.end(), key) == m_changed.end())
+        m_changed.emplace_back(key);
+}
+
 Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
     unsigned index = static_cast<unsigned>(m_deviceIndex);
+    // What this process changed in the file is read back with it.
+    ProfileStore::Shared().Flush(path);
     Json::Value document = LoadJsonFile(path);
     Json::Value section = Element(Member(document, "Device"), index);
     if (!section.isNull())
@@ -128,6 +150,7 @@ Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
 
 Json::Value CBasicProfiledata::LoadDeviceSection(const std::string& path) {
     m_section = LoadSection(path);
+    m_changed.clear();
     return m_section;
 }
 
@@ -163,7 +186,7 @@ void CBasicProfiledata::SetLightInfo(const LightRecord& r) {
     m_lightRecord = r;
     Json::Value info(Json::objectValue);
     json::WriteFields(info, r, kLightFields);
-    json::Slot(m_section, "LightInfo") = info;
+    ChangeMember("LightInfo") = info;
 }
 
 AudioLightRecord CBasicProfiledata::GetAudioLightInfo() {
@@ -177,7 +200,7 @@ void CBasicProfiledata::SetAudioLightInfo(const AudioLightRecord& r) {
     m_audioLight = r;
     Json::Value info(Json::objectValue);
     json::WriteFields(info, r, kAudioFields);
-    json::Slot(m_section, "AudioLightInfo") = info;
+    ChangeMember("AudioLightInfo") = info;
 }
 
 std::vector<LightListEntry> CBasicProfiledata::GetLightList() {
@@ -204,7 +227,7 @@ void CBasicProfiledata::SetLightList(const std::vector<LightListEntry>& list) {
             json::WriteFields(item, e, kEntryFields);
         array.append(item);
     }
-    json::Slot(m_section, "LightList") = array;
+    ChangeMember("LightList") = array;
 }
 
 std::vector<LightEffectStep> CBasicProfiledata::GetCustomEffectSteps() {
@@ -241,6 +264,7 @@ std::vector<KeyAssignment> CBasicProfiledata::GetKeyList() {
 
 void CBasicProfiledata::SetKeyList(const std::vector<KeyAssignment>& list) {
     m_keyList = list;
+    MarkChanged("KeyList");
     WriteKeyList(m_section, list);
 }
 
@@ -260,37 +284,46 @@ std::vector<KeyAssignment> CBasicProfiledata::ReadSectionKeys(const char* member
 
 void CBasicProfiledata::WriteSectionKeys(const char* member,
                                          const std::vector<KeyAssignment>& list) {
+    MarkChanged(member);
     WriteKeyList(m_section, list, member);
 }
 
 bool CBasicProfiledata::Save() {
-    return SaveDeviceSection(m_section, m_profilePath);
+    if (m_profilePath.empty()) {
+        m_lastSave = ListResult::kWriteFailed;
+        return false;
+    }
+    std::vector<std::string> members = std::exchange(m_changed, {});
+    if (members.empty())
+        members = MemberNames(m_section);
+    m_lastSave = ProfileStore::Shared().Change(m_profilePath, m_deviceIndex, m_section, members);
+    if (m_lastSave == ListResult::kDone)
+        return true;
+    m_changed = std::move(members); // not taken: the next save tries again
+    return false;
 }
 
 bool CBasicProfiledata::ComposeSection(const Json::Value& value, const std::string& path,
                                        Json::Value& document, json::FileState* state) const {
-    if (path.empty() || !LoadJsonObjectForUpdate(path, document, state))
+    if (path.empty())
+        return false;
+    ProfileStore::Shared().Flush(path);
+    if (!LoadJsonObjectForUpdate(path, document, state))
         return false;
     json::SlotAt(json::Slot(document, "Device"), static_cast<unsigned>(m_deviceIndex)) = value;
     return true;
 }
 
 bool CBasicProfiledata::SaveDeviceSection(const Json::Value& value, const std::string& path) {
-    Json::Value document;
-    json::FileState state = json::FileState::kRead;
-    if (!ComposeSection(value, path, document, &state))
-        m_lastSave = json::MayReplace(state) ? ListResult::kWriteFailed : ReadRefusal(state);
-    else
-        m_lastSave = SaveResult(SaveDocument(document, path));
+    ProfileStore& store = ProfileStore::Shared();
+    m_lastSave = store.Change(path, m_deviceIndex, value, MemberNames(value));
+    if (m_lastSave == ListResult::kDone)
+        m_lastSave = store.Flush(path);
     return m_lastSave == ListResult::kDone;
 }
 
 bool CBasicProfiledata::SaveScratchSection(const std::string& path) {
     return SaveDeviceSection(m_scratch, path);
-}
-
-int CBasicProfiledata::SaveDocument(const Json::Value& value, const std::string& path) {
-    return SaveJsonFile(path, value);
 }
 
 } // namespace zorvek::profiles

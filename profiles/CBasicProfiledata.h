@@ -77,30 +77,40 @@ public:
     std::vector<KeyAssignment> GetScratchKeyList();
     void SetScratchKeyList(const std::vector<KeyAssignment>& list);
 
-    // Saving; each returns true when the file was written, and
+    // Saving; each returns true when the change was taken, and
     // LastSaveResult() says why not.
-    // Save(): the device section into the profile file.
+    // Save(): the members of the device section changed since the last save
+    // or load (every member when none was) go into the process's shared
+    // document of the profile file (ProfileStore), which writes it at once
+    // or, while its writer runs, within ProfileStore::kWriteDelay.
     virtual bool Save();
-    // Loads the document at path, sets its "Device"[device index] to value and
-    // saves it; every other member survives. False, with nothing written,
-    // when the file could not be read (a profile the program could not read
-    // is never written over) or the document would be too large to read back.
+    // Sets "Device"[device index] of the document at path to value and
+    // writes it now; every other member survives. False, with nothing
+    // written, when the file could not be read (a profile the program could
+    // not read is never written over) or the document would be too large to
+    // read back.
     virtual bool SaveDeviceSection(const Json::Value& value, const std::string& path);
-    // The document SaveDeviceSection would write, without writing it; false
-    // when the file must not be written over (state: what reading it found).
+    // The document SaveDeviceSection would write, without writing it (the
+    // unwritten changes of path are written first); false when the file must
+    // not be written over (state: what reading it found).
     bool ComposeSection(const Json::Value& value, const std::string& path, Json::Value& document,
                         json::FileState* state = nullptr) const;
     virtual bool SaveScratchSection(const std::string& path);
-    // SaveJsonFile's result: 0, json::kSaveTooLarge or -1.
-    virtual int SaveDocument(const Json::Value& value, const std::string& path);
-    // What the last save came to: kDone when it wrote the file; the file's
-    // read refusal (kUnreadable, kNotRegular, kTooLarge) when it was left as
-    // it is; kTooLarge when the document would be too large to read back;
-    // kWriteFailed when writing failed.
+    // What the last save came to: kDone when the change was taken (written,
+    // or to be written by the store's writer); the file's read refusal
+    // (kUnreadable, kNotRegular, kTooLarge) when it was left as it is;
+    // kTooLarge when the document would be too large to read back;
+    // kWriteFailed when writing failed (also a failure of the store's
+    // writer since the previous save).
     ListResult LastSaveResult() const { return m_lastSave; }
 
 protected:
+    // The section for reading with repairs in memory.
     Json::Value& Section() { return m_section; }
+    // The member key of the section for a change (created when absent): the
+    // next Save writes it.
+    Json::Value& ChangeMember(const char* key);
+    void MarkChanged(const char* key);
     // A key list of the device section in the form of "KeyList" under
     // another member.
     std::vector<KeyAssignment> ReadSectionKeys(const char* member) const;
@@ -125,6 +135,7 @@ private:
     std::vector<KeyAssignment> m_keyList;
     std::vector<KeyAssignment> m_scratchKeyList;
     ListResult m_lastSave = ListResult::kDone;
+    std::vector<std::string> m_changed; // members of m_section not saved yet
 };
 
 } // namespace zorvek::profiles

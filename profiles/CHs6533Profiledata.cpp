@@ -41,7 +41,7 @@ HeadsetSystemRecord CHs6533Profiledata::GetHeadsetSystem() {
 
 void CHs6533Profiledata::SetHeadsetSystem(const HeadsetSystemRecord& record) {
     m_system = record;
-    json::WriteFields(json::Slot(Section(), "SystemSetStages"), record, kSystemFields);
+    json::WriteFields(ChangeMember("SystemSetStages"), record, kSystemFields);
 }
 
 std::vector<int> CHs6533Profiledata::GetBands(const char* key, int slot) {
@@ -54,7 +54,7 @@ std::vector<int> CHs6533Profiledata::GetBands(const char* key, int slot) {
             values[i] = AsInt(Member(Element(bands, i), "value"));
         return values;
     }
-    Json::Value& created = json::SlotAt(json::Slot(Section(), key), static_cast<unsigned>(slot));
+    Json::Value& created = json::SlotAt(ChangeMember(key), static_cast<unsigned>(slot));
     for (unsigned i = 0; i < kBands; ++i)
         json::Slot(json::SlotAt(created, i), "value") = 0;
     return values;
@@ -63,7 +63,7 @@ std::vector<int> CHs6533Profiledata::GetBands(const char* key, int slot) {
 void CHs6533Profiledata::SetBands(const char* key, int slot, const std::vector<int>& values) {
     if (!ValidIndex(slot))
         return;
-    Json::Value& bands = json::SlotAt(json::Slot(Section(), key), static_cast<unsigned>(slot));
+    Json::Value& bands = json::SlotAt(ChangeMember(key), static_cast<unsigned>(slot));
     for (unsigned i = 0; i < kBands && i < values.size(); ++i)
         json::Slot(json::SlotAt(bands, i), "value") = values[i];
 }
@@ -91,7 +91,7 @@ void CHs6533Profiledata::SetCustomEqNames(const std::vector<std::string>& names)
     Json::Value list;
     for (unsigned i = 0; i < names.size(); ++i)
         list[i]["Name"] = names[i];
-    json::Slot(Section(), "CustomEQNameInfo") = list;
+    ChangeMember("CustomEQNameInfo") = list;
 }
 
 std::vector<int> CHs6533Profiledata::GetCustomEqValues(int index) {

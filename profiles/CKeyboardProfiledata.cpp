@@ -42,7 +42,7 @@ KeyboardSystemRecord CKeyboardProfiledata::GetKeyboardSystem() {
 
 void CKeyboardProfiledata::SetKeyboardSystem(const KeyboardSystemRecord& r) {
     m_system = r;
-    json::WriteFields(json::Slot(Section(), "SystemStages"), r, kSystemFields);
+    json::WriteFields(ChangeMember("SystemStages"), r, kSystemFields);
 }
 
 std::vector<LedColor> CKeyboardProfiledata::GetCustomLightColors(int group, int count) {
@@ -61,7 +61,8 @@ std::vector<LedColor> CKeyboardProfiledata::GetCustomLightColors(int group, int 
     for (int i = 0; i < count; ++i) {
         Json::Value& led = json::SlotAt(leds, static_cast<unsigned>(i));
         if (!led.isObject()) {
-            led = ZeroColor();
+            led = ZeroColor(); // repaired in memory: the next save writes it
+            MarkChanged("CustomLightMode");
             continue;
         }
         json::ReadFields(led, colors[i], kColorFields);
@@ -74,7 +75,7 @@ void CKeyboardProfiledata::SetCustomLightColors(const std::vector<LedColor>& lis
     m_customColors = list;
     if (!ValidGroup(group))
         return;
-    Json::Value& groups = json::Slot(json::Slot(Section(), "CustomLightMode"), "LightColorInfo");
+    Json::Value& groups = json::Slot(ChangeMember("CustomLightMode"), "LightColorInfo");
     Json::Value& leds = json::SlotAt(groups, static_cast<unsigned>(group));
     for (unsigned i = 0; i < list.size(); ++i) {
         json::WriteFields(json::SlotAt(leds, i), list[i], kColorFields);
@@ -91,7 +92,7 @@ int CKeyboardProfiledata::GetCustomLightGroup() {
 
 void CKeyboardProfiledata::SetCustomLightGroup(int group) {
     m_customGroup = group;
-    json::Slot(json::Slot(Section(), "CustomLightMode"), "CustomLightModeGroupIndex") = group;
+    json::Slot(ChangeMember("CustomLightMode"), "CustomLightModeGroupIndex") = group;
 }
 
 } // namespace zorvek::profiles

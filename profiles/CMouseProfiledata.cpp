@@ -54,7 +54,7 @@ std::vector<DpiStage> CMouseProfiledata::GetDpiStages() {
 
 void CMouseProfiledata::SetDpiStages(const std::vector<DpiStage>& list) {
     m_stages = list;
-    Json::Value& stages = json::Slot(json::Slot(Section(), "DPIStages"), "StageDPIs");
+    Json::Value& stages = json::Slot(ChangeMember("DPIStages"), "StageDPIs");
     for (unsigned i = 0; i < list.size(); ++i) {
         Json::Value& item = json::SlotAt(stages, i);
         const DpiStage& s = list[i];
@@ -70,7 +70,7 @@ void CMouseProfiledata::SetDpiStages(const std::vector<DpiStage>& list) {
 
 void CMouseProfiledata::SetDpiStageActive(int stage) {
     m_stageActive = stage;
-    json::Slot(json::Slot(Section(), "DPIStages"), "StageActive") = stage;
+    json::Slot(ChangeMember("DPIStages"), "StageActive") = stage;
 }
 
 MouseSystemRecord CMouseProfiledata::GetMouseSystem() {
@@ -86,8 +86,8 @@ MouseSystemRecord CMouseProfiledata::GetMouseSystem() {
 
 void CMouseProfiledata::SetMouseSystem(const MouseSystemRecord& r) {
     m_system = r;
-    json::WriteFields(json::Slot(Section(), "SystemStages"), r, kSystemFields);
-    json::Slot(json::Slot(Section(), "ReportStages"), "StageActive") = r.reportRate;
+    json::WriteFields(ChangeMember("SystemStages"), r, kSystemFields);
+    json::Slot(ChangeMember("ReportStages"), "StageActive") = r.reportRate;
 }
 
 std::vector<CorrectEntry> CMouseProfiledata::GetCorrectInfo() {

@@ -7,6 +7,7 @@
 #include "profiles/DefaultNames.h"
 #include "profiles/EntryFiles.h"
 #include "profiles/EntryNames.h"
+#include "profiles/ProfileStore.h"
 #include "profiles/Text.h"
 
 #include <algorithm>
@@ -117,16 +118,18 @@ std::string CProfileList::NewId() const {
     return NewEntryId(m_entries, [this](const std::string& id) { return ProfilePath(id); });
 }
 
+// Through the process's shared document of the profile: a device's changes
+// not written yet go out with the name, and none of them undoes it.
 ListResult CProfileList::WriteProfileName(const std::string& id, const std::string& name) {
-    Json::Value document;
-    FileState state = FileState::kRead;
-    if (!LoadJsonObjectForUpdate(ProfilePath(id), document, &state))
-        return Failed(MayReplace(state) ? ListResult::kWriteFailed : ReadRefusal(state),
-                      ProfilePath(id));
-    document["profilename"] = name;
-    document["profileUUID"] = id;
-    ListResult result = SaveResult(SaveJsonFile(ProfilePath(id), document));
-    return result == ListResult::kDone ? result : Failed(result, ProfilePath(id));
+    Json::Value names(Json::objectValue);
+    names["profilename"] = name;
+    names["profileUUID"] = id;
+    ProfileStore& store = ProfileStore::Shared();
+    std::string path = ProfilePath(id);
+    ListResult result = store.Change(path, -1, names, {"profilename", "profileUUID"});
+    if (result == ListResult::kDone)
+        result = store.Flush(path);
+    return result == ListResult::kDone ? result : Failed(result, path);
 }
 
 // ------------------------------------------------------------- start-up
@@ -320,6 +323,7 @@ ListResult CProfileList::CopyProfile() {
     if (static_cast<int>(m_entries.size()) >= kMaxProfiles)
         return ListResult::kLimit;
     // A profile without its file yet copies as one (both take the defaults).
+    ProfileStore::Shared().Flush(ProfilePath(m_selectedId));
     JsonDocument source = ReadJsonDocument(ProfilePath(m_selectedId));
     if (!MayReplace(source.state))
         return Failed(ReadRefusal(source.state), ProfilePath(m_selectedId));
@@ -355,6 +359,7 @@ ListResult CProfileList::ExportProfile(const std::string& path) const {
         return ListResult::kNoSelection;
     if (m_selectedId.empty())
         return Failed(ListResult::kBadFile, std::string()); // not created yet
+    ProfileStore::Shared().Flush(ProfilePath(m_selectedId));
     JsonDocument document = ReadJsonDocument(ProfilePath(m_selectedId));
     if (document.state != FileState::kRead)
         return Failed(ReadRefusal(document.state), ProfilePath(m_selectedId));
@@ -387,8 +392,14 @@ ListResult CProfileList::DeleteProfile() {
     // A file another entry still names stays.
     bool shared = std::any_of(m_entries.begin(), m_entries.end(),
                               [&](const ProfileEntry& e) { return e.id == removed.id; });
-    if (!shared && !RemoveFile(ProfilePath(removed.id)))
-        ZLOG_WARN(kLog, "cannot delete %s", ProfilePath(removed.id).c_str());
+    if (!shared) {
+        // Written first, as every flush point does; then dropped, so that
+        // no later write brings the file back.
+        ProfileStore::Shared().Flush(ProfilePath(removed.id));
+        ProfileStore::Shared().Forget(ProfilePath(removed.id));
+        if (!RemoveFile(ProfilePath(removed.id)))
+            ZLOG_WARN(kLog, "cannot delete %s", ProfilePath(removed.id).c_str());
+    }
     m_selected = next;
     m_selectedId = m_entries[next].id;
     return ListResult::kDone;
@@ -427,6 +438,10 @@ ListResult CProfileList::ResetProfile() {
     if (!defaults.isObject())
         return Failed(ListResult::kBadFile, m_defaultProfilePath); // never replace with nothing
     const ProfileEntry& entry = m_entries[m_selected];
+    // Changes not written yet go first, and none comes back after the reset.
+    ProfileStore& store = ProfileStore::Shared();
+    store.Flush(ProfilePath(entry.id));
+    store.Forget(ProfilePath(entry.id));
     JsonDocument current = ReadJsonDocument(ProfilePath(entry.id));
     if (!MayReplace(current.state))
         return Failed(ReadRefusal(current.state), ProfilePath(entry.id));

@@ -5,6 +5,7 @@
 #include "core/bus/CAppBus.h"
 #include "core/bus/DeviceQueryBlock.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/ProfileStore.h"
 
 namespace zorvek::window {
 
@@ -28,7 +29,12 @@ void ConnectAppBus(bus::CAppBus& bus, core::CMainWnd& wnd) {
     };
     bus.OnMusicSpectrum = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicSpectrum(v); };
     bus.OnMusicLevels = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicLevels(v); };
-    bus.OnSleep = [&wnd](bool suspending) { wnd.OnSleep(suspending); };
+    bus.OnSleep = [&wnd](bool suspending) {
+        // Profiles on disk before the machine sleeps: it may not wake.
+        if (suspending)
+            profiles::ProfileStore::Shared().FlushAll();
+        wnd.OnSleep(suspending);
+    };
 }
 
 } // namespace zorvek::window

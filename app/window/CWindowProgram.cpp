@@ -15,6 +15,7 @@
 #include "core/bus/CAppBus.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/DevicePageControls.h"
+#include "profiles/ProfileStore.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
@@ -235,6 +236,9 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         std::make_unique<CSignalWatch>([wnd] { wnd->HandleMessage(DuiLib::WM_CLOSE, 0, 0); });
     if (!signalWatch->Start())
         ZLOG_WARN("main", "SIGINT and SIGTERM end the program without closing the devices");
+    // Profile changes are written coalesced from here on; the end of the
+    // loop (the close button, SIGTERM, SIGINT) writes what is left.
+    profiles::ProfileStore::Shared().StartWriter();
     int status = 0;
     const size_t expected = demo ? demo->DeviceCount() : 0;
     auto devicesRead = [wnd, expected] {
@@ -272,6 +276,7 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
     if (QWidget* shown = WidgetOf(*wnd))
         shown->removeEventFilter(&events);
     delete wnd;
+    profiles::ProfileStore::Shared().StopWriter();
     demo.reset();
     return status ? status : code;
 }

@@ -25,5 +25,7 @@ extern const CommandGroup kDataCommands;
 extern const CommandGroup kBusCommands;
 // Device settings through the device object: dpi, rate, light, apply.
 extern const CommandGroup kDeviceCommands;
+// The keyboard's own settings: custom-colour, polling-rate, lock.
+extern const CommandGroup kKeyboardCommands;
 
 } // namespace zorvek::cli

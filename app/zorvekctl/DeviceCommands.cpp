@@ -99,7 +99,7 @@ int RunApply(const CliContext& context) {
     if (!context.args.empty())
         return UsageError("apply takes no arguments");
     DeviceSession session;
-    int status = session.Open(context, {"mouse", "pad", "headset"});
+    int status = session.Open(context, {"mouse", "keyboard", "pad", "headset"});
     if (status != kExitOk)
         return status;
     ApplyOutcome outcome = ApplyProfile(session.Device());
@@ -163,7 +163,8 @@ const CommandGroup kDeviceCommands = {
     "  dpi select STAGE               make a stage the active one\n"
     "  dpi colour STAGE RRGGBB        a stage's colour\n"
     "  rate [STAGE]                   show or set the report-rate stage (0-4)\n"
-    "  light                          the lighting state (--device mouse|pad|headset)\n"
+    "  light                          the lighting state (--device mouse|keyboard|pad|headset,\n"
+    "                                 also for apply)\n"
     "  light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1]\n"
     "        [multicolour 0|1]        change the lighting, in the order given\n"
     "  apply                          write the selected profile to the device\n"

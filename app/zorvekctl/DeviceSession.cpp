@@ -234,7 +234,7 @@ int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
 
 // What the device does on connecting, without starting its lighting thread.
 int DeviceSession::Read() {
-    if (!m_mouse)
+    if (m_headset || dynamic_cast<CVanterMousePadDevice*>(m_device.get()))
         return ReadLightBlock();
     const char* via = m_receiver ? " through its receiver" : "";
     // The device object's reads keep no result code: say what was asked.

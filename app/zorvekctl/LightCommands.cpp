@@ -133,7 +133,7 @@ int RunLight(const CliContext& context) {
     if (status != kExitOk)
         return status;
     DeviceSession session;
-    status = session.Open(context, {"mouse", "pad", "headset"});
+    status = session.Open(context, {"mouse", "keyboard", "pad", "headset"});
     if (status != kExitOk)
         return status;
     CVanterUSBDevice& device = session.Device();

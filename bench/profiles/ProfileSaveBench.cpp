@@ -1,13 +1,19 @@
-// Cost of saving a full keyboard profile: Save() re-reads and re-parses the
-// profile file, replaces its device section and writes it back safely
-// (temporary file, flush to disk, rename).
+// Cost of saving a full keyboard profile. Without the profile store's
+// writer, Save() writes at once: the changed member goes into the document
+// kept in memory, which is formatted and written safely (temporary file,
+// flush to disk, rename). The slider drag measures the coalesced writes of
+// the window.
 #include "common/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
+#include "profiles/ProfileStore.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 using namespace zorvek::json;
 using namespace zorvek::profiles;
@@ -62,6 +68,51 @@ void BM_KeyboardProfileSave(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_KeyboardProfileSave)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A brightness slider dragged across its range on the full keyboard
+// profile: one step every 16 ms (a pointer moving at 60 Hz), each step stores
+// the lighting and saves the profile as the lighting panel does, with the
+// profile store's writer running as in the window. One iteration is a drag
+// of kSteps steps ending with the profile on disk; the processor time of the
+// whole process (every thread) per step is the counter "cpu_ms_per_step".
+void BM_KeyboardSliderDrag(benchmark::State& state) {
+    constexpr int kSteps = 30;
+    std::string folder = MakeFolder(state);
+    if (folder.empty())
+        return;
+    std::string path = MakeFullProfile(folder);
+    CKeyboardProfiledata data;
+    data.SetProfilePath(path);
+    data.LoadDeviceSection(path);
+    LightRecord light = data.GetLightInfo();
+    ProfileStore& store = ProfileStore::Shared();
+    store.StartWriter();
+    double cpu = 0;
+    for (auto _ : state) {
+        double start = ProcessCpuSeconds();
+        for (int step = 0; step < kSteps; ++step) {
+            light.light = static_cast<std::uint8_t>(step % 5);
+            data.SetLightInfo(light);
+            if (!data.Save())
+                state.SkipWithError("save failed");
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (store.Flush(path) != ListResult::kDone)
+            state.SkipWithError("flush failed");
+        cpu += ProcessCpuSeconds() - start;
+    }
+    store.StopWriter();
+    state.counters["cpu_ms_per_step"] =
+        cpu * 1000.0 / static_cast<double>(state.iterations() * kSteps);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeyboardSliderDrag)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The same document without the flush to disk, to show what the parse and
 // the styled writer cost on their own.

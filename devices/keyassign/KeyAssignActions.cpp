@@ -49,16 +49,15 @@ bool StoreKey(CVanterUSBDevice& device, int key, Assignment a) {
     std::vector<profiles::KeyAssignment> keys = device.GetKeyAssignments();
     SetCurrent(keys[static_cast<size_t>(key)], a);
     device.SetKeyAssignments(keys);
-    profiles::CBasicProfiledata* data = device.ProfileData();
-    if (!data)
+    if (!device.ProfileData())
         return true;
-    std::vector<profiles::KeyAssignment> stored = data->GetKeyList();
+    std::vector<profiles::KeyAssignment> stored = device.GetStoredKeys();
     if (key >= static_cast<int>(stored.size())) {
         ZLOG_WARN("keys", "the profile has no key %d; not stored", key);
         return true;
     }
     SetCurrent(stored[static_cast<size_t>(key)], a);
-    data->SetKeyList(stored);
+    device.SetStoredKeys(stored);
     device.SaveProfile();
     return true;
 }
@@ -78,13 +77,13 @@ KeyWrite ResetKeys(CVanterUSBDevice& device, int key) {
             SetCurrent(keys[i], DefaultOf(keys[i]));
     }
     device.SetKeyAssignments(keys);
-    if (profiles::CBasicProfiledata* data = device.ProfileData()) {
-        std::vector<profiles::KeyAssignment> stored = data->GetKeyList();
+    if (device.ProfileData()) {
+        std::vector<profiles::KeyAssignment> stored = device.GetStoredKeys();
         for (size_t i = 0; i < stored.size(); ++i) {
             if (key < 0 || static_cast<int>(i) == key)
                 SetCurrent(stored[i], DefaultOf(stored[i]));
         }
-        data->SetKeyList(stored);
+        device.SetStoredKeys(stored);
         device.SaveProfile();
     }
     return WriteKeys(device);

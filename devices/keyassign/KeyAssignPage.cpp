@@ -103,7 +103,7 @@ void KeyAssignPage::FillList() {
         row->SetText(0, KeyText(keys[i]));
         row->SetText(1, FunctionText(keys[i]));
     }
-    int selected = RowOf(m_device.GetSelectedKey());
+    int selected = RowOf(m_device.PanelKey());
     if (selected >= 0)
         m_list->SelectItem(selected, false, false);
 }
@@ -130,7 +130,7 @@ void KeyAssignPage::Refresh() {
         m_panel->SetMacroNames(m_device.Names().macros);
     FillList();
     MarkKeys();
-    ShowKey(m_device.GetSelectedKey());
+    ShowKey(m_device.PanelKey());
 }
 
 void KeyAssignPage::ShowKey(int key) {
@@ -160,7 +160,7 @@ void KeyAssignPage::Retranslate() {
 
 ControlOutcome KeyAssignPage::OnButton(const std::string& name) {
     ControlOutcome outcome{true, std::nullopt};
-    int key = m_device.GetSelectedKey();
+    int key = m_device.PanelKey();
     const std::vector<profiles::KeyAssignment>& keys = m_device.GetKeyAssignments();
     if (!m_panel || key < 0 || key >= static_cast<int>(keys.size()))
         return outcome;

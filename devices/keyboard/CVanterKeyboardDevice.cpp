@@ -3,6 +3,7 @@
 #include "devices/ButtonNames.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DevicePageControls.h"
+#include "devices/keyassign/KeyAssignPage.h"
 #include "devices/keyboard/KeyboardControls.h"
 #include "ui/CDeviceKeyButtonUI.h"
 
@@ -99,17 +100,45 @@ void CVanterKeyboardDevice::SetFunctionPage(int page) {
 }
 
 void CVanterKeyboardDevice::SelectKey(int index) {
+    // A key picked on the second layer is that layer's; the panel shows it.
     if (m_page.Layer() == 1) {
         SelectKey2(index);
+        KeyPage().ShowKey(index);
     } else {
         CVanterUSBDevice::SelectKey(index);
     }
     Picture().HighlightKey(index);
 }
 
+std::vector<profiles::KeyAssignment> CVanterKeyboardDevice::GetStoredKeys() {
+    if (KeyLayer() != 1)
+        return CVanterUSBDevice::GetStoredKeys();
+    std::vector<profiles::KeyAssignment> stored = m_keyboard.Data().GetSecondKeyList();
+    const std::vector<profiles::KeyAssignment>& working = m_keyboard.SecondKeysFull();
+    for (size_t i = stored.size(); i < working.size(); ++i) {
+        stored.push_back(working[i]);
+        std::copy(std::begin(working[i].defaultAssignment), std::end(working[i].defaultAssignment),
+                  std::begin(stored.back().assignment));
+    }
+    return stored;
+}
+
+void CVanterKeyboardDevice::SetStoredKeys(const std::vector<profiles::KeyAssignment>& keys) {
+    if (KeyLayer() == 1)
+        m_keyboard.Data().SetSecondKeyList(keys);
+    else
+        CVanterUSBDevice::SetStoredKeys(keys);
+}
+
 ControlOutcome CVanterKeyboardDevice::HandlePageNotify(TNotifyUI& msg) {
-    if (ControlOutcome outcome = m_page.HandleNotify(msg))
+    int layer = m_page.Layer();
+    if (ControlOutcome outcome = m_page.HandleNotify(msg)) {
+        // Another layer: the list, the marks and the panel show its keys
+        // and the key chosen on it.
+        if (m_page.Layer() != layer)
+            RefreshKeyList();
         return outcome;
+    }
     // On the lighting page in mode 20 a key of the picture takes the colour.
     ButtonName name;
     if (msg.sType == notify::kClick && msg.pSender && GetFunctionPage() == kLightingPage &&

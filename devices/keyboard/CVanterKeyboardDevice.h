@@ -64,12 +64,21 @@ public:
     int WriteParams(int profile, int first) override {
         return m_keyboard.WriteParams(profile, first);
     }
+    // The key panel's layer is the page's ("key_layer_option_" + 0 or 1).
+    int KeyLayer() override { return m_page.Layer(); }
+    int PanelKey() override { return KeyLayer() == 1 ? GetSelectedKey2() : GetSelectedKey(); }
     const std::vector<profiles::KeyAssignment>& GetKeyAssignments() override {
-        return m_keyboard.Keys();
+        return KeyLayer() == 1 ? m_keyboard.SecondKeysFull() : m_keyboard.Keys();
     }
     void SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys) override {
-        m_keyboard.UseKeys(keys);
+        if (KeyLayer() == 1)
+            m_keyboard.UseSecondKeys(keys);
+        else
+            m_keyboard.UseKeys(keys);
     }
+    // "KeyList2" on the second layer, as long as its working copy.
+    std::vector<profiles::KeyAssignment> GetStoredKeys() override;
+    void SetStoredKeys(const std::vector<profiles::KeyAssignment>& keys) override;
     void SetFunctionPage(int page) override;
     // On the second key layer a picked key is the second layer's.
     void SelectKey(int index) override;

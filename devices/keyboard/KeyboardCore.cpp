@@ -247,12 +247,11 @@ bool KeyboardCore::PruneMacroKeys() {
     return m_core.PruneMacroKeys(m_keys, m_data);
 }
 
-int KeyboardCore::SetSecondLayerKey(int key, const uint8_t assignment[3]) {
-    if (key < 0 || key >= kb::kLogicalKeys)
-        return 0;
+void KeyboardCore::ExtendSecondKeys(size_t count) {
+    count = std::min(count, static_cast<size_t>(kb::kLogicalKeys));
     // Keys the list reaches now for the first time keep what the key table
     // holds at their slot (their factory code without one).
-    while (m_keys2.size() <= static_cast<size_t>(key)) {
+    while (m_keys2.size() < count) {
         auto next = static_cast<int>(m_keys2.size());
         KeyAssignment entry;
         entry.key = entry.defaultKey = static_cast<uint16_t>(next);
@@ -266,6 +265,17 @@ int KeyboardCore::SetSecondLayerKey(int key, const uint8_t assignment[3]) {
         std::memcpy(entry.defaultAssignment, from, 3);
         m_keys2.push_back(entry);
     }
+}
+
+const std::vector<KeyAssignment>& KeyboardCore::SecondKeysFull() {
+    ExtendSecondKeys(m_keys.size());
+    return m_keys2;
+}
+
+int KeyboardCore::SetSecondLayerKey(int key, const uint8_t assignment[3]) {
+    if (key < 0 || key >= kb::kLogicalKeys)
+        return 0;
+    ExtendSecondKeys(static_cast<size_t>(key) + 1);
     std::memcpy(m_keys2[static_cast<size_t>(key)].assignment, assignment, 3);
     m_data.SetSecondKeyList(m_keys2);
     m_core.SaveProfile(&m_data);

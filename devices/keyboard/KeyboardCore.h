@@ -65,6 +65,11 @@ public:
     // The working copy only: the profile stays as it is.
     void UseKeys(const std::vector<profiles::KeyAssignment>& keys) { m_keys = keys; }
     const std::vector<profiles::KeyAssignment>& SecondKeys() const { return m_keys2; }
+    // The second layer's working copy as long as the first layer's (keys the
+    // profile's "KeyList2" does not reach keep what the key table holds), for
+    // the key panel; setting it changes neither the profile nor the device.
+    const std::vector<profiles::KeyAssignment>& SecondKeysFull();
+    void UseSecondKeys(const std::vector<profiles::KeyAssignment>& keys) { m_keys2 = keys; }
     keyboard::SystemWords System() const { return m_system; }
     void SetSystem(const keyboard::SystemWords& words);
 
@@ -140,6 +145,8 @@ private:
     // The information block read afresh (kept) and the key table of its key
     // count; false when either is missing.
     bool TableToWrite(int& keys, std::vector<uint8_t>& table);
+    // Makes the second layer's working copy at least count keys long.
+    void ExtendSecondKeys(size_t count);
     void FillKeyOfSlot();
     void RecoverKeySlots();
     void StoreSystem();

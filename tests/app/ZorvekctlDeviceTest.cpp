@@ -101,9 +101,9 @@ std::ostream& operator<<(std::ostream& os, const Step& s) {
     return os << ")";
 }
 
-// The emulated mouse on its cable (false) or on its receiver only (true),
-// with a temporary data and settings folder.
-class ZorvekctlMouse : public ::testing::TestWithParam<bool> {
+// The emulated mouse (or keyboard) on its cable (false) or on its receiver
+// only (true), with a temporary data and settings folder.
+class ZorvekctlDevice : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -112,23 +112,28 @@ protected:
               ("zorvekctl-device-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(dir);
         fs::create_directories(dir / "config");
-        ASSERT_TRUE(sim.Plug(Receiver() ? SimAttachment::MouseReceiver : SimAttachment::Mouse));
+        SimAttachment cable = Keyboard() ? SimAttachment::Keyboard : SimAttachment::Mouse;
+        SimAttachment receiver =
+            Keyboard() ? SimAttachment::KeyboardReceiver : SimAttachment::MouseReceiver;
+        ASSERT_TRUE(sim.Plug(Receiver() ? receiver : cable));
         ASSERT_TRUE(sim.Start());
     }
     void TearDown() override {
         sim.Stop();
         fs::remove_all(dir);
     }
+    virtual bool Keyboard() const { return false; }
     bool Receiver() const { return GetParam(); }
-    const char* Node() const { return Receiver() ? "mouse-receiver" : "mouse"; }
+    const char* Name() const { return Keyboard() ? "keyboard" : "mouse"; }
+    std::string Node() const { return std::string(Name()) + (Receiver() ? "-receiver" : ""); }
 
-    // Runs zorvekctl --data-dir DIR/data --device mouse WORDS... on the
-    // emulator's bus.
+    // Runs zorvekctl --data-dir DIR/data --device mouse|keyboard WORDS... on
+    // the emulator's bus.
     CtlRun Ctl(const std::vector<std::string>& words, bool withDevice = true) {
         std::vector<std::string> args = {ZORVEKCTL_PROGRAM, "--data-dir", (dir / "data").string()};
         if (withDevice) {
             args.push_back("--device");
-            args.push_back("mouse");
+            args.push_back(Name());
         }
         args.insert(args.end(), words.begin(), words.end());
         std::vector<std::string> env = {"ZORVEK_HID_BUS=" + sim.Address(),
@@ -155,7 +160,7 @@ protected:
         return value;
     }
 
-    fs::path MouseFolder() { return dir / "data" / "mouse"; }
+    fs::path MouseFolder() { return dir / "data" / Name(); }
     // The selected profile's file, as the profile commands name it.
     fs::path ProfileFile() {
         Json::Value list = CtlJson({"profile", "list"});
@@ -167,7 +172,8 @@ protected:
     }
 
     Bytes Settings(size_t offset, size_t length) {
-        Bytes all = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Settings);
+        Bytes all = sim.Firmware(Keyboard() ? SimDevice::Keyboard : SimDevice::Mouse)
+                        .Read(FirmwareMemory::Region::Settings);
         return Bytes(all.begin() + static_cast<long>(offset),
                      all.begin() + static_cast<long>(offset + length));
     }
@@ -210,6 +216,8 @@ protected:
     fs::path dir;
     sim::Simulator sim;
 };
+
+class ZorvekctlMouse : public ZorvekctlDevice {};
 
 INSTANTIATE_TEST_SUITE_P(CableAndReceiver, ZorvekctlMouse, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Receiver" : "Cable"; });
@@ -800,6 +808,137 @@ TEST(ZorvekctlPadHeadset, LightPowerAndLeds) {
         ledReports += e.direction == FrameLog::Direction::ToDevice && e.bytes.size() == 17;
     EXPECT_EQ(ledReports, 12);
     fs::remove_all(dir);
+}
+
+// ----------------------------------------------------------------- keyboard
+
+class ZorvekctlKeyboard : public ZorvekctlDevice {
+protected:
+    bool Keyboard() const override { return true; }
+    // The triples of colour bank group that hold rgb.
+    int BankTriples(int group, const Bytes& rgb) {
+        Bytes banks = sim.Firmware(SimDevice::Keyboard).Read(FirmwareMemory::Region::LightBanks);
+        int found = 0;
+        size_t start = static_cast<size_t>(group) * 512;
+        for (size_t i = start; i + 3 <= start + 510 && i + 3 <= banks.size(); i += 3)
+            found += Bytes(banks.begin() + static_cast<long>(i),
+                           banks.begin() + static_cast<long>(i + 3)) == rgb;
+        return found;
+    }
+    std::vector<uint8_t> Commands() {
+        std::vector<uint8_t> commands;
+        for (const Step& s : Writes()) {
+            if (s.command != kQuery)
+                commands.push_back(s.command);
+        }
+        return commands;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(CableAndReceiver, ZorvekctlKeyboard, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Receiver" : "Cable"; });
+
+// Each command changes one byte of the 34-byte settings block (the active
+// on-device profile is 0 on the emulator) and the profile's "SystemStages".
+TEST_P(ZorvekctlKeyboard, SettingsCommandsWriteTheBlockAndTheProfile) {
+    struct Case {
+        std::vector<std::string> words;
+        size_t offset;
+        uint8_t value;
+        const char* member; // of "SystemStages"
+        int stored;
+    };
+    const Case cases[] = {
+        {{"polling-rate", "2"}, 22, 2, "PollingRate", 2},
+        {{"lock", "win", "on"}, 21, 1, "WinFlag", 1},
+        {{"lock", "w", "on"}, 19, 1, "WFlag", 1},
+        {{"lock", "6", "on"}, 20, 1, "Key6Flag", 1},
+        {{"lock", "win", "off"}, 21, 0, "WinFlag", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        sim.Log().Clear();
+        CtlRun run = Ctl(c.words);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // Through the receiver the keyboard is asked once, before the exchange.
+        std::vector<Step> expected;
+        Expect(expected, link::CMD_BEGIN, 0);
+        Expect(expected, link::CMD_WRITE_PARAMS, 34, false);
+        Expect(expected, link::CMD_END, 0, false);
+        EXPECT_EQ(Writes(), expected);
+        EXPECT_EQ(Settings(c.offset, 1), Bytes{c.value});
+        Json::Value profile = json::LoadJsonFile(ProfileFile().string());
+        EXPECT_EQ(profile["Device"][0]["SystemStages"][c.member].asInt(), c.stored);
+    }
+    Json::Value shown = CtlJson({"polling-rate"});
+    EXPECT_EQ(shown["pollingRate"].asInt(), 2);
+    EXPECT_TRUE(shown["wLock"].asBool());
+    EXPECT_FALSE(shown["winLock"].asBool());
+}
+
+TEST_P(ZorvekctlKeyboard, CustomColourSwitchesToMode20AndWritesTheBank) {
+    const Bytes rgb = {0x12, 0x34, 0x56};
+    CtlRun run = Ctl({"custom-colour", "Esc", "123456"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(CtlJson({"light"})["mode"].asInt(), 20);
+    Json::Value profile = json::LoadJsonFile(ProfileFile().string());
+    int group = profile["Device"][0]["CustomLightMode"]["CustomLightModeGroupIndex"].asInt();
+    EXPECT_EQ(BankTriples(group, rgb), 1);
+    Json::Value esc = profile["Device"][0]["CustomLightMode"]["LightColorInfo"][group][0];
+    EXPECT_EQ(esc["Red"].asInt(), 0x12) << esc;
+
+    // Already in mode 20: after the session's read of the bank, the bank is
+    // all that is written.
+    sim.Log().Clear();
+    ASSERT_EQ(Ctl({"custom-colour", "all", "123456"}).status, 0);
+    std::vector<uint8_t> commands = Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), link::CMD_WRITE_LIGHT_BANK);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), link::CMD_WRITE_PARAMS), 0);
+    EXPECT_GE(BankTriples(group, rgb), 100);
+}
+
+// light and apply take the keyboard as they take the mouse.
+TEST_P(ZorvekctlKeyboard, LightAndApplyReachTheKeyboard) {
+    sim.Log().Clear();
+    ASSERT_EQ(Ctl({"light", "mode", "3", "brightness", "2"}).status, 0);
+    Json::Value light = CtlJson({"light"});
+    EXPECT_EQ(light["mode"].asInt(), 3);
+    EXPECT_EQ(light["brightness"].asInt(), 2);
+    sim.Log().Clear();
+    CtlRun run = Ctl({"apply"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<uint8_t> commands = Commands();
+    auto params = std::find(commands.begin(), commands.end(), link::CMD_WRITE_PARAMS);
+    auto keys = std::find(commands.begin(), commands.end(), link::CMD_WRITE_KEYMAP);
+    EXPECT_TRUE(params != commands.end() && keys != commands.end() && params < keys);
+}
+
+TEST_P(ZorvekctlKeyboard, BadWordsAreRefusedBeforeTheKeyboardIsWritten) {
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"lock", "caps", "on"}, 2, "unknown lock"},
+        {{"lock", "win", "yes"}, 2, "'on' or 'off'"},
+        {{"lock", "win"}, 2, "lock win|w|6 on|off"},
+        {{"polling-rate", "4"}, 2, "0 to 3"},
+        {{"polling-rate", "1", "2"}, 2, "at most one"},
+        {{"custom-colour", "Esc", "GG0000"}, 2, "RRGGBB"},
+        {{"custom-colour", "NoSuchKey", "FF0000"}, 2, "no key 'NoSuchKey'"},
+        {{"--device", "mouse", "lock", "win", "on"}, 2, "needs the keyboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        sim.Log().Clear();
+        CtlRun run = Ctl(c.words);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        for (const Step& s : Steps())
+            EXPECT_NE(s.command, link::CMD_WRITE_PARAMS);
+    }
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 // The keyboard page as a user finds it, with real mouse input on the Qt
 // widgets of the main window: a rubber band dragged over the picture chooses
-// the lights that the custom colours then reach on the keyboard.
+// the lights that the custom colours then reach on the keyboard; the key
+// panel on the second key layer.
 
 #include "QtWindowFixture.h"
+#include "common/JsonFile.h"
+#include "devices/keyassign/KeySetControls.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "profiles/CBasicProfiledata.h"
+#include "ui/CComboUI.h"
 #include "ui/CDeviceKeyButtonUI.h"
+#include "ui/CListUI.h"
 
 #include <QTest>
 
@@ -69,6 +75,60 @@ TEST_F(KeyboardPageQt, ARubberBandOverThePictureChoosesTheLightsForTheCustomColo
     };
     EXPECT_EQ(slot(45), (std::vector<uint8_t>{0x00, 0xFF, 0x40}));
     EXPECT_EQ(slot(64), (std::vector<uint8_t>{0x08, 0x08, 0x08}));
+}
+
+// The layer option chooses the layer the key panel shows and changes: on
+// the second a key's function goes to the second key table and "KeyList2",
+// and the first layer keeps its own.
+TEST_F(KeyboardPageQt, TheSecondLayerHasItsOwnAssignmentsInThePanel) {
+    namespace names = keyassign::controls;
+    constexpr int kW = 44;
+    CVanterKeyboardDevice* keyboard = Keyboard();
+    ASSERT_NE(keyboard, nullptr);
+    auto slotOf = [&](sim::FirmwareMemory::Region table) {
+        std::vector<uint8_t> bytes = m_sim.Firmware(sim::SimDevice::Keyboard).Read(table);
+        size_t at = 3u * keyboard->Core().KeySlots().at(kW);
+        return std::vector<uint8_t>(bytes.begin() + static_cast<long>(at),
+                                    bytes.begin() + static_cast<long>(at) + 3);
+    };
+    auto stored = [&](const char* list) {
+        Json::Value profile = json::LoadJsonFile(keyboard->ProfileData()->GetProfilePath());
+        return profile["Device"][0][list][kW]["Assignment"];
+    };
+    auto function = [&] { return FindAs<CComboUI>(names::kFunctionCombo)->GetText(); };
+    const std::vector<uint8_t> first = slotOf(sim::FirmwareMemory::Region::KeyTable);
+    const Json::Value firstStored = stored("KeyList");
+
+    Click("key_" + std::to_string(kW));
+    ASSERT_TRUE(RunUntil([&] { return Widget("key_layer_option_1") != nullptr; }));
+    const std::string firstFunction = function();
+    Click("key_layer_option_1");
+    ASSERT_TRUE(RunUntil([&] { return keyboard->KeyLayer() == 1; }));
+    // The keys page shows the key list beside the panel: W's row is chosen.
+    auto* list = FindAs<CListUI>(names::kKeyList);
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < list->GetCount(); ++row) {
+        if (static_cast<int>(list->GetItemAt(row)->GetTag()) == kW)
+            list->SelectItem(row);
+    }
+    ASSERT_TRUE(RunUntil([&] { return keyboard->GetSelectedKey2() == kW; }));
+    // The last row of the function combo: the key does nothing.
+    auto* combo = FindAs<CComboUI>(names::kFunctionCombo);
+    ChooseItem(names::kFunctionCombo, combo->GetCount() - 1);
+    Click(names::kApplyButton);
+    EXPECT_TRUE(RunUntil([&] {
+        return slotOf(sim::FirmwareMemory::Region::KeyTable2) == std::vector<uint8_t>{0, 0, 0};
+    }));
+    Click(names::kSaveButton);
+    EXPECT_TRUE(RunUntil([&] { return stored("KeyList2").asInt() == 0; }));
+
+    // The first layer is as it was, on the keyboard, in the profile and in
+    // the panel.
+    EXPECT_EQ(slotOf(sim::FirmwareMemory::Region::KeyTable), first);
+    EXPECT_EQ(stored("KeyList"), firstStored);
+    Click("key_layer_option_0");
+    ASSERT_TRUE(RunUntil([&] { return keyboard->KeyLayer() == 0; }));
+    EXPECT_TRUE(RunUntil([&] { return function() == firstFunction; })) << function();
 }
 
 } // namespace
