@@ -16,6 +16,7 @@
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
 #include "ui/COptionUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
 
@@ -221,6 +222,13 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
     case MainAction::ColourSlider:
         ShowColourValue(msg);
         break;
+    case MainAction::KeyCapture:
+        // The field grabs the keyboard while it has the focus.
+        if (msg.pSender && msg.sType == DuiLib::notify::kSetFocus)
+            m_keyCapture.Begin(*msg.pSender);
+        else if (msg.pSender)
+            m_keyCapture.EndFor(*msg.pSender);
+        break;
     case MainAction::Delegate:
         Delegate(msg, route);
         break;
@@ -274,6 +282,18 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     }
     if (device)
         m_notices.Report(*device, name, outcome.write);
+    ShowOutcomeMessage(outcome);
+}
+
+// What an action has to tell besides a failed write (the macros of a key
+// that no longer fit the device's memory, or could not be written).
+void CMainWnd::ShowOutcomeMessage(const ControlOutcome& outcome) {
+    if (!outcome.message || !*outcome.message)
+        return;
+    std::string text = DuiLib::CResourceManager::GetInstance().GetText(outcome.message);
+    if (std::string(outcome.message) == "message_text_16")
+        text = CProfileCommands::FormatNumber(text, outcome.messageValue);
+    ShowMessageText(text);
 }
 
 // A control of the page whose colour is picked with the colour palette (the
@@ -508,6 +528,7 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
 }
 
 void CMainWnd::HideToTray() {
+    m_keyCapture.End();
     ClosePopups();
     ShowWindow(false);
     m_hiddenToTray = true;
@@ -565,6 +586,7 @@ void CMainWnd::Shutdown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    m_keyCapture.End();
     ZLOG_TRACE("main", "退出测试");
     ShowWindow(false);
     ClosePopups();
@@ -640,6 +662,11 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         }
         return 0;
     case msg::kActivate:
+        // A window that is not active keeps no keyboard grab.
+        if (wParam == 0)
+            m_keyCapture.End();
+        SetPreviewVisible(wParam != 0);
+        return 0;
     case msg::kMouseHover:
         SetPreviewVisible(wParam != 0);
         return 0;

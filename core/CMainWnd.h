@@ -2,6 +2,7 @@
 
 #include "core/CDeviceManager.h"
 #include "core/CDeviceNotices.h"
+#include "core/CKeyCapture.h"
 #include "core/CProfileCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
@@ -98,6 +99,8 @@ public:
     CThreadSlots& Threads() { return m_threads; }
     bool LightControl() const { return m_lightControl; }
     bool HooksEnabled() const { return !m_suspended; }
+    // The key-capture field's keyboard grab.
+    const CKeyCapture& KeyCapture() const { return m_keyCapture; }
     int Scale() const { return m_scale; }
     bool IsCreated() const { return m_created; }
     bool FirstScanDone() const { return m_firstScanDone; }
@@ -134,6 +137,7 @@ private:
     void SelectTabOf(DuiLib::CControlUI* sender);
     void Delegate(DuiLib::TNotifyUI& msg, const RouteEntry& route);
     bool PickPageColour(IDevicePage& page, const std::string& control, ControlOutcome& outcome);
+    void ShowOutcomeMessage(const ControlOutcome& outcome);
     void OnTabsChanged();
     void OnLanguageChanged(int language);
     void StartThreads();
@@ -164,6 +168,8 @@ private:
     bool m_hiddenToTray = false;
     CProfileCommands m_profiles{this};
     CDeviceNotices m_notices;
+    // The key-capture field's keyboard grab (the macro recorder's later).
+    CKeyCapture m_keyCapture;
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
     int m_language = -1; // index in the language list, -1: not known yet

@@ -15,6 +15,8 @@ constexpr const char* kValue = "valuechanged";
 constexpr const char* kMoveValue = "movevaluechanged";
 constexpr const char* kItemSelect = "itemselect";
 constexpr const char* kKillFocus = "killfocus";
+constexpr const char* kSetFocus = "setfocus";
+constexpr const char* kKeyDown = "keydown";
 constexpr const char* kItemClick = "itemclick";
 constexpr const char* kTextChanged = "textchanged";
 constexpr const char* kColour = "colorchanged";
@@ -165,6 +167,7 @@ constexpr RouteEntry kRoutes[] = {
     E(kItemSelect, "keyset_macro_over_combo", O::KeyPicture),
     E(kItemSelect, "keyset_gunkey_combo", O::KeyPicture),
     E(kItemSelect, "keyset_combokey_combo", O::KeyPicture),
+    E(kItemSelect, "device_setkeyinfo_list", O::KeyPicture),
     E(kItemSelect, "macro_name_list", O::Macros),
     E(kItemSelect, "custom_eq_name_combo", O::Headset),
     // Edits losing the focus.
@@ -189,7 +192,9 @@ constexpr RouteEntry kRoutes[] = {
     E(kKillFocus, "keyset_mousefire_interval_edit", O::KeyPicture),
     E(kKillFocus, "keyset_mousefire_num_edit", O::KeyPicture),
     E(kKillFocus, "keyset_macro_cycle_edit", O::KeyPicture),
-    E(kKillFocus, "keyset_keyboard_text_edit", O::Macros),
+    E(kKillFocus, "keyset_keyboard_text_edit", O::Macros, A::KeyCapture),
+    E(kSetFocus, "keyset_keyboard_text_edit", O::Macros, A::KeyCapture),
+    E(kKeyDown, "keyset_keyboard_text_edit", O::KeyPicture),
     // The rest.
     E(kColour, "deng_Color_Pallet", O::Lighting),
     E(kColour, "deng_audioColor_Pallet", O::AudioLighting),

@@ -42,6 +42,7 @@ enum class MainAction {
     StepStrip,
     SelectDeviceTab,
     ColourSlider,
+    KeyCapture, // a key-capture field takes ("setfocus") or lets go of the keyboard
 };
 
 struct RouteEntry {

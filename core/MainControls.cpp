@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/headset/CVanterHS6533Device.h"
+#include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
@@ -47,6 +48,7 @@ constexpr ControlTag kControls[] = {
     {"VanterKeyboardDevice", &Make<CVanterKeyboardDevice>},
     // Panels of the device pages.
     {"DeviceProfile", &Make<CDeviceProfileUI>},
+    {"KeySetControl", &Make<keyassign::CKeySetControlUI>},
 };
 
 struct SubLayout {

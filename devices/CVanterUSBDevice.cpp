@@ -7,6 +7,7 @@
 #include "devices/CDeviceProfileUI.h"
 #include "devices/DevicePageControls.h"
 #include "devices/ILightPanel.h"
+#include "devices/keyassign/KeyAssignPage.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -27,10 +28,12 @@ using profiles::LightRecord;
 namespace {
 
 constexpr const char* kCategory = "device";
+constexpr uint8_t kKeyTableKeys = 170;
 
 } // namespace
 
-CVanterUSBDevice::CVanterUSBDevice() {
+CVanterUSBDevice::CVanterUSBDevice()
+    : m_keyPage(std::make_unique<keyassign::KeyAssignPage>(*this)) {
     m_core.Events().SetHandler([this](int code, bool receiver) { OnEventCode(code, receiver); });
 }
 
@@ -57,6 +60,11 @@ void* CVanterUSBDevice::GetInterface(const CDuiString& name) {
 
 void CVanterUSBDevice::Notify(TNotifyUI& msg) {
     (void)msg;
+}
+
+void CVanterUSBDevice::ReloadText() {
+    CHorizontalLayoutUI::ReloadText();
+    m_keyPage->Retranslate();
 }
 
 // ------------------------------------------------------------- set-up
@@ -143,6 +151,7 @@ void CVanterUSBDevice::InitPage() {
     }
     BindProfileFiles();
     LoadNameLists();
+    m_keyPage->Bind();
     if (ILightPanel* panel = LightPanel()) {
         panel->SetDeviceKind(GetDeviceType());
         panel->FillModeList(Names().defaultLights, Names().defaultVisible, 4, 4);
@@ -420,6 +429,7 @@ profiles::AudioLightRecord CVanterUSBDevice::GetAudioLightState() {
 
 void CVanterUSBDevice::SelectKey(int index) {
     m_selectedKey = index;
+    m_keyPage->ShowKey(index);
 }
 
 void CVanterUSBDevice::SelectKey2(int index) {
@@ -442,11 +452,34 @@ void CVanterUSBDevice::SetCustomGroup(int group) {
 
 void CVanterUSBDevice::LoadCustomColours() {}
 
+const std::vector<profiles::KeyAssignment>& CVanterUSBDevice::GetKeyAssignments() {
+    static const std::vector<profiles::KeyAssignment> kNone;
+    return kNone;
+}
+
+void CVanterUSBDevice::SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys) {
+    (void)keys;
+}
+
+// Slots at or beyond the largest key table (170 keys) stand for "none":
+// the mouse marks a missing key with 170, the keyboard with 255.
+bool CVanterUSBDevice::HasKeySlot(int key) {
+    const std::map<int, uint8_t>& slots = m_core.KeySlots();
+    auto it = slots.find(key);
+    return it != slots.end() && it->second < kKeyTableKeys;
+}
+
+void CVanterUSBDevice::RefreshKeyList() {
+    m_keyPage->Refresh();
+}
+
 // ----------------------------------------------------------- page interface
 
-// A key of the picture is the one chosen, and the keys page opens to set
-// it, as its tab would open it.
+// Key assignment's controls first; a key of the picture is the one chosen,
+// and the keys page opens to set it, as its tab would open it.
 ControlOutcome CVanterUSBDevice::HandlePageNotify(TNotifyUI& msg) {
+    if (ControlOutcome outcome = m_keyPage->HandleNotify(msg))
+        return outcome;
     ButtonName name;
     if (msg.sType != notify::kClick || !msg.pSender ||
         !ParseButtonName(msg.pSender->GetName(), name) || name.prefix != page::kKeyButton ||

@@ -31,6 +31,10 @@ class CControlUI;
 class WindowImplBase;
 } // namespace DuiLib
 
+namespace zorvek::keyassign {
+class KeyAssignPage;
+} // namespace zorvek::keyassign
+
 namespace zorvek {
 
 class CDeviceKeyButtonUI;
@@ -67,6 +71,8 @@ public:
     DuiLib::CDuiString GetClass() const override { return kClassName; }
     void* GetInterface(const DuiLib::CDuiString& name) override;
     void Notify(DuiLib::TNotifyUI& msg) override;
+    // A change of language: the key names the page composes are made again.
+    void ReloadText() override;
 
     // The device without its page.
     DeviceCore& Core() { return m_core; }
@@ -195,6 +201,26 @@ public:
     virtual void StepRipple();
     virtual void StepReactive();
 
+    // The key assignments of a kind with a key table (keyboard and mouse):
+    // the working copy the device's key table is written from, which the
+    // key-setting panel and zorvekctl change (base: none). Setting it
+    // changes neither the profile nor the device.
+    virtual const std::vector<profiles::KeyAssignment>& GetKeyAssignments();
+    virtual void SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys);
+    // The parts of OnConnect that read the device, also used alone (the
+    // command line reads a device without its threads): the information
+    // block and key table (false when they could not be read), and the
+    // active on-device settings (1, or 0 when they could not be read).
+    // Base: nothing read.
+    virtual bool ReadDeviceKeys() { return false; }
+    virtual int ReadSettings() { return 0; }
+    // Whether logical key was found in the key table read from the device.
+    bool HasKeySlot(int key);
+    // The page's key list and the key-setting panel show the working copy
+    // again (the kinds' RefreshPage calls it).
+    void RefreshKeyList();
+    keyassign::KeyAssignPage& KeyPage() { return *m_keyPage; }
+
     // The profile data object of the kind (null: the kind keeps no profile).
     // BindProfileFiles, GetProfileName, SaveProfile, SetDefaultsIndex,
     // SetLightState and ApplyLightInfo work through it.
@@ -291,6 +317,7 @@ private:
 
     DeviceCore m_core;
     DevicePicture m_picture;
+    std::unique_ptr<keyassign::KeyAssignPage> m_keyPage;
     DuiLib::CControlUI* m_profilePanel = nullptr;
     DuiLib::CControlUI* m_lightPanel = nullptr;
     DuiLib::CControlUI* m_selectPanel = nullptr;

@@ -12,6 +12,10 @@ namespace zorvek {
 struct ControlOutcome {
     bool handled = false;
     std::optional<int> write;
+    // What the user is told of the action besides a failed write: a
+    // language key ("message_text_16" is formatted with value), or empty.
+    const char* message = "";
+    int messageValue = 0;
 
     explicit operator bool() const { return handled; }
     // A write was made and not taken.

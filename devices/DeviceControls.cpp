@@ -1,6 +1,7 @@
 #include "devices/DeviceControls.h"
 
 #include "devices/headset/CVanterHS6533Device.h"
+#include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
@@ -23,6 +24,7 @@ void RegisterDeviceControls() {
     CDialogBuilder::RegisterControl(CVanterMouseDevice::kXmlTag, &Make<CVanterMouseDevice>);
     CDialogBuilder::RegisterControl(CVanterMousePadDevice::kXmlTag, &Make<CVanterMousePadDevice>);
     CDialogBuilder::RegisterControl(CVanterHS6533Device::kXmlTag, &Make<CVanterHS6533Device>);
+    keyassign::CKeySetControlUI::Register();
 }
 
 } // namespace zorvek

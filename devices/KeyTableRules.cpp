@@ -46,6 +46,32 @@ std::map<int, uint8_t> BuildKeyPositionMap(std::span<const uint8_t> table, int k
     return map;
 }
 
+int RecoverKeySlots(std::map<int, uint8_t>& map, std::span<const uint8_t> table, int keyCount,
+                    const std::vector<profiles::KeyAssignment>& keys, uint8_t noSlot) {
+    std::vector<bool> held(static_cast<std::size_t>(std::max(keyCount, 0)), false);
+    for (const auto& [key, slot] : map) {
+        if (slot != noSlot && slot < held.size())
+            held[slot] = true;
+    }
+    int found = 0;
+    for (auto& [key, slot] : map) {
+        if (slot != noSlot || key < 0 || key >= static_cast<int>(keys.size()))
+            continue;
+        const uint8_t* a = keys[static_cast<std::size_t>(key)].assignment;
+        for (std::size_t k = 0; k < held.size() && k * 3 + 2 < table.size(); ++k) {
+            const uint8_t* s = table.data() + k * 3;
+            bool same = s[0] == a[0] && s[2] == a[2] && (s[1] == a[1] || IsMacroKind(a[0]));
+            if (held[k] || !same)
+                continue;
+            slot = static_cast<uint8_t>(k);
+            held[k] = true;
+            ++found;
+            break;
+        }
+    }
+    return found;
+}
+
 std::vector<int> UsedMacros(const std::map<int, uint8_t>& slots,
                             const std::vector<profiles::KeyAssignment>& keys, int macroCount,
                             const KeyRange& range) {

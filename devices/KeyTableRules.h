@@ -33,6 +33,16 @@ std::map<int, uint8_t> BuildKeyPositionMap(std::span<const uint8_t> table, int k
                                            std::span<const Code> codes, uint8_t noSlot,
                                            Match match);
 
+// A key given another function no longer has its factory code in the
+// device's table, so BuildKeyPositionMap cannot find it. Each key of map
+// without a slot (noSlot) whose function in keys (the profile written last)
+// is found at a slot below keyCount that no key holds takes that slot, in
+// key order. A macro key is matched by its kind and parameter 2 (the table
+// numbers macros by their place in the macro image). Returns how many keys
+// were found.
+int RecoverKeySlots(std::map<int, uint8_t>& map, std::span<const uint8_t> table, int keyCount,
+                    const std::vector<profiles::KeyAssignment>& keys, uint8_t noSlot);
+
 // The logical keys the macro bookkeeping walks: those of the key position map
 // from first to last whose slot is not noSlot.
 struct KeyRange {

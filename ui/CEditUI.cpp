@@ -51,6 +51,11 @@ void CEditUI::UserReturn() {
         Notify(notify::kReturn);
 }
 
+void CEditUI::UserKey(int linuxCode, int key) {
+    if (m_bKeyCapture && IsEnabled())
+        Notify(notify::kKeyDown, static_cast<uintptr_t>(linuxCode < 0 ? 0 : linuxCode), key);
+}
+
 void CEditUI::ClampToRange() {
     if (!m_bNumberOnly || m_iMaxValue <= m_iMinValue || m_sText.empty())
         return;
@@ -85,6 +90,8 @@ void CEditUI::SetAttribute(const CDuiString& name, const CDuiString& value) {
         SetReadOnly(parse::Bool(value));
     else if (name == "password")
         SetPasswordMode(parse::Bool(value));
+    else if (name == "keycapture")
+        SetKeyCapture(parse::Bool(value));
     else
         CLabelUI::SetAttribute(name, value);
 }

@@ -38,6 +38,13 @@ public:
         UpdatePeer(kPeerValue);
     }
     bool IsPasswordMode() const { return m_bPassword; }
+    // A key-capture field: a key pressed in it is not typed but raised as
+    // "keydown" (UserKey), the Tab key included; the program shows the key.
+    void SetKeyCapture(bool on) {
+        m_bKeyCapture = on;
+        UpdatePeer(kPeerValue);
+    }
+    bool IsKeyCapture() const { return m_bKeyCapture; }
 
     // What the limits make of typed text (digits only, length cut).
     CDuiString FilterInput(const CDuiString& text) const;
@@ -45,6 +52,9 @@ public:
     void UserInput(const CDuiString& text);
     // Enter pressed in the edit.
     void UserReturn();
+    // A key pressed in a key-capture field (Linux key code, 0 when unknown;
+    // the toolkit's key): raises "keydown".
+    void UserKey(int linuxCode, int key);
 
     void DoEvent(TEventUI& event) override;
     void SetAttribute(const CDuiString& name, const CDuiString& value) override;
@@ -56,6 +66,7 @@ private:
     bool m_bNumberOnly = false;
     bool m_bReadOnly = false;
     bool m_bPassword = false;
+    bool m_bKeyCapture = false;
     int m_iMaxChar = 255;
     int m_iMinValue = 0;
     int m_iMaxValue = 0; // range applies when max > min

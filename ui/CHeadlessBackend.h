@@ -32,6 +32,13 @@ public:
     }
     // A font file counts as loaded when it exists (nothing renders here).
     bool LoadPrivateFont(const CDuiString& path) override;
+    // The grab is only noted (KeyboardGrab: the control, null without one).
+    bool GrabKeyboard(CControlUI& control) override {
+        m_keyboardGrab = &control;
+        return true;
+    }
+    void ReleaseKeyboard() override { m_keyboardGrab = nullptr; }
+    const CControlUI* KeyboardGrab() const { return m_keyboardGrab; }
 
     void QueueMenuChoice(const CDuiString& itemName) { m_menuChoices.push_back(itemName); }
     void QueueFileName(const CDuiString& path) { m_fileNames.push_back(path); }
@@ -46,6 +53,7 @@ private:
     std::vector<MenuItemInfo> m_lastMenu;
     DuiRect m_workArea{0, 0, 1366, 728};
     DuiSize m_screenSize{1366, 768};
+    const CControlUI* m_keyboardGrab = nullptr;
 };
 
 } // namespace DuiLib

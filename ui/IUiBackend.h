@@ -58,6 +58,17 @@ public:
     // Makes a font file's families available to the program; false when the
     // file is missing or not a font.
     virtual bool LoadPrivateFont(const CDuiString& path) = 0;
+    // Grabs the keyboard for control: every key press goes to it, also those
+    // the desktop keeps for its own shortcuts, where the windowing system
+    // allows a program that (X11 does; a Wayland compositor keeps its own).
+    // One grab at a time: a new one replaces the last. False when none was
+    // made. Default: none.
+    virtual bool GrabKeyboard(CControlUI& control) {
+        (void)control;
+        return false;
+    }
+    // Ends the grab (nothing when there is none).
+    virtual void ReleaseKeyboard() {}
 };
 
 } // namespace DuiLib

@@ -61,6 +61,9 @@ inline constexpr const char* kColorChanged = "colorchanged";
 inline constexpr const char* kDbClick = "dbclick";
 inline constexpr const char* kMouseEnter = "msenter";
 inline constexpr const char* kMouseLeave = "msleave";
+// A key pressed in an edit that captures keys (wParam: the Linux key code,
+// 0 when unknown; lParam: the toolkit key).
+inline constexpr const char* kKeyDown = "keydown";
 } // namespace notify
 
 // One notification as the windows' Notify receives it.

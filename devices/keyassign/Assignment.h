@@ -14,11 +14,11 @@ namespace kind {
 inline constexpr uint8_t kNone = 0x00;        // the key does nothing
 inline constexpr uint8_t kMouseButton = 0x10; // p1: button bits
 inline constexpr uint8_t kSwing = 0x11;       // p1: delay << 4 | speed; p2: count, bit 7 direction
-inline constexpr uint8_t kWheel = 0x12;       // p1: delay << 4 | speed; p2: count (two's complement)
-inline constexpr uint8_t kDpi = 0x13;         // p1: 1 up, 2 down, 3 cycle
-inline constexpr uint8_t kFire = 0x14;        // p1: interval (at least 10), p2: shots
-inline constexpr uint8_t kDpiShift = 0x16;    // device-defined parameters
-inline constexpr uint8_t kKeyboard = 0x20;    // p1: modifier bits, p2: keyboard usage
+inline constexpr uint8_t kWheel = 0x12;    // p1: delay << 4 | speed; p2: count (two's complement)
+inline constexpr uint8_t kDpi = 0x13;      // p1: 1 up, 2 down, 3 cycle
+inline constexpr uint8_t kFire = 0x14;     // p1: interval (at least 10), p2: shots
+inline constexpr uint8_t kDpiShift = 0x16; // device-defined parameters
+inline constexpr uint8_t kKeyboard = 0x20; // p1: modifier bits, p2: keyboard usage
 inline constexpr uint8_t kShowWindow = 0x23;
 inline constexpr uint8_t kConsumer = 0x30;    // p1, p2: consumer usage, low byte first
 inline constexpr uint8_t kSystem = 0x40;      // p1: 1 power, 2 sleep, 4 wake up
@@ -62,8 +62,7 @@ inline Assignment CurrentOf(const profiles::KeyAssignment& record) {
     return {record.assignment[0], record.assignment[1], record.assignment[2]};
 }
 inline Assignment DefaultOf(const profiles::KeyAssignment& record) {
-    return {record.defaultAssignment[0], record.defaultAssignment[1],
-            record.defaultAssignment[2]};
+    return {record.defaultAssignment[0], record.defaultAssignment[1], record.defaultAssignment[2]};
 }
 inline void SetCurrent(profiles::KeyAssignment& record, Assignment a) {
     record.assignment[0] = a.kind;

@@ -29,15 +29,15 @@ constexpr NamedAssignment kDpiFunctions[] = {
 };
 
 constexpr NamedAssignment kMediaKeys[] = {
-    {Consumer(0x0183), "media_text"},   {Consumer(0x00CD), "media_play"},
-    {Consumer(0x00B7), "media_stop"},   {Consumer(0x00B6), "media_prev"},
-    {Consumer(0x00B5), "media_next"},   {Consumer(0x00EA), "media_vol_sub"},
+    {Consumer(0x0183), "media_text"},    {Consumer(0x00CD), "media_play"},
+    {Consumer(0x00B7), "media_stop"},    {Consumer(0x00B6), "media_prev"},
+    {Consumer(0x00B5), "media_next"},    {Consumer(0x00EA), "media_vol_sub"},
     {Consumer(0x00E9), "media_vol_add"}, {Consumer(0x00E2), "media_mute"},
-    {Consumer(0x0223), "web_text"},     {Consumer(0x0227), "web_refresh"},
-    {Consumer(0x0226), "wed_stop"},     {Consumer(0x0224), "wed_back"},
-    {Consumer(0x0225), "wed_forward"},  {Consumer(0x022A), "wed_favorite"},
-    {Consumer(0x0221), "web_search"},   {Consumer(0x0194), "media_mypc"},
-    {Consumer(0x0192), "media_calc"},   {Consumer(0x018A), "media_mail"},
+    {Consumer(0x0223), "web_text"},      {Consumer(0x0227), "web_refresh"},
+    {Consumer(0x0226), "wed_stop"},      {Consumer(0x0224), "wed_back"},
+    {Consumer(0x0225), "wed_forward"},   {Consumer(0x022A), "wed_favorite"},
+    {Consumer(0x0221), "web_search"},    {Consumer(0x0194), "media_mypc"},
+    {Consumer(0x0192), "media_calc"},    {Consumer(0x018A), "media_mail"},
 };
 
 constexpr NamedAssignment kSystemKeys[] = {
@@ -50,10 +50,10 @@ constexpr Assignment Shortcut(uint8_t usage) {
     return {kind::kKeyboard, modifier::kRightCtrl, usage};
 }
 constexpr NamedAssignment kShortcuts[] = {
-    {Shortcut(0x12), "custem_open"},  {Shortcut(0x11), "custem_new"},
-    {Shortcut(0x1D), "custem_undo"},  {Shortcut(0x16), "custem_save"},
-    {Shortcut(0x06), "custem_copy"},  {Shortcut(0x1B), "custem_cut"},
-    {Shortcut(0x19), "custem_paste"}, {Shortcut(0x09), "custem_find"},
+    {Shortcut(0x12), "custem_open"},       {Shortcut(0x11), "custem_new"},
+    {Shortcut(0x1D), "custem_undo"},       {Shortcut(0x16), "custem_save"},
+    {Shortcut(0x06), "custem_copy"},       {Shortcut(0x1B), "custem_cut"},
+    {Shortcut(0x19), "custem_paste"},      {Shortcut(0x09), "custem_find"},
     {Shortcut(0x04), "custem_select_all"}, {Shortcut(0x2D), "custem_narrow"},
     {Shortcut(0x2E), "custem_magnify"},
 };
@@ -240,8 +240,8 @@ constexpr KeyName kKeyNames[] = {
 static_assert(std::size(kKeyNames) == 142);
 
 constexpr const char* kMouseKeyNames[] = {
-    "mouse_key_left",     "mouse_key_right",   "mouse_key_middle",   "mouse_key_forward",
-    "mouse_key_back",     "mouse_key_DPI_add", "mouse_key_DPI_sub",  "mouse_key_DPI_loop",
+    "mouse_key_left",      "mouse_key_right",     "mouse_key_middle",   "mouse_key_forward",
+    "mouse_key_back",      "mouse_key_DPI_add",   "mouse_key_DPI_sub",  "mouse_key_DPI_loop",
     "mouse_key_smart_key", "mouse_key_DPI_shift", "mouse_key_fire_key",
 };
 

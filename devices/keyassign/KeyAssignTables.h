@@ -20,12 +20,12 @@ struct NamedAssignment {
 };
 
 // The panel's combo boxes, index = position in the combo.
-std::span<const NamedAssignment> MouseButtons();   // "keyset_mousekey_combo", 5
-std::span<const NamedAssignment> DpiFunctions();   // "keyset_mousedpi_combo", 3
-std::span<const NamedAssignment> MediaKeys();      // "keyset_media_combo", 18
-std::span<const NamedAssignment> SystemKeys();     // "keyset_system_combo", 3
-std::span<const NamedAssignment> Shortcuts();      // "keyset_combokey_combo", 11
-std::span<const NamedAssignment> Guns();           // "keyset_gunkey_combo", 4
+std::span<const NamedAssignment> MouseButtons(); // "keyset_mousekey_combo", 5
+std::span<const NamedAssignment> DpiFunctions(); // "keyset_mousedpi_combo", 3
+std::span<const NamedAssignment> MediaKeys();    // "keyset_media_combo", 18
+std::span<const NamedAssignment> SystemKeys();   // "keyset_system_combo", 3
+std::span<const NamedAssignment> Shortcuts();    // "keyset_combokey_combo", 11
+std::span<const NamedAssignment> Guns();         // "keyset_gunkey_combo", 4
 // The 15 mouse functions; entries 0 to 4 are the five mouse buttons.
 std::span<const NamedAssignment> MouseFunctions();
 inline constexpr int kMouseFunctionButtons = 5;

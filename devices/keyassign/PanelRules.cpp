@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint8_t kDirectionBit = 0x80;
 // The modifier bit of each option of "key_ComBox_check_" (option 0: none).
-constexpr uint8_t kOptionBits[] = {0, modifier::kLeftCtrl, modifier::kLeftShift,
-                                   modifier::kLeftAlt, modifier::kLeftWin};
+constexpr uint8_t kOptionBits[] = {0, modifier::kLeftCtrl, modifier::kLeftShift, modifier::kLeftAlt,
+                                   modifier::kLeftWin};
 
 // Row of a panel table, or the table's first row when out of range.
 Assignment Row(std::span<const NamedAssignment> table, int index) {
@@ -112,9 +112,9 @@ Assignment BuildAssignment(const PanelValues& values, Assignment stored, int mac
         if (v.macroMode == kRepeatMode)
             return {kind::kMacroRepeat, static_cast<uint8_t>(v.macro),
                     static_cast<uint8_t>(v.macroRepeat)};
-        return {kind::kMacro, static_cast<uint8_t>(v.macro),
-                static_cast<uint8_t>(v.macroMode >= 0 && v.macroMode < kRepeatMode ? v.macroMode
-                                                                                   : 0)};
+        return {
+            kind::kMacro, static_cast<uint8_t>(v.macro),
+            static_cast<uint8_t>(v.macroMode >= 0 && v.macroMode < kRepeatMode ? v.macroMode : 0)};
     case kTypeGun:
         return Row(Guns(), v.gun);
     case kTypeShortcut:

@@ -36,11 +36,11 @@ struct Range {
     int max;
     int Clamp(int value) const { return value < min ? min : value > max ? max : value; }
 };
-inline constexpr Range kCountRange{0, 127};      // swing and wheel counts
-inline constexpr Range kNibbleRange{0, 15};      // swing and wheel delay and speed
-inline constexpr Range kIntervalRange{10, 255};  // fire interval
-inline constexpr Range kShotsRange{1, 255};      // fire shots
-inline constexpr Range kRepeatRange{1, 255};     // macro repeat count
+inline constexpr Range kCountRange{0, 127};     // swing and wheel counts
+inline constexpr Range kNibbleRange{0, 15};     // swing and wheel delay and speed
+inline constexpr Range kIntervalRange{10, 255}; // fire interval
+inline constexpr Range kShotsRange{1, 255};     // fire shots
+inline constexpr Range kRepeatRange{1, 255};    // macro repeat count
 
 struct PanelValues {
     int type = kTypeNone;

@@ -110,6 +110,7 @@ void CVanterMouseDevice::RefreshPage() {
                                     Word(a.fgRed, a.fgGreen, a.fgBlue, a.multiColor), a.colorType);
     }
     m_page.Show();
+    RefreshKeyList();
 }
 
 // ------------------------------------------------------------- connecting

@@ -53,6 +53,12 @@ public:
     void PruneMacroKeys() override;
     void SetFunctionPage(int page) override;
     void SelectKey(int index) override;
+    const std::vector<profiles::KeyAssignment>& GetKeyAssignments() override {
+        return m_mouse.Keys();
+    }
+    void SetKeyAssignments(const std::vector<profiles::KeyAssignment>& keys) override {
+        m_mouse.UseKeys(keys);
+    }
     void RenderLights() override;
     void StepWave() override;
     void StepRipple() override;
@@ -67,8 +73,8 @@ public:
 
     // Reading the mouse (parts of OnConnect, also used alone); the page shows
     // the DPI ranges read.
-    bool ReadDeviceKeys();
-    int ReadSettings() { return m_mouse.ReadSettings(); }
+    bool ReadDeviceKeys() override;
+    int ReadSettings() override { return m_mouse.ReadSettings(); }
 
     // Event codes (also what the event threads call).
     void OnEventCode(int code, bool receiver) override;

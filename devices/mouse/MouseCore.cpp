@@ -47,6 +47,7 @@ bool MouseCore::ReadDeviceKeys() {
     m_deviceKeys = table;
     exchange.Close();
     m_core.KeySlots() = mouse::BuildKeyPositionMap(table, keys);
+    m_recoverSlots = true;
     return true;
 }
 
@@ -107,6 +108,13 @@ int MouseCore::LoadProfile() {
         m_data.GetProfilePath().empty() ? m_data.GetDefaultProfilePath() : m_data.GetProfilePath();
     m_data.LoadDeviceSection(path);
     m_keys = m_data.GetKeyList();
+    if (m_recoverSlots) {
+        m_recoverSlots = false;
+        int keys = std::min<int>(m_core.Info()[5], static_cast<int>(m_deviceKeys.size() / 3));
+        if (int found = keytable::RecoverKeySlots(m_core.KeySlots(), m_deviceKeys, keys, m_keys,
+                                                  mouse::kNoSlot))
+            ZLOG_INFO(kCategory, "%d keys found by the functions the profile gave them", found);
+    }
     m_core.ApplyLightInfo(&m_data);
     m_stages = m_data.GetDpiStages();
     m_system = mouse::ToWords(m_data.GetMouseSystem());

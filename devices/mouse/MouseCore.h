@@ -45,7 +45,9 @@ public:
     // held or the mouse cannot be read.
     bool ReadPower(std::array<uint8_t, 6>& power);
     // The profile file into the working copies, the lighting state and the
-    // name lists (the mode codes translate the lighting both ways).
+    // name lists (the mode codes translate the lighting both ways). The first
+    // load after ReadDeviceKeys also finds the keys the profile had given
+    // other functions (keytable::RecoverKeySlots).
     int LoadProfile();
 
     // What was read.
@@ -58,6 +60,8 @@ public:
     // The working copies.
     const std::vector<profiles::KeyAssignment>& Keys() const { return m_keys; }
     void SetKeys(const std::vector<profiles::KeyAssignment>& keys);
+    // The working copy only: the profile stays as it is.
+    void UseKeys(const std::vector<profiles::KeyAssignment>& keys) { m_keys = keys; }
     const std::vector<profiles::DpiStage>& Stages() const { return m_stages; }
     void SetStages(const std::vector<profiles::DpiStage>& stages);
     mouse::SystemWords System() const { return m_system; }
@@ -116,6 +120,7 @@ private:
     std::vector<profiles::DpiStage> m_stages;
     mouse::SystemWords m_system;
     std::vector<uint8_t> m_deviceKeys; // the device key table (first 512 bytes)
+    bool m_recoverSlots = false;       // a table was read: find the keys it moved
 
     // Read from the mouse; the event threads change the active profile and
     // stage, so these are guarded.

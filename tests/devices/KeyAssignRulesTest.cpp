@@ -7,9 +7,8 @@
 #include "devices/keyassign/PanelRules.h"
 #include "link/DeviceCatalog.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,9 +35,11 @@ constexpr int kMacroCount = 5;
 
 const std::vector<BuildCase>& BuildCases() {
     static const std::vector<BuildCase> cases = {
-        {"mouse middle", [](PanelValues& v) { v.type = kTypeMouse, v.mouseButton = 1; },
+        {"mouse middle",
+         [](PanelValues& v) { v.type = kTypeMouse, v.mouseButton = 1; },
          {0x10, 0x04, 0}},
-        {"mouse back", [](PanelValues& v) { v.type = kTypeMouse, v.mouseButton = 4; },
+        {"mouse back",
+         [](PanelValues& v) { v.type = kTypeMouse, v.mouseButton = 4; },
          {0x10, 0x08, 0}},
         {"swing 5 second direction",
          [](PanelValues& v) {
@@ -83,20 +84,24 @@ const std::vector<BuildCase>& BuildCases() {
          },
          {0x20, 0x18, 0x2B}},
         {"a modifier alone",
-         [](PanelValues& v) { v.type = kTypeKeyboard, v.captured = {0x20, 0x20, 0}; },
+         [](PanelValues& v) {
+             v.type = kTypeKeyboard, v.captured = {0x20, 0x20, 0};
+         },
          {0x20, 0x20, 0}},
         {"no key captured",
-         [](PanelValues& v) { v.type = kTypeKeyboard, v.modifierOption = 1; }, {0x20, 0x01, 0}},
+         [](PanelValues& v) { v.type = kTypeKeyboard, v.modifierOption = 1; },
+         {0x20, 0x01, 0}},
         {"a consumer key captured",
          [](PanelValues& v) {
              v.type = kTypeKeyboard, v.modifierOption = 1, v.captured = {0x30, 0xE9, 0};
          },
          {0x30, 0xE9, 0x00}},
-        {"media mail", [](PanelValues& v) { v.type = kTypeMedia, v.media = 17; },
+        {"media mail",
+         [](PanelValues& v) { v.type = kTypeMedia, v.media = 17; },
          {0x30, 0x8A, 0x01}},
-        {"system sleep", [](PanelValues& v) { v.type = kTypeSystem, v.system = 1; },
-         {0x40, 2, 0}},
-        {"macro 3 played twice", [](PanelValues& v) { v.type = kTypeMacro, v.macro = 3, v.macroMode = 2; },
+        {"system sleep", [](PanelValues& v) { v.type = kTypeSystem, v.system = 1; }, {0x40, 2, 0}},
+        {"macro 3 played twice",
+         [](PanelValues& v) { v.type = kTypeMacro, v.macro = 3, v.macroMode = 2; },
          {0x70, 3, 2}},
         {"macro 4 repeated 9 times",
          [](PanelValues& v) {
@@ -107,7 +112,8 @@ const std::vector<BuildCase>& BuildCases() {
          kStored},
         {"no macro chosen keeps the key", [](PanelValues& v) { v.type = kTypeMacro; }, kStored},
         {"gun 4", [](PanelValues& v) { v.type = kTypeGun, v.gun = 3; }, {0x72, 3, 0}},
-        {"shortcut open", [](PanelValues& v) { v.type = kTypeShortcut, v.shortcut = 0; },
+        {"shortcut open",
+         [](PanelValues& v) { v.type = kTypeShortcut, v.shortcut = 0; },
          {0x20, 0x10, 0x12}},
         {"off", [](PanelValues& v) { v.type = kTypeOff; }, {0, 0, 0}},
         {"no type keeps the key", [](PanelValues& v) { v.type = kTypeNone; }, kStored},

@@ -3,6 +3,7 @@
 // page control.
 
 #include "devices/DevicePageControls.h"
+#include "devices/keyassign/KeySetControls.h"
 #include "devices/mouse/MouseControls.h"
 
 #include <filesystem>
@@ -55,6 +56,26 @@ TEST(PageControls, TheMousePageHoldsEveryNameItsCodeUses) {
     for (const Numbered& n : numbered)
         for (int i = 0; i < n.count; ++i)
             EXPECT_TRUE(names.count(n.prefix + std::to_string(i))) << n.prefix << i;
+}
+
+TEST(PageControls, TheKeySettingPanelAndTheMouseKeysPageHoldTheirNames) {
+    namespace k = keyassign::controls;
+    const std::set<std::string> page = NamesIn("DeviceXml/mousedevice.xml");
+    for (const char* name : {k::kPanel, k::kKeyList})
+        EXPECT_TRUE(page.count(name)) << name;
+    const std::set<std::string> panel = NamesIn("CustomControlXML/KeySetControl.xml");
+    for (const char* name :
+         {k::kLayout,       k::kKeyLabel,      k::kFunctionCombo, k::kTabs,
+          k::kOtherLabel,   k::kMouseCombo,    k::kSwingCombo,    k::kSwingCount,
+          k::kSwingDelay,   k::kSwingSpeed,    k::kWheelCombo,    k::kWheelCount,
+          k::kWheelDelay,   k::kWheelSpeed,    k::kDpiCombo,      k::kFireInterval,
+          k::kFireShots,    k::kKeyEdit,       k::kMediaCombo,    k::kSystemCombo,
+          k::kMacroCombo,   k::kPlayModeCombo, k::kRepeatLayout,  k::kRepeatEdit,
+          k::kGunCombo,     k::kShortcutCombo, k::kDefaultButton, k::kApplyButton,
+          k::kCancelButton, k::kSaveButton})
+        EXPECT_TRUE(panel.count(name)) << name;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(panel.count(k::kModifierOption + std::to_string(i))) << i;
 }
 
 TEST(PageControls, EveryDevicePageHasItsPictureAndTheProfilePanelItsTabs) {

@@ -284,6 +284,33 @@ add("key_delay_text", "Delay (ms)", "Задержка (мс)", "延遲（毫秒�
 add("key_interval_text", "Interval (ms)", "Интервал (мс)", "間隔（毫秒）", "间隔（毫秒）")
 add("key_speed_text", "Speed", "Скорость", "速度", "速度")
 add("key_cycle_text", "Repeat", "Повторы", "循環次數", "循环次数")
+add("key_list_key_text", "Key", "Клавиша", "按鍵", "按键")
+add("key_list_function_text", "Function", "Функция", "功能", "功能")
+add("key_direction_text", "Direction", "Направление", "方向", "方向")
+add("key_swing_dir_1", "First direction", "Первое направление", "第一方向", "第一方向")
+add("key_swing_dir_2", "Second direction", "Второе направление", "第二方向", "第二方向")
+add("key_wheel_up_text", "Up", "Вверх", "向上", "向上")
+add("key_wheel_down_text", "Down", "Вниз", "向下", "向下")
+add("key_modifier_text", "Together with", "Вместе с", "搭配", "搭配")
+add("key_mod_none_text", "None", "Нет", "無", "无")
+add("key_macro_mode_text", "Play mode", "Режим воспроизведения", "播放方式", "播放方式")
+for i in range(1, 5):
+    add(f"key_macro_mode_{i}", f"Play mode {i}", f"Режим {i}", f"播放方式 {i}", f"播放方式 {i}")
+add("key_macro_repeat_text", "Repeat a number of times", "Повторить несколько раз", "重複指定次數", "重复指定次数")
+add("key_default_text", "Default", "По умолчанию", "預設", "默认")
+add("key_default_tip", "Show the key's factory function (nothing is written until you apply or save)",
+    "Показать заводскую функцию клавиши (ничего не записывается, пока вы не примените или не сохраните)",
+    "顯示按鍵的原廠功能（套用或儲存前不會寫入）", "显示按键的出厂功能（应用或保存前不会写入）")
+add("key_cancel_text", "Undo", "Отменить", "復原", "撤销")
+add("key_cancel_tip", "Show the key's function as it is now", "Показать текущую функцию клавиши",
+    "顯示按鍵目前的功能", "显示按键当前的功能")
+add("key_save_text", "Save", "Сохранить", "儲存", "保存")
+add("key_save_tip", "Keep the function in the profile (the device gets it when the profile is applied)",
+    "Сохранить функцию в профиле (устройство получит её при применении профиля)",
+    "將功能存入設定檔（套用設定檔時寫入裝置）", "将功能存入配置文件（应用配置文件时写入设备）")
+add("key_apply_text", "Apply", "Применить", "套用", "应用")
+add("key_apply_tip", "Write the function to the device now", "Записать функцию в устройство сейчас",
+    "立即將功能寫入裝置", "立即将功能写入设备")
 
 # --------------------------------------------------------------- macros and recoil
 add("macro_list_text", "Macros", "Макросы", "巨集列表", "宏列表")

@@ -192,4 +192,22 @@ bool CQtBackend::LoadPrivateFont(const CDuiString& path) {
     return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
 }
 
+bool CQtBackend::GrabKeyboard(CControlUI& control) {
+    ReleaseKeyboard();
+    auto* peer = dynamic_cast<CQtControlPeer*>(control.GetPeer());
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget || !widget->isVisible())
+        return false;
+    widget->grabKeyboard();
+    m_keyboardGrab = widget;
+    return QWidget::keyboardGrabber() == widget;
+}
+
+// Qt also ends the grab when the widget is hidden or destroyed.
+void CQtBackend::ReleaseKeyboard() {
+    if (m_keyboardGrab && QWidget::keyboardGrabber() == m_keyboardGrab)
+        m_keyboardGrab->releaseKeyboard();
+    m_keyboardGrab = nullptr;
+}
+
 } // namespace DuiLib

@@ -3,6 +3,9 @@
 #include "ui/IUiBackend.h"
 #include "ui/qt/CQtEventLoop.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class QApplication;
 
 namespace DuiLib {
@@ -29,6 +32,10 @@ public:
     std::unique_ptr<ITrayIcon> CreateTrayIcon(WindowImplBase& owner,
                                               uint32_t callbackMessage) override;
     bool LoadPrivateFont(const CDuiString& path) override;
+    // QWidget::grabKeyboard on the control's widget (an X11 keyboard grab
+    // under xcb).
+    bool GrabKeyboard(CControlUI& control) override;
+    void ReleaseKeyboard() override;
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
@@ -37,6 +44,7 @@ public:
 
 private:
     CQtEventLoop m_loop;
+    QPointer<QWidget> m_keyboardGrab;
 };
 
 } // namespace DuiLib

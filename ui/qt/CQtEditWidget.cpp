@@ -2,8 +2,10 @@
 
 #include "ui/CEditUI.h"
 #include "ui/qt/QtInput.h"
+#include "ui/qt/QtKeyCodes.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
 namespace DuiLib {
@@ -26,7 +28,9 @@ void CQtEditWidget::Refresh(uint32_t changes) {
         return;
     if (changes & kPeerValue) {
         setMaxLength(m_control->GetMaxChar() > 0 ? m_control->GetMaxChar() : 32767);
-        setReadOnly(m_control->IsReadOnly());
+        setReadOnly(m_control->IsReadOnly() || m_control->IsKeyCapture());
+        setContextMenuPolicy(m_control->IsKeyCapture() ? Qt::NoContextMenu
+                                                       : Qt::DefaultContextMenu);
         setEchoMode(m_control->IsPasswordMode() ? QLineEdit::Password : QLineEdit::Normal);
         if (m_control->IsNumberOnly())
             setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
@@ -38,6 +42,26 @@ void CQtEditWidget::Refresh(uint32_t changes) {
         int cursor = cursorPosition();
         setText(text);
         setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
+}
+
+bool CQtEditWidget::event(QEvent* event) {
+    if (!m_control || !m_control->IsKeyCapture())
+        return QLineEdit::event(event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyRelease:
+        event->accept();
+        return true;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        event->accept();
+        if (!key->isAutoRepeat())
+            m_control->UserKey(LinuxKeyCode(*key), key->key());
+        return true;
+    }
+    default:
+        return QLineEdit::event(event);
     }
 }
 

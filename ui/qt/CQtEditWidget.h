@@ -17,6 +17,9 @@ public:
     void Detach() override { m_control = nullptr; }
 
 protected:
+    // A key-capture field takes every key press (Tab and the program's
+    // shortcuts included) as a key for its control, and types nothing.
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -1,0 +1,145 @@
+#include "devices/keyassign/KeyAssignActions.h"
+
+#include "common/Log.h"
+#include "devices/CVanterUSBDevice.h"
+#include "devices/keyassign/AssignmentNames.h"
+#include "link/LinkResult.h"
+#include "profiles/CBasicProfiledata.h"
+
+#include <cctype>
+
+namespace zorvek::keyassign {
+
+namespace {
+
+constexpr const char* kMacrosFailed = "message_text_7";
+constexpr const char* kMacrosTooLong = "message_text_16";
+
+bool InRange(CVanterUSBDevice& device, int key) {
+    return key >= 0 && key < static_cast<int>(device.GetKeyAssignments().size());
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// Writes the key table from the working copy, and before it the macro
+// image whenever a key plays a macro: the key table numbers macros by their
+// place in the image, and a key that takes or gives up a macro can move the
+// places of the others.
+KeyWrite WriteKeys(CVanterUSBDevice& device) {
+    KeyWrite w;
+    w.done = true;
+    if (std::vector<int> used = device.GetUsedMacros(); !used.empty()) {
+        w.macroResult = device.WriteMacros(used);
+        if (w.macroResult > 0) {
+            w.messageKey = kMacrosTooLong;
+            return w;
+        }
+        if (w.macroResult < 0)
+            w.messageKey = kMacrosFailed;
+    }
+    w.keysResult = device.WriteProfileKeys(0);
+    w.keysWritten = true;
+    return w;
+}
+
+} // namespace
+
+int KeyWrite::Result() const {
+    if (keysWritten && keysResult != link::kResultOk)
+        return keysResult;
+    return link::kResultOk;
+}
+
+KeyWrite ApplyKey(CVanterUSBDevice& device, int key, Assignment a) {
+    if (!InRange(device, key))
+        return {};
+    std::vector<profiles::KeyAssignment> keys = device.GetKeyAssignments();
+    SetCurrent(keys[static_cast<size_t>(key)], a);
+    device.SetKeyAssignments(keys);
+    return WriteKeys(device);
+}
+
+// Only this key changes in the profile: other keys written to the device
+// but not saved stay out of it.
+bool StoreKey(CVanterUSBDevice& device, int key, Assignment a) {
+    if (!InRange(device, key))
+        return false;
+    std::vector<profiles::KeyAssignment> keys = device.GetKeyAssignments();
+    SetCurrent(keys[static_cast<size_t>(key)], a);
+    device.SetKeyAssignments(keys);
+    profiles::CBasicProfiledata* data = device.ProfileData();
+    if (!data)
+        return true;
+    std::vector<profiles::KeyAssignment> stored = data->GetKeyList();
+    if (key >= static_cast<int>(stored.size())) {
+        ZLOG_WARN("keys", "the profile has no key %d; not stored", key);
+        return true;
+    }
+    SetCurrent(stored[static_cast<size_t>(key)], a);
+    data->SetKeyList(stored);
+    device.SaveProfile();
+    return true;
+}
+
+KeyWrite SetKey(CVanterUSBDevice& device, int key, Assignment a) {
+    if (!StoreKey(device, key, a))
+        return {};
+    return WriteKeys(device);
+}
+
+KeyWrite ResetKeys(CVanterUSBDevice& device, int key) {
+    if (key >= 0 && !InRange(device, key))
+        return {};
+    std::vector<profiles::KeyAssignment> keys = device.GetKeyAssignments();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (key < 0 || static_cast<int>(i) == key)
+            SetCurrent(keys[i], DefaultOf(keys[i]));
+    }
+    device.SetKeyAssignments(keys);
+    if (profiles::CBasicProfiledata* data = device.ProfileData()) {
+        std::vector<profiles::KeyAssignment> stored = data->GetKeyList();
+        for (size_t i = 0; i < stored.size(); ++i) {
+            if (key < 0 || static_cast<int>(i) == key)
+                SetCurrent(stored[i], DefaultOf(stored[i]));
+        }
+        data->SetKeyList(stored);
+        device.SaveProfile();
+    }
+    return WriteKeys(device);
+}
+
+std::vector<int> NamedKeys(CVanterUSBDevice& device) {
+    std::vector<int> keys;
+    int count = static_cast<int>(device.GetKeyAssignments().size());
+    for (int key = 0; key < count; ++key) {
+        if (!KeyNameKey(device.GetDeviceType(), key).empty() && device.HasKeySlot(key))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+int FindKey(CVanterUSBDevice& device, const std::string& name) {
+    std::vector<int> keys = NamedKeys(device);
+    bool number = !name.empty() && name.size() <= 3;
+    for (char c : name)
+        number = number && c >= '0' && c <= '9';
+    for (int key : keys) {
+        if (number && std::stoi(name) == key)
+            return key;
+        std::string languageKey = KeyNameKey(device.GetDeviceType(), key);
+        if (SameNoCase(name, ShortKeyName(languageKey)) || SameNoCase(name, languageKey))
+            return key;
+    }
+    return -1;
+}
+
+} // namespace zorvek::keyassign

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "devices/keyassign/Assignment.h"
+
+#include <string>
+#include <vector>
+
+namespace zorvek {
+class CVanterUSBDevice;
+}
+
+// What becomes of a key's new function: written to the device, stored in
+// the profile, or both, for the key-setting panel's buttons and zorvekctl
+// alike. Each works on the device's working copy of its key assignments
+// (CVanterUSBDevice::GetKeyAssignments); keys out of its range are refused.
+// User-interface thread (or the command line's).
+namespace zorvek::keyassign {
+
+// What writing the key table came to.
+struct KeyWrite {
+    bool done = false; // false: the key is out of range, nothing happened
+    // WriteMacros, when a key plays a macro: 0 written, negative failed
+    // (the key table goes out anyway), > 0 how far the macros are over the
+    // device's memory (nothing more is written).
+    int macroResult = 0;
+    bool keysWritten = false;
+    int keysResult = 0; // WriteProfileKeys(0), 1 when written
+    // The message the user sees: empty, "message_text_7" or
+    // "message_text_16" (formatted with macroResult).
+    const char* messageKey = "";
+    // The first failing write result (1 when every write was taken), for
+    // the window's notices.
+    int Result() const;
+};
+
+// The key takes a in the working copy and the device's key table is
+// written (the macro memory first whenever a key plays a macro: the table
+// numbers macros by their place in it). The profile is not changed.
+KeyWrite ApplyKey(CVanterUSBDevice& device, int key, Assignment a);
+// The key takes a in the working copy and in the profile, which is saved;
+// nothing is written to the device. False for a key out of range.
+bool StoreKey(CVanterUSBDevice& device, int key, Assignment a);
+// Both: stored, then written (zorvekctl's "key set").
+KeyWrite SetKey(CVanterUSBDevice& device, int key, Assignment a);
+// Every key (key < 0) or one key back to its default: stored and written.
+KeyWrite ResetKeys(CVanterUSBDevice& device, int key);
+
+// The logical keys of the device that have a name and a slot on the device,
+// in key order.
+std::vector<int> NamedKeys(CVanterUSBDevice& device);
+// The logical key a name stands for: a key name as zorvekctl takes it ("Esc",
+// "num enter", "left"; case does not matter) or a key number; -1 when none.
+int FindKey(CVanterUSBDevice& device, const std::string& name);
+
+} // namespace zorvek::keyassign
