@@ -132,7 +132,8 @@ int RunApply(const CliContext& context) {
 }
 
 bool Handles(const std::string& name) {
-    return name == "dpi" || name == "rate" || name == "light" || name == "apply";
+    return name == "dpi" || name == "rate" || name == "light" || name == "apply" ||
+           name == "keys" || name == "key";
 }
 
 int Run(const std::string& name, const CliContext& context) {
@@ -142,6 +143,10 @@ int Run(const std::string& name, const CliContext& context) {
         return RunRate(context);
     if (name == "light")
         return RunLight(context);
+    if (name == "keys")
+        return RunKeys(context);
+    if (name == "key")
+        return RunKey(context);
     return RunApply(context);
 }
 
@@ -160,6 +165,17 @@ const CommandGroup kDeviceCommands = {
     "  light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1]\n"
     "        [multicolour 0|1]        change the lighting, in the order given\n"
     "  apply                          write the selected profile to the device\n"
+    "  keys                           each key's name and function (--device mouse|keyboard)\n"
+    "  key set KEY KIND [VALUES]      give a key a function (KEY: a name of 'keys' or its\n"
+    "                                 number); stored in the profile, then written. KIND:\n"
+    "                                 mouse left|middle|right|forward|back\n"
+    "                                 swing|wheel COUNT [DIRECTION 0|1 [DELAY [SPEED]]]\n"
+    "                                 dpi up|down|cycle, fire INTERVAL [SHOTS]\n"
+    "                                 keyboard KEYS (key names joined by '+': LCtrl+C)\n"
+    "                                 media NAME|N, system power|sleep|wake, gun 1-4\n"
+    "                                 macro N [MODE 0-3 | repeat COUNT], shortcut NAME|N\n"
+    "                                 off, raw KIND P1 P2\n"
+    "  key reset KEY|all              a key, or every key, back to its default\n"
     "  (--screen WxH: the screen size the settings carry; default: the primary\n"
     "   screen, 0x0 without a display)\n"};
 

@@ -18,6 +18,11 @@ int RunRate(const CliContext& context);
 // light [mode N] [brightness N] [speed N] [colour RRGGBB] [direction 0|1] [multicolour 0|1]
 int RunLight(const CliContext& context);
 
+// keys (the keyboard's or the mouse's: each key's name and function)
+int RunKeys(const CliContext& context);
+// key set KEY KIND [VALUES] | key reset KEY|all
+int RunKey(const CliContext& context);
+
 // "RRGGBB" (a leading '#' allowed) as 0xRRGGBB; false when malformed.
 bool ParseRgb(const std::string& text, uint32_t& rgb);
 // 0xRRGGBB as "RRGGBB".

@@ -3,6 +3,7 @@
 #include "app/zorvekctl/PrimaryScreen.h"
 #include "common/Paths.h"
 #include "common/Printable.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
@@ -30,7 +31,21 @@ struct SessionClass {
 };
 constexpr SessionClass kClasses[] = {
     {"mouse", link::kKindMouse, link::kKindMouseReceiver},
+    {"keyboard", link::kKindKeyboard, link::kKindKeyboardReceiver},
 };
+
+// "the mouse", "the mouse or the keyboard".
+std::string ClassList(std::initializer_list<const char*> classes) {
+    std::string text;
+    size_t i = 0;
+    for (const char* name : classes) {
+        if (i > 0)
+            text += i + 1 == classes.size() ? " or " : ", ";
+        text += std::string("the ") + name;
+        ++i;
+    }
+    return text;
+}
 
 const InterfaceEntry& Row(int row) {
     return DeviceCatalog::InterfaceTable()[static_cast<size_t>(row)];
@@ -59,13 +74,15 @@ DeviceSession::~DeviceSession() {
     Close();
 }
 
-int DeviceSession::Open(const CliContext& context) {
+int DeviceSession::Open(const CliContext& context, std::initializer_list<const char*> classes) {
     Close();
     if (!context.dataDir.empty())
         paths::SetUserDataDir(context.dataDir);
     int commandRow = -1;
     std::string path;
-    int status = Find(context, commandRow, path);
+    int status =
+        Find(context, classes.size() ? classes : std::initializer_list<const char*>{"mouse"},
+             commandRow, path);
     if (status != kExitOk)
         return status;
     Build(context, commandRow);
@@ -96,16 +113,19 @@ void DeviceSession::Close() {
 
 // The present command interface of the device: the cable first, else the
 // receiver.
-int DeviceSession::Find(const CliContext& context, int& commandRow, std::string& path) {
+int DeviceSession::Find(const CliContext& context, std::initializer_list<const char*> classes,
+                        int& commandRow, std::string& path) {
     m_name = context.device.empty() ? "mouse" : context.device;
     const SessionClass* cls = nullptr;
-    for (const SessionClass& c : kClasses) {
-        if (m_name == c.name)
-            cls = &c;
+    for (const char* taken : classes) {
+        for (const SessionClass& c : kClasses) {
+            if (m_name == c.name && m_name == taken)
+                cls = &c;
+        }
     }
     if (!cls) {
-        std::fprintf(stderr, "zorvekctl: this command needs the mouse; the %s is not supported\n",
-                     m_name.c_str());
+        std::fprintf(stderr, "zorvekctl: this command needs %s; the %s is not supported\n",
+                     ClassList(classes).c_str(), m_name.c_str());
         return kExitUsage;
     }
     link::LiveList live = DeviceCatalog::MakeLiveList();
@@ -150,9 +170,13 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
     if (pageRow < 0)
         return;
     DeviceSetup setup = CatalogSetup(pageRow, keyEntry);
-    auto mouse = std::make_unique<CVanterMouseDevice>();
-    m_mouse = mouse.get();
-    m_device = std::move(mouse);
+    if (m_name == "keyboard") {
+        m_device = std::make_unique<CVanterKeyboardDevice>();
+    } else {
+        auto mouse = std::make_unique<CVanterMouseDevice>();
+        m_mouse = mouse.get();
+        m_device = std::move(mouse);
+    }
 
     // The profile panel's start-up, on the same folders the device uses.
     m_device->Core().SetFolderName(setup.folderName);
@@ -200,20 +224,20 @@ int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
 int DeviceSession::Read() {
     const char* via = m_receiver ? " through its receiver" : "";
     // The device object's reads keep no result code: say what was asked.
-    if (!m_mouse->ReadDeviceKeys()) {
+    if (!m_device->ReadDeviceKeys()) {
         std::fprintf(stderr,
                      "zorvekctl: the %s's information block and key table could not be read%s "
                      "(no answer, or the request was refused)\n",
                      m_name.c_str(), via);
         return kExitFailed;
     }
-    m_mouse->LoadProfile();
-    if (m_mouse->ReadSettings() != 1) {
+    m_device->LoadProfile();
+    if (m_device->ReadSettings() != 1) {
         std::fprintf(stderr, "zorvekctl: the %s's settings could not be read%s\n", m_name.c_str(),
                      via);
         return kExitFailed;
     }
-    m_mouse->RefreshPage();
+    m_device->RefreshPage();
     // Saves of what the device reported are not the command's change: a
     // command tells only the saves its own change was refused.
     m_device->Core().TakeSaveRefusal();

@@ -2,6 +2,7 @@
 
 #include "app/zorvekctl/CliContext.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,11 @@ public:
     DeviceSession& operator=(const DeviceSession&) = delete;
 
     // Finds, builds, opens and reads the device. Returns kExitOk, or the exit
-    // status after printing why: kExitUsage for a device class without a
-    // device object yet, kExitNoDevice when none is present or it cannot be
-    // opened, kExitFailed when it does not answer.
-    int Open(const CliContext& context);
+    // status after printing why: kExitUsage for a device class the command
+    // does not take (classes: the ones it takes; the mouse when empty),
+    // kExitNoDevice when none is present or it cannot be opened, kExitFailed
+    // when it does not answer.
+    int Open(const CliContext& context, std::initializer_list<const char*> classes = {});
     // Closes the command channels and releases the device object (also done
     // by the destructor).
     void Close();
@@ -48,7 +50,8 @@ public:
     const std::string& Name() const { return m_name; }
 
 private:
-    int Find(const CliContext& context, int& commandRow, std::string& path);
+    int Find(const CliContext& context, std::initializer_list<const char*> classes, int& commandRow,
+             std::string& path);
     void Build(const CliContext& context, int commandRow);
     int OpenChannel(int commandRow, const std::string& path);
     int Read();
