@@ -34,11 +34,14 @@ Name FromTable(std::span<const NamedAssignment> table, Assignment a, bool byKind
     return Key(entry ? entry->name : kFallbackName);
 }
 
-// A keyboard key or combination: the modifiers from the left Ctrl to the
-// right Win, then the key.
+// A keyboard key or combination: a shortcut of the panel by its name (as the
+// panel shows it), else the modifiers from the left Ctrl to the right Win,
+// then the key.
 Name KeyboardName(Assignment a) {
     if (a.p1 == 0 && a.p2 == 0)
         return Key(kNothingName);
+    if (const NamedAssignment* shortcut = Find(Shortcuts(), a, false))
+        return Key(shortcut->name);
     Name name;
     for (int bit = 0; bit < 8; ++bit) {
         if ((a.p1 & (1 << bit)) == 0)

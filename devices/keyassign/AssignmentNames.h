@@ -26,8 +26,8 @@ struct NamePart {
 // The parts of a name, shown joined by "+".
 using Name = std::vector<NamePart>;
 
-// The name of an assignment: a keyboard key or combination from the key
-// name table (modifiers first), mouse buttons, DPI, media, system keys and
+// The name of an assignment: a shortcut of the panel by its name, another
+// keyboard key or combination from the key name table (modifiers first), mouse buttons, DPI, media, system keys and
 // guns from the panel's tables, fire, DPI shift, show window and the special
 // keys from the mouse function list (the keyboard's Fn and game-mode keys
 // and its M keys from the key name table), swing and wheel by their function,

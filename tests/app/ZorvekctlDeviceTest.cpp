@@ -379,6 +379,75 @@ TEST_P(ZorvekctlMouse, ApplyReportsMacrosBeyondTheMemory) {
     }
 }
 
+TEST_P(ZorvekctlMouse, KeyCommandsStoreWriteAndShowTheKeys) {
+    // The mouse's keys sit at slots 0 to 10 of its table, in key order.
+    struct Case {
+        std::vector<std::string> words;
+        int key;
+        Bytes bytes;
+        const char* function;
+    } cases[] = {
+        {{"key", "set", "right", "fire", "300", "3"}, 1, {0x14, 0xFF, 0x03}, "Rapid fire"},
+        {{"key", "set", "Middle", "keyboard", "LCtrl+C"}, 2, {0x20, 0x01, 0x06}, "Left Ctrl+C"},
+        {{"key", "set", "DPI_add", "wheel", "1", "1"}, 5, {0x12, 0x00, 0xFF}, "Wheel"},
+        {{"key", "set", "0", "wheel", "0", "1"}, 0, {0x12, 0x00, 0x00}, "Wheel"},
+        {{"key", "set", "back", "shortcut", "open"}, 4, {0x20, 0x10, 0x12}, "Open (Ctrl+O)"},
+        {{"key", "set", "forward", "keyboard", "Num +"}, 3, {0x20, 0x00, 0x57}, "Num +"},
+        {{"key", "set", "fire_key", "media", "media_mail"}, 10, {0x30, 0x8A, 0x01}, "Mail"},
+        {{"key", "set", "smart_key", "off"}, 8, {0, 0, 0}, "Disabled"},
+        {{"key", "set", "DPI_shift", "raw", "0xA0", "1", "0"}, 9, {0xA0, 0x01, 0}, "Fn"},
+    };
+    const fs::path profile = ProfileFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[2]);
+        sim.Log().Clear();
+        Json::Value shown = CtlJson(c.words);
+        EXPECT_EQ(shown["key"].asInt(), c.key);
+        EXPECT_EQ(shown["function"].asString(), c.function);
+        EXPECT_TRUE(shown["changed"].asBool());
+        std::vector<Step> expected;
+        Expect(expected, link::CMD_READ_INFO, 34);
+        Expect(expected, link::CMD_BEGIN, 0);
+        Expect(expected, link::CMD_WRITE_KEYMAP, 33, false);
+        Expect(expected, link::CMD_END, 0);
+        EXPECT_EQ(Writes(), expected);
+        Bytes table = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::KeyTable);
+        EXPECT_EQ(Bytes(table.begin() + 3 * c.key, table.begin() + 3 * c.key + 3), c.bytes);
+        Json::Value stored = json::LoadJsonFile(profile.string());
+        EXPECT_EQ(stored["Device"][0]["KeyList"][c.key]["Assignment"].asInt(),
+                  c.bytes[0] << 16 | c.bytes[1] << 8 | c.bytes[2]);
+    }
+    // A new run finds every key again, although the table no longer holds
+    // their factory codes.
+    Json::Value keys = CtlJson({"keys"});
+    ASSERT_EQ(keys.size(), 11u);
+    EXPECT_EQ(keys[1]["name"].asString(), "right");
+    EXPECT_EQ(keys[1]["text"].asString(), "Right button");
+    EXPECT_EQ(keys[1]["assignment"][0].asInt(), 0x14);
+    EXPECT_FALSE(keys[7]["changed"].asBool());
+
+    CtlRun unknown = Ctl({"key", "set", "thumb", "off"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("no key 'thumb'"), std::string::npos) << unknown.err;
+    CtlRun noMacro = Ctl({"key", "set", "left", "macro", "3"});
+    EXPECT_EQ(noMacro.status, 1);
+    EXPECT_NE(noMacro.err.find("no macro 3"), std::string::npos) << noMacro.err;
+
+    // One key back, then all: the factory table again, the profile's too.
+    EXPECT_EQ(CtlJson({"key", "reset", "right"})["function"].asString(), "Right button");
+    ASSERT_EQ(Ctl({"key", "reset", "all"}).status, 0);
+    Bytes table = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::KeyTable);
+    const Bytes factory = {0x10, 0x01, 0,    0x10, 0x02, 0,    0x10, 0x04, 0,    0x10, 0x10,
+                           0,    0x10, 0x08, 0,    0x13, 0x01, 0,    0x13, 0x02, 0,    0x13,
+                           0x03, 0,    0xA0, 0x1B, 0,    0x16, 0x90, 1,    0x14, 0x78, 2};
+    EXPECT_EQ(Bytes(table.begin(), table.begin() + 33), factory);
+    Json::Value stored = json::LoadJsonFile(profile.string());
+    for (unsigned key = 0; key < 11; ++key)
+        EXPECT_EQ(stored["Device"][0]["KeyList"][key]["Assignment"],
+                  stored["Device"][0]["KeyList"][key]["DefaultAssignment"])
+            << key;
+}
+
 TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
     struct Case {
         std::vector<std::string> words;
@@ -398,6 +467,15 @@ TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
         {{"light", "colour", "GG0000"}, 2},
         {{"apply", "now"}, 2},
         {{"--device", "keyboard", "dpi"}, 2},
+        {{"keys", "all"}, 2},
+        {{"key", "press", "left"}, 2},
+        {{"key", "set", "left"}, 2},
+        {{"key", "set", "left", "fire"}, 2},
+        {{"key", "set", "left", "glow"}, 2},
+        {{"key", "set", "left", "keyboard", "LCtrl+Volume Up"}, 2},
+        {{"key", "set", "left", "gun", "5"}, 2},
+        {{"key", "reset"}, 2},
+        {{"--device", "pad", "keys"}, 2},
     };
     sim.Log().Clear();
     for (const Case& c : cases) {
@@ -444,6 +522,8 @@ TEST_P(ZorvekctlMouse, DeviceFaultsAreReportedWithTheirResultCode) {
         {{"light", "mode", "3", "brightness", "1"}, link::CMD_WRITE_PARAMS},
         {{"apply"}, link::CMD_WRITE_PARAMS},
         {{"apply"}, link::CMD_WRITE_KEYMAP},
+        {{"key", "set", "right", "off"}, link::CMD_WRITE_KEYMAP},
+        {{"key", "reset", "all"}, link::CMD_WRITE_KEYMAP},
         {{"info"}, link::CMD_READ_INFO},
         {{"read-params", "0", "8"}, link::CMD_READ_PARAMS},
         {{"write-params", "0x20", "0102"}, link::CMD_WRITE_PARAMS},

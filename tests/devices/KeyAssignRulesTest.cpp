@@ -173,7 +173,8 @@ TEST(KeyAssignNames, EveryKindHasItsName) {
     } cases[] = {
         {{0x20, 0x03, 0x04}, "keyboard_key_LCtrl+keyboard_key_LShift+keyboard_key_A"},
         {{0x20, 0x80, 0x00}, "keyboard_key_RWin"},
-        {{0x20, 0x10, 0x12}, "keyboard_key_RCtrl+keyboard_key_O"},
+        {{0x20, 0x10, 0x12}, "custem_open"},
+        {{0x20, 0x10, 0x13}, "keyboard_key_RCtrl+keyboard_key_P"},
         {{0x20, 0x00, 0x58}, "keyboard_key_Num Enter"},
         {{0x20, 0x00, 0x00}, "com_key_nothing"},
         {{0x20, 0x00, 0x68}, "关闭"},
