@@ -448,6 +448,50 @@ TEST_P(ZorvekctlMouse, KeyCommandsStoreWriteAndShowTheKeys) {
             << key;
 }
 
+// The key table numbers macros by their place in the macro image: a key
+// that gives up its macro moves the others, so the image goes out again.
+TEST_P(ZorvekctlMouse, AKeyGivingUpItsMacroRewritesTheImageTheOthersPlay) {
+    const fs::path file = ProfileFile();
+    Json::Value list;
+    for (int m = 0; m < 2; ++m) {
+        std::string id = "m" + std::to_string(m);
+        list["MacroInfo"][m]["MacroName"] = id;
+        list["MacroInfo"][m]["Guid"] = id;
+        Json::Value mac;
+        mac["Guid"] = id;
+        for (int e = 0; e < 2 + m; ++e) {
+            Json::Value event;
+            event["Delay"] = "10";
+            event["Type"] = 1;
+            event["Action"] = "down";
+            event["Button"] = 4;
+            mac["Events"].append(event);
+        }
+        ASSERT_EQ(json::SaveJsonFile((MouseFolder() / (id + ".mac")).string(), mac), 0);
+    }
+    ASSERT_EQ(json::SaveJsonFile((MouseFolder() / "macro.config").string(), list), 0);
+    Json::Value profile = json::LoadJsonFile(file.string());
+    profile["Device"][0]["KeyList"][1]["Assignment"] = 0x700100; // macro 1
+    profile["Device"][0]["KeyList"][2]["Assignment"] = 0x700000; // macro 0
+    ASSERT_EQ(json::SaveJsonFile(file.string(), profile), 0);
+    ASSERT_EQ(Ctl({"apply"}).status, 0);
+    auto image = [&] {
+        return sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Macros);
+    };
+    auto slot = [&](int key) {
+        Bytes table = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::KeyTable);
+        return Bytes(table.begin() + 3 * key, table.begin() + 3 * key + 3);
+    };
+    EXPECT_EQ(image()[4], 2); // macros 1 and 0, in key order
+    EXPECT_EQ(slot(2), (Bytes{0x70, 1, 0}));
+
+    ASSERT_EQ(Ctl({"key", "set", "right", "mouse", "right"}).status, 0);
+    EXPECT_EQ(slot(1), (Bytes{0x10, 0x02, 0}));
+    EXPECT_EQ(slot(2), (Bytes{0x70, 0, 0}));
+    Bytes now = image();
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + 6), (Bytes{0xAA, 0x55, 16 + 6 + 4 * 2, 0, 1, 0}));
+}
+
 TEST_P(ZorvekctlMouse, BadWordsAreRefusedBeforeTheDeviceIsTouched) {
     struct Case {
         std::vector<std::string> words;
