@@ -35,21 +35,26 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
     device.PruneMacroKeys();
     device.RefreshPage();
     outcome.paramsResult = device.WriteParams(0, 0);
+    WriteMacrosAndKeys(device, outcome);
+    return outcome;
+}
+
+void WriteMacrosAndKeys(CVanterUSBDevice& device, ApplyOutcome& outcome, bool onlyWhenPlayed) {
     std::vector<int> macros = device.GetUsedMacros();
-    outcome.macroResult = device.WriteMacros(macros);
+    if (!onlyWhenPlayed || !macros.empty())
+        outcome.macroResult = device.WriteMacros(macros);
     // A positive result is how far the macros are over the device's memory;
     // any negative one is a failed write (not a size to report).
     if (outcome.macroResult > 0) {
         outcome.messageKey = kMacrosTooLong;
         outcome.messageValue = outcome.macroResult;
         ZLOG_INFO("profiles", "macros over the device's memory by %d", outcome.macroResult);
-        return outcome;
+        return;
     }
     if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;
-    return outcome;
 }
 
 } // namespace zorvek

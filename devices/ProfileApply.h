@@ -36,4 +36,12 @@ struct ApplyOutcome {
 // device would otherwise get the default profile in its place.
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 
+// The last part of applying a profile, also what a changed key needs: the
+// macros the keys play, then the key table. Macros over the device's memory
+// end it there ("message_text_16"); macros that could not be written leave
+// the keys written without them ("message_text_7"). With onlyWhenPlayed the
+// macro memory is left alone while no key plays a macro.
+void WriteMacrosAndKeys(CVanterUSBDevice& device, ApplyOutcome& outcome,
+                        bool onlyWhenPlayed = false);
+
 } // namespace zorvek

@@ -13,10 +13,10 @@
 #include "devices/keyassign/PanelRules.h"
 #include "link/LinkResult.h"
 #include "profiles/CLanguageList.h"
+#include "profiles/Text.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -28,17 +28,6 @@ namespace {
 
 using keyassign::Assignment;
 using keyassign::PanelValues;
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // Texts in the interface language (--language, else the stored one).
 void LoadTexts(const CliContext& context) {
@@ -66,7 +55,8 @@ int TableRow(std::span<const keyassign::NamedAssignment> table, const std::strin
         return static_cast<int>(number);
     for (size_t i = 0; i < table.size(); ++i) {
         std::string key = table[i].name;
-        if (SameNoCase(name, key) || SameNoCase(std::string(prefix) + name, key))
+        if (profiles::EqualsNoCase(name, key) ||
+            profiles::EqualsNoCase(std::string(prefix) + name, key))
             return static_cast<int>(i);
     }
     return -1;
@@ -81,7 +71,8 @@ int KeyNameAt(const std::string& text, size_t at, size_t& end) {
     for (size_t i = 0; i < rows.size(); ++i) {
         std::string name = keyassign::ShortKeyName(rows[i].name);
         size_t n = name.size();
-        if (n <= bestLength || at + n > text.size() || !SameNoCase(text.substr(at, n), name))
+        if (n <= bestLength || at + n > text.size() ||
+            !profiles::EqualsNoCase(text.substr(at, n), name))
             continue;
         if (at + n == text.size() || text[at + n] == '+') {
             best = static_cast<int>(i);
@@ -170,7 +161,7 @@ int ParseKind(const std::vector<std::string>& w, KindRequest& r) {
         v.type = kTypeDpi;
         v.dpi = -1;
         for (int i = 0; i < 3; ++i)
-            v.dpi = SameNoCase(a1, rows[i]) ? i : v.dpi;
+            v.dpi = profiles::EqualsNoCase(a1, rows[i]) ? i : v.dpi;
         return v.dpi >= 0 ? kExitOk : UsageError("dpi: up, down or cycle");
     }
     if (kind == "fire" && args(1, 2)) {
@@ -197,7 +188,7 @@ int ParseKind(const std::vector<std::string>& w, KindRequest& r) {
     }
     if (kind == "system" && args(1, 1)) {
         v.type = kTypeSystem;
-        v.system = SameNoCase(a1, "wake") ? 2 : TableRow(SystemKeys(), a1, "system_");
+        v.system = profiles::EqualsNoCase(a1, "wake") ? 2 : TableRow(SystemKeys(), a1, "system_");
         return v.system >= 0 ? kExitOk : UsageError("system: power, sleep or wake");
     }
     if (kind == "macro" && args(1, 3)) {
@@ -290,7 +281,7 @@ int KeyWriteStatus(const CliContext& context, DeviceSession& session,
                    const keyassign::KeyWrite& w) {
     const std::string& name = session.Name();
     if (std::strcmp(w.messageKey, "message_text_16") == 0)
-        return DeviceFailure("the macros the keys play are " + std::to_string(w.macroResult) +
+        return DeviceFailure("the macros the keys play are " + std::to_string(w.messageValue) +
                              " events too long for the " + name +
                              "'s memory; the keys were not written (the profile keeps them)");
     if (w.keysWritten && w.keysResult != link::kResultOk)

@@ -27,11 +27,11 @@ struct NamePart {
 using Name = std::vector<NamePart>;
 
 // The name of an assignment: a shortcut of the panel by its name, another
-// keyboard key or combination from the key name table (modifiers first), mouse buttons, DPI, media, system keys and
-// guns from the panel's tables, fire, DPI shift, show window and the special
-// keys from the mouse function list (the keyboard's Fn and game-mode keys
-// and its M keys from the key name table), swing and wheel by their function,
-// a macro by its name (macroNames[number]); anything else kFallbackName.
+// keyboard key or combination from the key name table (modifiers first), mouse buttons, DPI, media,
+// system keys and guns from the panel's tables, fire, DPI shift, show window and the special keys
+// from the mouse function list (the keyboard's Fn and game-mode keys and its M keys from the key
+// name table), swing and wheel by their function, a macro by its name (macroNames[number]);
+// anything else kFallbackName.
 Name NameOf(Assignment a, std::span<const std::string> macroNames = {});
 
 // A name as text: each language key through translate, joined by "+".

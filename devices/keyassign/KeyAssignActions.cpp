@@ -5,49 +5,22 @@
 #include "devices/keyassign/AssignmentNames.h"
 #include "link/LinkResult.h"
 #include "profiles/CBasicProfiledata.h"
-
-#include <cctype>
+#include "profiles/Text.h"
 
 namespace zorvek::keyassign {
 
 namespace {
 
-constexpr const char* kMacrosFailed = "message_text_7";
-constexpr const char* kMacrosTooLong = "message_text_16";
-
 bool InRange(CVanterUSBDevice& device, int key) {
     return key >= 0 && key < static_cast<int>(device.GetKeyAssignments().size());
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-// Writes the key table from the working copy, and before it the macro
-// image whenever a key plays a macro: the key table numbers macros by their
-// place in the image, and a key that takes or gives up a macro can move the
-// places of the others.
+// Writes the key table from the working copy (and the macro image the keys
+// play).
 KeyWrite WriteKeys(CVanterUSBDevice& device) {
     KeyWrite w;
     w.done = true;
-    if (std::vector<int> used = device.GetUsedMacros(); !used.empty()) {
-        w.macroResult = device.WriteMacros(used);
-        if (w.macroResult > 0) {
-            w.messageKey = kMacrosTooLong;
-            return w;
-        }
-        if (w.macroResult < 0)
-            w.messageKey = kMacrosFailed;
-    }
-    w.keysResult = device.WriteProfileKeys(0);
-    w.keysWritten = true;
+    WriteMacrosAndKeys(device, w, true);
     return w;
 }
 
@@ -136,7 +109,8 @@ int FindKey(CVanterUSBDevice& device, const std::string& name) {
         if (number && std::stoi(name) == key)
             return key;
         std::string languageKey = KeyNameKey(device.GetDeviceType(), key);
-        if (SameNoCase(name, ShortKeyName(languageKey)) || SameNoCase(name, languageKey))
+        if (profiles::EqualsNoCase(name, ShortKeyName(languageKey)) ||
+            profiles::EqualsNoCase(name, languageKey))
             return key;
     }
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/ProfileApply.h"
 #include "devices/keyassign/Assignment.h"
 
 #include <string>
@@ -16,18 +17,12 @@ class CVanterUSBDevice;
 // User-interface thread (or the command line's).
 namespace zorvek::keyassign {
 
-// What writing the key table came to.
-struct KeyWrite {
+// What writing the key table came to: the macro image first whenever a key
+// plays a macro (the table numbers macros by their place in it), then the
+// table, as applying a profile writes them (ApplyOutcome's macro and key
+// fields and message).
+struct KeyWrite : ApplyOutcome {
     bool done = false; // false: the key is out of range, nothing happened
-    // WriteMacros, when a key plays a macro: 0 written, negative failed
-    // (the key table goes out anyway), > 0 how far the macros are over the
-    // device's memory (nothing more is written).
-    int macroResult = 0;
-    bool keysWritten = false;
-    int keysResult = 0; // WriteProfileKeys(0), 1 when written
-    // The message the user sees: empty, "message_text_7" or
-    // "message_text_16" (formatted with macroResult).
-    const char* messageKey = "";
     // The first failing write result (1 when every write was taken), for
     // the window's notices.
     int Result() const;

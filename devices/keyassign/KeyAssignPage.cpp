@@ -176,7 +176,7 @@ ControlOutcome KeyAssignPage::OnButton(const std::string& name) {
         if (w.keysWritten)
             outcome.write = w.Result();
         outcome.message = w.messageKey;
-        outcome.messageValue = w.macroResult;
+        outcome.messageValue = w.messageValue;
     }
     return outcome;
 }

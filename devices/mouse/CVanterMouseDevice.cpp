@@ -148,7 +148,7 @@ void CVanterMouseDevice::QueryPower() {
 
 int CVanterMouseDevice::LoadProfile() {
     int result = m_mouse.LoadProfile();
-    m_page.MarkChangedKeys();
+    RefreshKeyList();
     return result;
 }
 

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace zorvek {
 
@@ -93,22 +92,9 @@ void MousePage::PaintExtras(const DeviceLighting& lighting) {
         paint(m_logoButton, LedOf(lighting.Led(m_logoLedIndex)));
 }
 
-void MousePage::MarkChangedKeys() {
-    const std::vector<profiles::KeyAssignment>& keys = m_mouse.Keys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        CDeviceKeyButtonUI* button = m_picture.KeyButton(static_cast<int>(i));
-        if (!button)
-            continue;
-        bool changed = std::memcmp(keys[i].assignment, keys[i].defaultAssignment, 3) != 0;
-        button->SetKeyFlag(changed ? 1 : 0);
-        button->SetKeySetMarkHidden(changed ? 0 : 1);
-    }
-}
-
 // ----------------------------------------------------------------- showing
 
 void MousePage::Show() {
-    MarkChangedKeys();
     const std::vector<DpiStage>& stages = m_mouse.Stages();
     for (int s = 0; s < mouse::kStages; ++s) {
         bool present = s < static_cast<int>(stages.size());

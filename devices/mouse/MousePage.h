@@ -41,7 +41,6 @@ public:
     // Showing the core's state.
     void Show();
     void ShowDpiRanges();
-    void MarkChangedKeys();
     void ShowSettingsPage(int page);
     void ShowDpiStage(int index, int value);
     void ShowActiveStage(int active);

@@ -317,12 +317,10 @@ TEST_P(ZorvekctlMouse, StagesThatCannotBeSwitchedOffAreRefusedUnwritten) {
 }
 
 // The profile's key 2 uses macro 0 of the data folder (events each).
-void WriteMacroProfile(const fs::path& folder, const fs::path& profileFile, int events) {
-    Json::Value list;
-    list["MacroInfo"][0]["MacroName"] = "burst";
-    list["MacroInfo"][0]["Guid"] = "m0";
+// A macro file of events button presses.
+Json::Value MacroFile(const std::string& id, int events) {
     Json::Value mac;
-    mac["Guid"] = "m0";
+    mac["Guid"] = id;
     mac["Events"] = Json::Value(Json::arrayValue);
     for (int e = 0; e < events; ++e) {
         Json::Value event;
@@ -332,8 +330,15 @@ void WriteMacroProfile(const fs::path& folder, const fs::path& profileFile, int 
         event["Button"] = 4;
         mac["Events"].append(event);
     }
+    return mac;
+}
+
+void WriteMacroProfile(const fs::path& folder, const fs::path& profileFile, int events) {
+    Json::Value list;
+    list["MacroInfo"][0]["MacroName"] = "burst";
+    list["MacroInfo"][0]["Guid"] = "m0";
     ASSERT_EQ(json::SaveJsonFile((folder / "macro.config").string(), list), 0);
-    ASSERT_EQ(json::SaveJsonFile((folder / "m0.mac").string(), mac), 0);
+    ASSERT_EQ(json::SaveJsonFile((folder / "m0.mac").string(), MacroFile("m0", events)), 0);
     Json::Value profile = json::LoadJsonFile(profileFile.string());
     profile["Device"][0]["KeyList"][2]["Assignment"] = 0x700001;
     ASSERT_EQ(json::SaveJsonFile(profileFile.string(), profile), 0);
@@ -457,17 +462,8 @@ TEST_P(ZorvekctlMouse, AKeyGivingUpItsMacroRewritesTheImageTheOthersPlay) {
         std::string id = "m" + std::to_string(m);
         list["MacroInfo"][m]["MacroName"] = id;
         list["MacroInfo"][m]["Guid"] = id;
-        Json::Value mac;
-        mac["Guid"] = id;
-        for (int e = 0; e < 2 + m; ++e) {
-            Json::Value event;
-            event["Delay"] = "10";
-            event["Type"] = 1;
-            event["Action"] = "down";
-            event["Button"] = 4;
-            mac["Events"].append(event);
-        }
-        ASSERT_EQ(json::SaveJsonFile((MouseFolder() / (id + ".mac")).string(), mac), 0);
+        ASSERT_EQ(
+            json::SaveJsonFile((MouseFolder() / (id + ".mac")).string(), MacroFile(id, 2 + m)), 0);
     }
     ASSERT_EQ(json::SaveJsonFile((MouseFolder() / "macro.config").string(), list), 0);
     Json::Value profile = json::LoadJsonFile(file.string());
