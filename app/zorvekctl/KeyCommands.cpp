@@ -255,7 +255,8 @@ void PrintKeys(const CliContext& context, CVanterUSBDevice& device, int only = -
         const profiles::KeyAssignment& record = keys[static_cast<size_t>(key)];
         Assignment now = keyassign::CurrentOf(record), factory = keyassign::DefaultOf(record);
         std::string nameKey = keyassign::KeyNameKey(device.GetDeviceType(), key);
-        std::string function = keyassign::NameText(keyassign::NameOf(now, macros), Translated);
+        std::string function =
+            keyassign::NameText(keyassign::NameOf(now, macros, device.GetDeviceType()), Translated);
         if (context.json) {
             Json::Value row(Json::objectValue);
             row["key"] = key;

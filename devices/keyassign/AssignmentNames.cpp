@@ -63,21 +63,23 @@ Name KeyTableName(Assignment a) {
     return Key(row >= 0 ? KeyNames()[static_cast<size_t>(row)].name : kFallbackName);
 }
 
-// The mouse function list's name; a special key it does not list (the
-// keyboard's Fn and game-mode keys) from the key name table.
-Name SpecialName(Assignment a) {
+// The mouse function list's name; a special key it does not list: on the
+// mouse its smart key (the first special function of the list), else the
+// keyboard's Fn and game-mode keys of the key name table.
+Name SpecialName(Assignment a, int deviceType) {
     auto functions = MouseFunctions().subspan(kMouseFunctionButtons);
     if (a.kind != kind::kSpecial)
         return FromTable(functions, a, true);
     Assignment key{a.kind, a.p1, 0};
-    if (const NamedAssignment* entry = Find(functions, key, false))
+    bool mouse = deviceType == link::kKindMouse;
+    if (const NamedAssignment* entry = Find(functions, key, mouse))
         return Key(entry->name);
     return KeyTableName(key);
 }
 
 } // namespace
 
-Name NameOf(Assignment a, std::span<const std::string> macroNames) {
+Name NameOf(Assignment a, std::span<const std::string> macroNames, int deviceType) {
     switch (a.kind) {
     case kind::kKeyboard:
         return KeyboardName(a);
@@ -93,7 +95,7 @@ Name NameOf(Assignment a, std::span<const std::string> macroNames) {
     case kind::kDpiShift:
     case kind::kShowWindow:
     case kind::kSpecial:
-        return SpecialName(a);
+        return SpecialName(a, deviceType);
     case kind::kConsumer:
         return FromTable(MediaKeys(), a);
     case kind::kSystem:

@@ -27,12 +27,14 @@ struct NamePart {
 using Name = std::vector<NamePart>;
 
 // The name of an assignment: a shortcut of the panel by its name, another
-// keyboard key or combination from the key name table (modifiers first), mouse buttons, DPI, media,
-// system keys and guns from the panel's tables, fire, DPI shift, show window and the special keys
-// from the mouse function list (the keyboard's Fn and game-mode keys and its M keys from the key
-// name table), swing and wheel by their function, a macro by its name (macroNames[number]);
-// anything else kFallbackName.
-Name NameOf(Assignment a, std::span<const std::string> macroNames = {});
+// keyboard key or combination from the key name table (modifiers first),
+// mouse buttons, DPI, media, system keys and guns from the panel's tables,
+// fire, DPI shift, show window and the special keys from the mouse function
+// list (on the mouse, device type 2, any other special function is its
+// smart key; elsewhere the keyboard's Fn and game-mode keys and its M keys
+// come from the key name table), swing and wheel by their function, a macro
+// by its name (macroNames[number]); anything else kFallbackName.
+Name NameOf(Assignment a, std::span<const std::string> macroNames = {}, int deviceType = 0);
 
 // A name as text: each language key through translate, joined by "+".
 using Translate = std::function<std::string(const std::string& key)>;

@@ -311,7 +311,7 @@ void CKeySetControlUI::ShowOtherName() {
         return;
     }
     Assignment shown = type == kTypeOff ? Assignment{} : m_current;
-    label->SetText(NameText(NameOf(shown, m_macroNames), Translated));
+    label->SetText(NameText(NameOf(shown, m_macroNames, m_deviceType), Translated));
 }
 
 void CKeySetControlUI::ShowCaptured() {

@@ -64,7 +64,8 @@ std::string KeyAssignPage::FunctionText(int key) const {
     const std::vector<profiles::KeyAssignment>& keys = m_device.GetKeyAssignments();
     if (key < 0 || key >= static_cast<int>(keys.size()))
         return {};
-    return NameText(NameOf(CurrentOf(keys[static_cast<size_t>(key)]), m_device.Names().macros),
+    return NameText(NameOf(CurrentOf(keys[static_cast<size_t>(key)]), m_device.Names().macros,
+                           m_device.GetDeviceType()),
                     Translated);
 }
 

@@ -400,7 +400,7 @@ TEST_P(ZorvekctlMouse, KeyCommandsStoreWriteAndShowTheKeys) {
         {{"key", "set", "forward", "keyboard", "Num +"}, 3, {0x20, 0x00, 0x57}, "Num +"},
         {{"key", "set", "fire_key", "media", "media_mail"}, 10, {0x30, 0x8A, 0x01}, "Mail"},
         {{"key", "set", "smart_key", "off"}, 8, {0, 0, 0}, "Disabled"},
-        {{"key", "set", "DPI_shift", "raw", "0xA0", "1", "0"}, 9, {0xA0, 0x01, 0}, "Fn"},
+        {{"key", "set", "DPI_shift", "raw", "0xA0", "1", "0"}, 9, {0xA0, 0x01, 0}, "Smart key"},
     };
     const fs::path profile = ProfileFile();
     for (const Case& c : cases) {

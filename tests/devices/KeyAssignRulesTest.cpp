@@ -201,6 +201,12 @@ TEST(KeyAssignNames, EveryKindHasItsName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameText(NameOf(c.a, macros), Identity), c.name) << Hex(c.a);
+    // The mouse calls its special functions by its smart key; the keyboard
+    // its Fn and game-mode keys by their names.
+    EXPECT_EQ(NameText(NameOf({0xA0, 0x1B, 0}, {}, link::kKindMouse), Identity),
+              "mouse_key_smart_key");
+    EXPECT_EQ(NameText(NameOf({0xA0, 0x01, 0}, {}, link::kKindKeyboard), Identity),
+              "keyboard_key_FN");
     // A macro's name is the user's text, never a language key.
     Name macro = NameOf({0x70, 0, 0}, macros);
     ASSERT_EQ(macro.size(), 1u);

@@ -284,6 +284,7 @@ add("key_delay_text", "Delay (ms)", "Задержка (мс)", "延遲（毫秒�
 add("key_interval_text", "Interval (ms)", "Интервал (мс)", "間隔（毫秒）", "间隔（毫秒）")
 add("key_speed_text", "Speed", "Скорость", "速度", "速度")
 add("key_cycle_text", "Repeat", "Повторы", "循環次數", "循环次数")
+add("key_step_delay_text", "Delay", "Задержка", "延遲", "延迟")
 add("key_list_key_text", "Key", "Клавиша", "按鍵", "按键")
 add("key_list_function_text", "Function", "Функция", "功能", "功能")
 add("key_direction_text", "Direction", "Направление", "方向", "方向")
