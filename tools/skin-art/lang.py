@@ -298,7 +298,7 @@ add("key_macro_mode_text", "Play mode", "Режим воспроизведени
 for i in range(1, 5):
     add(f"key_macro_mode_{i}", f"Play mode {i}", f"Режим {i}", f"播放方式 {i}", f"播放方式 {i}")
 add("key_macro_repeat_text", "Repeat a number of times", "Повторить несколько раз", "重複指定次數", "重复指定次数")
-add("key_default_text", "Default", "По умолчанию", "預設", "默认")
+add("key_default_text", "Default", "Сбросить", "預設", "默认")
 add("key_default_tip", "Show the key's factory function (nothing is written until you apply or save)",
     "Показать заводскую функцию клавиши (ничего не записывается, пока вы не примените или не сохраните)",
     "顯示按鍵的原廠功能（套用或儲存前不會寫入）", "显示按键的出厂功能（应用或保存前不会写入）")
