@@ -148,11 +148,6 @@ int KeyboardCore::KeyOfSlot(int slot) const {
     return m_keyOfSlot[static_cast<size_t>(slot)];
 }
 
-void KeyboardCore::SetKeys(const std::vector<KeyAssignment>& keys) {
-    m_keys = keys;
-    m_data.SetKeyList(keys);
-}
-
 void KeyboardCore::SetSystem(const kb::SystemWords& words) {
     m_system = words;
     m_data.SetKeyboardSystem(kb::FromWords(words));

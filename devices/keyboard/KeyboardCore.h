@@ -61,7 +61,6 @@ public:
 
     // The working copies.
     const std::vector<profiles::KeyAssignment>& Keys() const { return m_keys; }
-    void SetKeys(const std::vector<profiles::KeyAssignment>& keys);
     // The working copy only: the profile stays as it is.
     void UseKeys(const std::vector<profiles::KeyAssignment>& keys) { m_keys = keys; }
     const std::vector<profiles::KeyAssignment>& SecondKeys() const { return m_keys2; }

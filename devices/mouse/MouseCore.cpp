@@ -117,11 +117,6 @@ mouse::DpiRange MouseCore::GetDpiRange() const {
     return mouse::DpiRangeOf(info.data(), info.size());
 }
 
-void MouseCore::SetKeys(const std::vector<KeyAssignment>& keys) {
-    m_keys = keys;
-    m_data.SetKeyList(keys);
-}
-
 void MouseCore::SetStages(const std::vector<DpiStage>& stages) {
     m_stages = stages;
     m_data.SetDpiStages(stages);
