@@ -165,6 +165,9 @@ public:
     virtual void ReloadProfile();
     virtual std::vector<int> GetUsedMacros();
     virtual int WriteKeyTable(int bank, const std::vector<profiles::KeyAssignment>& assignments);
+    // False for a kind without key tables (the pad, the headset): applying a
+    // profile writes none, and none is reported as failed.
+    virtual bool HasKeyTable() const { return true; }
     virtual int WriteProfileKeys(int bank);
     virtual int WriteProfileKeys2(int bank);
     virtual int WriteKeyTable2(int bank, const std::vector<profiles::KeyAssignment>& assignments);

@@ -3,7 +3,6 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "devices/CVanterUSBDevice.h"
-#include "link/DeviceCatalog.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/ProfileStore.h"
 
@@ -57,10 +56,7 @@ void WriteMacrosAndKeys(CVanterUSBDevice& device, ApplyOutcome& outcome, bool on
     }
     if (outcome.macroResult < 0)
         outcome.messageKey = kMacrosFailed;
-    // The pad and the headset have no keys: their key operations send
-    // nothing, which is not a failed write.
-    if (device.GetDeviceType() == link::kKindMousePad ||
-        device.GetDeviceType() == link::kKindHeadset)
+    if (!device.HasKeyTable())
         return;
     outcome.keysResult = device.WriteProfileKeys(0);
     outcome.keysWritten = true;

@@ -23,6 +23,8 @@ class CVanterHS6533Device : public CVanterUSBDevice {
 public:
     static constexpr const char* kXmlTag = "VanterHS6533Device";
 
+    bool HasKeyTable() const override { return false; }
+
     CVanterHS6533Device();
     ~CVanterHS6533Device() override;
     DuiLib::CDuiString GetClass() const override { return "VanterHS6533Device"; }

@@ -15,6 +15,8 @@ class CVanterMousePadDevice : public CVanterUSBDevice {
 public:
     static constexpr const char* kXmlTag = "VanterMousePadDevice";
 
+    bool HasKeyTable() const override { return false; }
+
     CVanterMousePadDevice();
     ~CVanterMousePadDevice() override;
     DuiLib::CDuiString GetClass() const override { return "VanterMousePadDevice"; }
