@@ -14,6 +14,8 @@ constexpr const char* kKeptKey = "device_change_kept_text";
 constexpr const char* kApplySettingsKey = "device_apply_settings_failed_text";
 constexpr const char* kApplyKeysKey = "device_apply_keys_failed_text";
 constexpr const char* kSaveRefusedKey = "device_save_refused_text";
+constexpr const char* kReadFailedKey = "device_read_failed_text";
+constexpr const char* kProfileUnreadableKey = "device_profile_unreadable_text";
 
 std::string Text(const char* key) {
     return DuiLib::CResourceManager::GetInstance().GetText(key);
@@ -75,6 +77,22 @@ std::string CDeviceNotices::ApplyFailureText(int result, bool keys,
 std::string CDeviceNotices::SaveRefusalText(const DeviceCore::SaveRefusal& refusal) {
     return FormatWith(Text(kSaveRefusedKey), 's',
                       {Text(profiles::ListResultKey(refusal.result)), refusal.path});
+}
+
+std::string CDeviceNotices::ConnectText(int read, const DeviceCore::SaveRefusal& profile,
+                                        const std::string& profileName) {
+    std::string text;
+    if (read != link::kResultOk) {
+        std::vector<std::string> values = Meaning(read);
+        values.push_back(profileName);
+        text = FormatWith(Text(kReadFailedKey), 's', values);
+    }
+    if (profile.result != profiles::ListResult::kDone) {
+        text += (text.empty() ? "" : "\n\n") +
+                FormatWith(Text(kProfileUnreadableKey), 's',
+                           {Text(profiles::ListResultKey(profile.result)), profile.path});
+    }
+    return text;
 }
 
 } // namespace zorvek::core

@@ -39,6 +39,11 @@ public:
     // Applying a profile: its settings (or, keys, its key table) failed.
     static std::string ApplyFailureText(int result, bool keys, const std::string& profileName);
     static std::string SaveRefusalText(const DeviceCore::SaveRefusal& refusal);
+    // A device that connected: its reads failed with read (1: they did not)
+    // and its profile file could not be read (kDone: it could). Empty when
+    // neither.
+    static std::string ConnectText(int read, const DeviceCore::SaveRefusal& profile,
+                                   const std::string& profileName);
 
 private:
     struct Failure {

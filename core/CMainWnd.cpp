@@ -59,6 +59,7 @@ bool TakesLightControl(DeviceClass c) {
 
 static_assert(msg::kDeviceProfile == CVanterUSBDevice::kProfileMessage);
 static_assert(msg::kDevicePower == CVanterUSBDevice::kPowerMessage);
+static_assert(msg::kDeviceConnected == CVanterUSBDevice::kConnectMessage);
 
 } // namespace
 
@@ -410,6 +411,20 @@ void CMainWnd::OnDevicePower(intptr_t sender, uintptr_t value) {
         panel->SetPowerKind(panel->GetPowerKind(), static_cast<int>(value));
 }
 
+// A device connected without reading what it holds, or with a profile file
+// that could not be read: the page shows other values than the user may
+// think, so it is said (zorvekctl fails or warns the same way).
+void CMainWnd::OnDeviceConnected(intptr_t sender) {
+    CVanterUSBDevice* device = KnownDevice(sender);
+    if (!device)
+        return;
+    CVanterUSBDevice::ConnectReport report = device->TakeConnectReport();
+    std::string text = CDeviceNotices::ConnectText(report.read, report.profile,
+                                                   device->GetProfileName());
+    if (!text.empty())
+        ShowMessageText(text);
+}
+
 void CMainWnd::OnLightControlRequest(bool take) {
     HandleMessage(msg::kLightControlRequest, 1, take ? 1 : 0);
 }
@@ -675,6 +690,9 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kDevicePower:
         OnDevicePower(lParam, wParam);
+        return 0;
+    case msg::kDeviceConnected:
+        OnDeviceConnected(lParam);
         return 0;
     case msg::kProductName:
         // After the first scan pass the window comes forward, unless it

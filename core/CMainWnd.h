@@ -138,6 +138,7 @@ private:
     void OnDeviceProfile(intptr_t sender, uintptr_t index);
     // The device sender read its power: its power panel keeps the value.
     void OnDevicePower(intptr_t sender, uintptr_t value);
+    void OnDeviceConnected(intptr_t sender);
     CVanterUSBDevice* KnownDevice(intptr_t sender) const;
     void OpenDesktopSettings(int page);
     // A message the user must see, through the showMessage hook.

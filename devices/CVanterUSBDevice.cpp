@@ -273,6 +273,18 @@ void CVanterUSBDevice::ReportPower() {
         window->SendMessage(kPowerMessage, power[4], reinterpret_cast<intptr_t>(this));
 }
 
+void CVanterUSBDevice::TellConnected(int readResult) {
+    m_connectReport = {readResult, m_core.TakeLoadRefusal()};
+    if (readResult == link::kResultOk &&
+        m_connectReport.profile.result == profiles::ListResult::kDone)
+        return;
+    if (readResult != link::kResultOk)
+        ZLOG_WARN(kCategory, "connect: the device could not be read: %s (%d)",
+                  link::ResultMeaning(readResult), readResult);
+    if (WindowImplBase* window = GetMainWindow())
+        window->PostMessage(kConnectMessage, 0, reinterpret_cast<intptr_t>(this));
+}
+
 void CVanterUSBDevice::SetLedColour(int index, uint32_t rgba) {
     m_core.Lighting().SetLed(index, rgba);
 }

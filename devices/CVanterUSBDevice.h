@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvek::profiles {
@@ -69,6 +70,10 @@ public:
     // Window message of a device that read its active on-device profile
     // back (pad and headset; wParam: the profile, lParam: the device object).
     static constexpr uint32_t kProfileMessage = 0xD00;
+    // Window message of a device that connected with something to tell: its
+    // reads failed, or its profile file could not be read (wParam 0, lParam:
+    // the device object; TakeConnectReport says what).
+    static constexpr uint32_t kConnectMessage = 0xD04;
 
     CVanterUSBDevice();
     ~CVanterUSBDevice() override;
@@ -111,6 +116,10 @@ public:
     int GetDeviceType() const { return m_core.DeviceType(); }
     int GetDeviceSubType() const { return m_core.DeviceSubType(); }
     DuiLib::WindowImplBase* GetMainWindow() const { return m_mainWindow; }
+    // The end of the kinds' OnConnect: keeps the result of its reads (1, or
+    // the first failing result) and tells the main window when the reads
+    // failed or the profile file could not be read.
+    void TellConnected(int readResult);
     CMpDevicePowerUI* GetPowerPanel() const { return m_powerPanel; }
     CDeviceOptionUI* GetDeviceTab() const { return m_pTab; }
     int GetSelectedKey() const { return m_selectedKey; }
@@ -233,6 +242,14 @@ public:
     // Base: nothing read.
     virtual bool ReadDeviceKeys() { return false; }
     virtual int ReadSettings() { return 0; }
+    // What the last OnConnect has to tell, once: the result of its reads
+    // (1: all read, else the first failing result) and the profile file it
+    // could not read (kDone: none).
+    struct ConnectReport {
+        int read = 1;
+        DeviceCore::SaveRefusal profile;
+    };
+    ConnectReport TakeConnectReport() { return std::exchange(m_connectReport, {}); }
     // Whether logical key was found in the key table read from the device.
     bool HasKeySlot(int key);
     // The page's key list and the key-setting panel show the working copy
@@ -349,6 +366,7 @@ private:
     DuiLib::CControlUI* m_selectPanel = nullptr;
     CDeviceOptionUI* m_pTab = nullptr;
     CMpDevicePowerUI* m_powerPanel = nullptr;
+    ConnectReport m_connectReport;
     DuiLib::WindowImplBase* m_mainWindow = nullptr;
     int m_selectedKey = -1;
     int m_selectedKey2 = -1;

@@ -177,6 +177,11 @@ void DeviceCore::LoadProfileSection(profiles::CBasicProfiledata& data) {
     const std::string& path =
         data.GetProfilePath().empty() ? data.GetDefaultProfilePath() : data.GetProfilePath();
     data.LoadDeviceSection(path);
+    if (data.LastLoadResult() != profiles::ListResult::kDone) {
+        ZLOG_WARN(kCategory, "cannot read %s: %s; the default profile's values are used",
+                  path.c_str(), profiles::ListResultText(data.LastLoadResult()));
+        m_loadRefusal = {data.LastLoadResult(), path};
+    }
 }
 
 std::string DeviceCore::ProfileName(profiles::CBasicProfiledata* data) const {
@@ -198,6 +203,10 @@ void DeviceCore::SaveProfile(profiles::CBasicProfiledata* data) {
 
 DeviceCore::SaveRefusal DeviceCore::TakeSaveRefusal() {
     return std::exchange(m_saveRefusal, SaveRefusal{});
+}
+
+DeviceCore::SaveRefusal DeviceCore::TakeLoadRefusal() {
+    return std::exchange(m_loadRefusal, SaveRefusal{});
 }
 
 // Takes the profile's lighting into the lighting state; a new mode starts

@@ -157,6 +157,10 @@ public:
         std::string path;
     };
     SaveRefusal TakeSaveRefusal();
+    // The profile file LoadProfileSection could not read (its section then
+    // came from the default profile) since the last call; kDone and empty
+    // when every load read its file.
+    SaveRefusal TakeLoadRefusal();
     // The profile's lighting into the lighting state; 0 without a profile.
     int ApplyLightInfo(profiles::CBasicProfiledata* data);
     // A new lighting state, stored into the profile's record as well.
@@ -203,6 +207,7 @@ private:
     std::atomic<bool> m_lightControl{true};
     std::atomic<bool> m_powerHold{false};
     std::atomic<uint64_t> m_syncRequests{0};
+    SaveRefusal m_loadRefusal;
     SaveRefusal m_saveRefusal;
 };
 

@@ -127,29 +127,48 @@ void CBasicProfiledata::MarkChanged(const char* key) {
         m_changed.emplace_back(key);
 }
 
-Json::Value CBasicProfiledata::LoadSection(const std::string& path) {
+Json::Value CBasicProfiledata::LoadSection(const std::string& path, ListResult* refusal) {
     unsigned index = static_cast<unsigned>(m_deviceIndex);
     // What this process changed in the file is read back with it.
     ProfileStore::Shared().Flush(path);
-    Json::Value document = LoadJsonFile(path);
-    Json::Value section = Element(Member(document, "Device"), index);
-    if (!section.isNull())
+    json::JsonDocument read = json::ReadJsonDocument(path);
+    if (refusal)
+        *refusal = json::MayReplace(read.state) ? ListResult::kDone : ReadRefusal(read.state);
+    Json::Value section = Element(Member(read.root, "Device"), index);
+    const Json::Value defaults =
+        Element(Member(LoadJsonFile(m_defaultProfilePath), "Device"), index);
+    if (!section.isNull()) {
+        FillMissingMembers(section, defaults);
         return section;
+    }
     // The profile lacks its section: repair it from the default profile. The
     // default profile itself is never written (it is part of the installed
     // program), nor is a profile repaired with nothing.
     // A profile file that cannot be read is not repaired either: the section
     // comes from the default profile in memory only, and saving refuses.
-    section = Element(Member(LoadJsonFile(m_defaultProfilePath), "Device"), index);
+    section = defaults;
     if (section.isNull() || path == m_defaultProfilePath)
         return section;
+    Json::Value document;
     if (!ComposeSection(section, path, document) || SaveJsonFile(path, document) != 0)
         ZLOG_ERROR(kLog, "cannot repair profile %s", path.c_str());
     return section;
 }
 
+// A section of an object whose members a newer default has and it lacks
+// gets them: a profile saved before a member existed still reads whole (an
+// older mouse profile without "KeyList" kept no keys at all).
+void CBasicProfiledata::FillMissingMembers(Json::Value& section, const Json::Value& defaults) {
+    if (!section.isObject() || !defaults.isObject())
+        return;
+    for (const std::string& name : defaults.getMemberNames()) {
+        if (!section.isMember(name))
+            section[name] = defaults[name];
+    }
+}
+
 Json::Value CBasicProfiledata::LoadDeviceSection(const std::string& path) {
-    m_section = LoadSection(path);
+    m_section = LoadSection(path, &m_lastLoad);
     m_changed.clear();
     return m_section;
 }

@@ -40,9 +40,17 @@ public:
     // Loads "Device"[device index] of the document at path. When it is null
     // the default profile's element is copied into the document, which is
     // saved back (a profile is repaired the first time it is loaded; its
-    // other members stay). Returns a copy of the section (null when the
-    // default profile lacks it too).
+    // other members stay). Members the section lacks (a profile written by
+    // an older version) are taken from the default profile's section, in
+    // memory; the next save writes them. Returns a copy of the section (null
+    // when the default profile lacks it too). LastLoadResult() says whether
+    // the file could be read.
     Json::Value LoadDeviceSection(const std::string& path);
+    // What the last LoadDeviceSection found: kDone when the file was read
+    // (or is missing and was made), else the file's read refusal
+    // (kUnreadable, kNotRegular, kTooLarge): the section then comes from the
+    // default profile and the file is left as it is.
+    ListResult LastLoadResult() const { return m_lastLoad; }
     // The same into the scratch section, used to edit a profile other than
     // the loaded one.
     Json::Value LoadScratchSection(const std::string& path);
@@ -119,7 +127,8 @@ protected:
     const Json::Value& SectionMember(const char* key) const;
 
 private:
-    Json::Value LoadSection(const std::string& path);
+    Json::Value LoadSection(const std::string& path, ListResult* refusal = nullptr);
+    static void FillMissingMembers(Json::Value& section, const Json::Value& defaults);
 
     std::string m_profilePath;
     std::string m_defaultProfilePath;
@@ -135,6 +144,7 @@ private:
     std::vector<KeyAssignment> m_keyList;
     std::vector<KeyAssignment> m_scratchKeyList;
     ListResult m_lastSave = ListResult::kDone;
+    ListResult m_lastLoad = ListResult::kDone;
     std::vector<std::string> m_changed; // members of m_section not saved yet
 };
 

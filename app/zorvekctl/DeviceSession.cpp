@@ -246,9 +246,10 @@ int DeviceSession::Read() {
         return kExitFailed;
     }
     m_device->LoadProfile();
-    if (m_device->ReadSettings() != 1) {
-        std::fprintf(stderr, "zorvekctl: the %s's settings could not be read%s\n", m_name.c_str(),
-                     via);
+    WarnUnreadableProfile();
+    if (int result = m_device->ReadSettings(); result != 1) {
+        std::fprintf(stderr, "zorvekctl: the %s's settings could not be read%s (%s)\n",
+                     m_name.c_str(), via, link::ResultMeaning(result));
         return kExitFailed;
     }
     m_device->RefreshPage();
@@ -274,9 +275,21 @@ int DeviceSession::ReadLightBlock() {
         return kExitFailed;
     }
     m_device->LoadProfile();
+    WarnUnreadableProfile();
     m_device->RefreshPage();
     m_device->Core().TakeSaveRefusal();
     return kExitOk;
+}
+
+// A profile file that cannot be read gives the device object the default
+// profile's values (the window says the same when the device connects).
+void DeviceSession::WarnUnreadableProfile() {
+    DeviceCore::SaveRefusal refusal = m_device->Core().TakeLoadRefusal();
+    if (refusal.result == profiles::ListResult::kDone)
+        return;
+    std::fprintf(stderr,
+                 "zorvekctl: warning: profile %s: %s; the default profile's values are used\n",
+                 printable::EscapeControls(refusal.path).c_str(), profiles::ListResultText(refusal.result));
 }
 
 } // namespace zorvek::cli

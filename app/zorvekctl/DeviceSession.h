@@ -59,6 +59,7 @@ private:
     int OpenChannel(int commandRow, const std::string& path);
     int Read();
     int ReadLightBlock();
+    void WarnUnreadableProfile();
 
     std::unique_ptr<CVanterUSBDevice> m_device;
     CVanterMouseDevice* m_mouse = nullptr;

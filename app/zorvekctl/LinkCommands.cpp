@@ -1,6 +1,7 @@
 // Device diagnostics of zorvekctl: list the claimed interfaces and run single
 // command exchanges on a device's command interface.
 #include "app/zorvekctl/Commands.h"
+#include "common/Printable.h"
 #include "link/CDeviceLink.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
@@ -81,7 +82,8 @@ int PermissionFailure(const CliContext& context, const std::string& path) {
         error["path"] = path;
         PrintJson(error);
     } else {
-        std::fprintf(stderr, "zorvekctl: %s: %s\n", path.c_str(), kPermissionHint);
+        std::fprintf(stderr, "zorvekctl: %s: %s\n", printable::EscapeControls(path).c_str(),
+                     kPermissionHint);
     }
     return kExitFailed;
 }
@@ -110,13 +112,14 @@ int ListCommand(const CliContext& context) {
             rows.append(row);
         } else {
             std::printf("%2zu  %-17s %-7s %04x:%04x  %s\n", i, KindName(e.kind), role, e.vendorId,
-                        e.productId, e.path.c_str());
+                        e.productId, printable::EscapeControls(e.path).c_str());
         }
     }
     if (context.json)
         PrintJson(rows);
     for (const std::string& path : scan.denied)
-        std::fprintf(stderr, "zorvekctl: %s: %s\n", path.c_str(), kPermissionHint);
+        std::fprintf(stderr, "zorvekctl: %s: %s\n", printable::EscapeControls(path).c_str(),
+                     kPermissionHint);
     return kExitOk;
 }
 
@@ -168,7 +171,8 @@ int OpenDevice(const CliContext& context, Device& device) {
     if (!channel.Open(entry->path, true, true)) {
         if (channel.LastError() == EACCES)
             return PermissionFailure(context, entry->path);
-        std::fprintf(stderr, "zorvekctl: cannot open %s\n", entry->path.c_str());
+        std::fprintf(stderr, "zorvekctl: cannot open %s\n",
+                     printable::EscapeControls(entry->path).c_str());
         return kExitNoDevice;
     }
     device.link.SetOpen(true);

@@ -48,12 +48,13 @@ void CVanterHS6533Device::RefreshPage() {
 // the bytes the lighting does not set go back to the headset as it keeps
 // them.
 void CVanterHS6533Device::OnConnect() {
-    ReadSettings();
+    const int settings = ReadSettings();
     LoadProfile();
     ReadAudioState();
     RefreshPage();
     StartLightingThread();
     m_leds.Start();
+    TellConnected(settings);
 }
 
 void CVanterHS6533Device::SyncFromDevice() {

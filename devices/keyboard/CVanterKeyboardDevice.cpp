@@ -177,11 +177,12 @@ void CVanterKeyboardDevice::RenderLights() {
 // ------------------------------------------------------------- connecting
 
 void CVanterKeyboardDevice::OnConnect() {
-    ReadDeviceKeys();
+    const bool keys = ReadDeviceKeys();
     LoadProfile();
-    ReadSettings();
+    const int settings = ReadSettings();
     RefreshPage();
     StartLightingThread();
+    TellConnected(keys ? settings : link::kResultNoAnswer);
 }
 
 // After 0x402 (the keyboard changed its profiles itself) the profile list

@@ -103,11 +103,12 @@ void CVanterMouseDevice::RefreshPage() {
 // ------------------------------------------------------------- connecting
 
 void CVanterMouseDevice::OnConnect() {
-    ReadDeviceKeys();
+    const bool keys = ReadDeviceKeys();
     LoadProfile();
-    ReadSettings();
+    const int settings = ReadSettings();
     RefreshPage();
     StartLightingThread();
+    TellConnected(keys ? settings : link::kResultNoAnswer);
 }
 
 void CVanterMouseDevice::SyncFromDevice() {

@@ -55,7 +55,7 @@ int MouseCore::ReadSettings() {
     mouse::SettingsBlock block{};
     uint8_t active = 0;
     if (!settings::ReadActiveBlock(exchange, kProfileStride, block, active))
-        return 0;
+        return exchange.Result();
     block[1] = settings::ModeOfEffectCode(m_core.Names().modeCodes, block[1]);
     block[9] = 0;
     std::array<uint8_t, 8> lighting = {block[1], block[2], settings::SpeedStepOf(block[3]),

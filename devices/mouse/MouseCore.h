@@ -38,7 +38,7 @@ public:
     // when the mouse could not be read (the old table and map stay).
     bool ReadDeviceKeys();
     // The active on-device profile's settings into the lighting state and
-    // the active stage (saved); 1, or 0 when the mouse cannot be read (the
+    // the active stage (saved); 1, or the failing result when the mouse cannot be read (the
     // previous settings stay).
     int ReadSettings();
     // The profile file into the working copies, the lighting state and the

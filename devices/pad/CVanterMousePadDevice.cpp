@@ -19,11 +19,12 @@ CVanterMousePadDevice::~CVanterMousePadDevice() {
 // The settings block is read before the profile's lighting goes into it:
 // the bytes the lighting does not set go back to the pad as it keeps them.
 void CVanterMousePadDevice::OnConnect() {
-    ReadInfo();
-    ReadSettings();
+    const int info = ReadInfo();
+    const int settings = ReadSettings();
     LoadProfile();
     RefreshPage();
     StartLightingThread();
+    TellConnected(info != link::kResultOk ? info : settings);
 }
 
 void CVanterMousePadDevice::SyncFromDevice() {

@@ -239,6 +239,46 @@ TEST_F(WriteFailureTest, AProfileThatCannotBeSavedOrReadIsToldWithItsFile) {
     EXPECT_EQ(fs::file_size(path), json::kMaxJsonFileSize + 1);
 }
 
+// A mouse that connects without answering the reads of its settings, and a
+// profile file grown past what the program reads: the page shows other
+// values than the device or the file hold, and the window says so with the
+// reason (as zorvekctl fails or warns), leaving the file as it is.
+TEST_F(WriteFailureTest, AConnectThatCannotReadTheMouseOrItsProfileIsTold) {
+    const std::string path = ProfilePath();
+    const std::string name = Mouse().GetProfileName();
+    auto replug = [&] {
+        Unplug(SimAttachment::Mouse);
+        ASSERT_TRUE(RunUntil([&] { return !Present(DeviceClass::Mouse); }));
+        m_messages.clear();
+        Plug(SimAttachment::Mouse);
+        ASSERT_TRUE(RunUntil([&] { return !m_messages.empty(); }));
+    };
+    sim::FaultRule refuse;
+    refuse.kind = sim::FaultKind::Status;
+    refuse.command = link::CMD_READ_PARAMS;
+    refuse.count = sim::FaultRule::kForever;
+    m_sim.Emulator(SimAttachment::Mouse).AddFault(refuse);
+    replug();
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string& read = m_messages[0];
+    EXPECT_NE(read.find(link::ResultMeaning(link::kResultRejected)), std::string::npos) << read;
+    EXPECT_NE(read.find("-102"), std::string::npos) << read;
+    EXPECT_NE(read.find(name), std::string::npos) << read;
+
+    m_sim.Emulator(SimAttachment::Mouse).ClearFaults();
+    fs::resize_file(path, json::kMaxJsonFileSize + 1);
+    replug();
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string& profile = m_messages[0];
+    EXPECT_NE(profile.find(DuiLib::CResourceManager::GetInstance().GetText(
+                  profiles::ListResultKey(profiles::ListResult::kTooLarge))),
+              std::string::npos)
+        << profile;
+    EXPECT_NE(profile.find(path), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("when it connected"), std::string::npos) << profile;
+    EXPECT_EQ(fs::file_size(path), json::kMaxJsonFileSize + 1);
+}
+
 // The window's texts of every result code come from the table zorvekctl
 // prints (the English text is its meaning), in every language, and every
 // message fills all its places, a profile name with "%s" in it too.
@@ -276,6 +316,16 @@ TEST(WriteFailureTexts, EveryLanguageSaysEveryResultAndFillsEveryMessage) {
                 EXPECT_FALSE(holds(rest, "%s")) << said;
             }
         }
+        for (int code : codes) {
+            std::string said = CDeviceNotices::ConnectText(code, {}, profile);
+            EXPECT_EQ(said.empty(), code == link::kResultOk) << said;
+        }
+        std::string connect = CDeviceNotices::ConnectText(
+            link::kResultNoAnswer, {profiles::ListResult::kTooLarge, "/data/mouse/p.Json"},
+            profile);
+        EXPECT_TRUE(holds(connect, profile) && holds(connect, "/data/mouse/p.Json") &&
+                    holds(connect, texts.GetText("data_too_large_text")))
+            << connect;
         std::string unsaved = CDeviceNotices::SaveRefusalText(
             {profiles::ListResult::kUnreadable, "/data/mouse/p.Json"});
         EXPECT_TRUE(holds(unsaved, texts.GetText("data_unreadable_text")) &&

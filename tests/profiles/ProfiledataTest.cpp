@@ -58,6 +58,28 @@ TEST_F(ProfileFixture, WithoutDefaultTheSectionStaysNullAndGettersGiveDefaults) 
     EXPECT_FALSE(dir.Exists("default.Json"));
 }
 
+// A profile saved before a member existed (an older mouse profile without
+// "KeyList") reads the member from the default profile; what it has stays,
+// and the file is left as it is until a save. A file that cannot be read is
+// said, and the section is the default's.
+TEST_F(ProfileFixture, MembersAProfileLacksComeFromTheDefaultAndAnUnreadableFileIsSaid) {
+    SetDefaultSection(R"({"LightInfo": {"SelectItem": 3}, "KeyList": [16777473, 16777474]})");
+    const std::string old = R"({"profilename": "Old", "Device": [{"LightInfo": {"SelectItem": 5}}]})";
+    WriteProfile(old);
+    CMouseProfiledata data;
+    Bind(data);
+    EXPECT_EQ(data.LastLoadResult(), ListResult::kDone);
+    EXPECT_EQ(data.GetLightInfo().selectItem, 5);
+    EXPECT_EQ(data.GetKeyList().size(), 2u);
+    EXPECT_EQ(dir.Read("p.Json"), old);
+
+    WriteProfile(std::string(kMaxJsonFileSize + 1, ' '));
+    data.LoadDeviceSection(dir.File("p.Json"));
+    EXPECT_EQ(data.LastLoadResult(), ListResult::kTooLarge);
+    EXPECT_EQ(data.GetLightInfo().selectItem, 3);
+    EXPECT_EQ(dir.Read("p.Json").size(), kMaxJsonFileSize + 1);
+}
+
 TEST_F(ProfileFixture, TheDefaultProfileIsNeverRepaired) {
     // A device without a profile of its own reads the default profile; one
     // that lacks the device's section must stay as installed.
