@@ -419,8 +419,8 @@ void CMainWnd::OnDeviceConnected(intptr_t sender) {
     if (!device)
         return;
     CVanterUSBDevice::ConnectReport report = device->TakeConnectReport();
-    std::string text = CDeviceNotices::ConnectText(report.read, report.profile,
-                                                   device->GetProfileName());
+    std::string text =
+        CDeviceNotices::ConnectText(report.read, report.profile, device->GetProfileName());
     if (!text.empty())
         ShowMessageText(text);
 }

@@ -10,8 +10,8 @@ inline constexpr uint32_t kInterfaceArrived = 0xC12; // wParam live index
 inline constexpr uint32_t kInterfaceRemoved = 0xC13; // wParam live index
 inline constexpr uint32_t kReachability = 0xD03;     // wParam tab index, lParam 1/0
 // Devices. lParam: the device object that sent it.
-inline constexpr uint32_t kDeviceProfile = 0xD00; // wParam the active on-device profile
-inline constexpr uint32_t kDevicePower = 0xD01;   // wParam byte 4 of the power report
+inline constexpr uint32_t kDeviceProfile = 0xD00;   // wParam the active on-device profile
+inline constexpr uint32_t kDevicePower = 0xD01;     // wParam byte 4 of the power report
 inline constexpr uint32_t kDeviceConnected = 0xD04; // a connect with something to tell
 // The product-name message: the first scan pass is over, or another start of
 // the program asks this one to come forward.

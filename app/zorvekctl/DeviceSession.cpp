@@ -287,9 +287,9 @@ void DeviceSession::WarnUnreadableProfile() {
     DeviceCore::SaveRefusal refusal = m_device->Core().TakeLoadRefusal();
     if (refusal.result == profiles::ListResult::kDone)
         return;
-    std::fprintf(stderr,
-                 "zorvekctl: warning: profile %s: %s; the default profile's values are used\n",
-                 printable::EscapeControls(refusal.path).c_str(), profiles::ListResultText(refusal.result));
+    std::fprintf(
+        stderr, "zorvekctl: warning: profile %s: %s; the default profile's values are used\n",
+        printable::EscapeControls(refusal.path).c_str(), profiles::ListResultText(refusal.result));
 }
 
 } // namespace zorvek::cli

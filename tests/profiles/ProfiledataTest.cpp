@@ -64,7 +64,8 @@ TEST_F(ProfileFixture, WithoutDefaultTheSectionStaysNullAndGettersGiveDefaults) 
 // said, and the section is the default's.
 TEST_F(ProfileFixture, MembersAProfileLacksComeFromTheDefaultAndAnUnreadableFileIsSaid) {
     SetDefaultSection(R"({"LightInfo": {"SelectItem": 3}, "KeyList": [16777473, 16777474]})");
-    const std::string old = R"({"profilename": "Old", "Device": [{"LightInfo": {"SelectItem": 5}}]})";
+    const std::string old =
+        R"({"profilename": "Old", "Device": [{"LightInfo": {"SelectItem": 5}}]})";
     WriteProfile(old);
     CMouseProfiledata data;
     Bind(data);
