@@ -585,7 +585,12 @@ void CVanterUSBDevice::PostToUi(std::function<void()> task) {
 
 bool CVanterUSBDevice::StartLightingThread() {
     return m_core.Lighting().Start([this](int mode) { StepMode(mode); },
-                                   [this] { return Link().IsOpen(); });
+                                   [this] { return Link().IsOpen(); },
+                                   [this](int mode) { return SendsFrames(mode); });
+}
+
+bool CVanterUSBDevice::SendsFrames(int) const {
+    return false;
 }
 
 void CVanterUSBDevice::StopThreads() {

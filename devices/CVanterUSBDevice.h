@@ -300,6 +300,7 @@ public:
     bool TabPowerCapable() const override { return Setup().powerCapable; }
     bool TabPreviewVisible() const override { return m_previewVisible.load(); }
     int TabFrameIntervalMs() const override { return m_core.Lighting().FrameIntervalMs(); }
+    void TabSetPictureSeen(bool seen) override { m_core.Lighting().SetPictureSeen(seen); }
     bool TabIsReachable() override { return IsReachable(); }
     void TabConnect() override { OnConnect(); }
     void TabRenderLights() override { RenderLights(); }
@@ -331,6 +332,9 @@ protected:
     void SetKind(int deviceType, const char* xmlTag, const DeviceCore::Traits& traits);
     // Renders one frame of mode. Base: the custom effect list.
     virtual void StepMode(int mode);
+    // Whether the frames of mode go to the device (drawn also while the
+    // picture is off screen). Base: no, the device runs its own effects.
+    virtual bool SendsFrames(int mode) const;
     // Event handling (event threads). Base: the re-read codes arm timer 1002.
     // code from the receiver's event channel (receiver) or the wired one.
     virtual void OnEventCode(int code, bool receiver);

@@ -14,6 +14,7 @@ constexpr const char* kCategory = "device";
 // were tuned for (1/64 s).
 constexpr auto kLightingTick = std::chrono::microseconds(15625);
 constexpr auto kIdlePass = std::chrono::milliseconds(100);
+constexpr auto kUnseenPass = std::chrono::seconds(5);
 constexpr int kStopBoundMs = 1000;
 
 } // namespace
@@ -191,11 +192,19 @@ int DeviceLighting::FrameIntervalMs() const {
         std::chrono::duration_cast<std::chrono::milliseconds>(interval).count());
 }
 
-bool DeviceLighting::Start(std::function<void(int)> stepMode, std::function<bool()> linkOpen) {
+bool DeviceLighting::Start(std::function<void(int)> stepMode, std::function<bool()> linkOpen,
+                           std::function<bool(int)> sentToDevice) {
     if (m_thread.IsRunning())
         return true;
-    return m_thread.Start([this, stepMode = std::move(stepMode), linkOpen = std::move(linkOpen)](
-                              CDeviceThread& thread) { Loop(thread, stepMode, linkOpen); });
+    return m_thread.Start([this, stepMode = std::move(stepMode), linkOpen = std::move(linkOpen),
+                           sentToDevice = std::move(sentToDevice)](CDeviceThread& thread) {
+        Loop(thread, stepMode, linkOpen, sentToDevice);
+    });
+}
+
+void DeviceLighting::SetPictureSeen(bool seen) {
+    if (m_pictureSeen.exchange(seen) != seen && seen)
+        m_thread.Wake();
 }
 
 void DeviceLighting::Stop() {
@@ -204,9 +213,13 @@ void DeviceLighting::Stop() {
 
 // Sleeps until the next frame is due (FrameInterval passes after the last
 // one) instead of counting every pass; a change of the lighting state wakes
-// it to schedule again. A closed link idles in 100 ms passes.
+// it to schedule again. A closed link idles in 100 ms passes. Frames nobody
+// sees and the device does not take are not drawn: the thread then sleeps
+// until the picture comes on screen or the lighting changes (a mode whose
+// frames go to the device), and looks again every few seconds.
 void DeviceLighting::Loop(CDeviceThread& thread, const std::function<void(int)>& stepMode,
-                          const std::function<bool()>& linkOpen) {
+                          const std::function<bool()>& linkOpen,
+                          const std::function<bool(int)>& sentToDevice) {
     NameThisThread("lighting");
     using Clock = CDeviceThread::Clock;
     Clock::time_point last = Clock::now();
@@ -218,6 +231,12 @@ void DeviceLighting::Loop(CDeviceThread& thread, const std::function<void(int)>&
             continue;
         }
         profiles::LightRecord state = Record();
+        if (!m_pictureSeen.load() && !(sentToDevice && sentToDevice(state.selectItem))) {
+            if (thread.WaitFor(kUnseenPass))
+                break;
+            last = Clock::now();
+            continue;
+        }
         Clock::time_point due = last + FrameDuration(state.selectItem, state.speed);
         if (thread.WaitUntil(due))
             break;

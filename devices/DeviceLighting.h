@@ -111,8 +111,16 @@ public:
 
     // The lighting thread: once per frame of the current mode and speed it
     // calls stepMode(mode); while linkOpen() is false it idles in 100 ms
-    // passes. Safe to call again while running.
-    bool Start(std::function<void(int mode)> stepMode, std::function<bool()> linkOpen);
+    // passes. While the device's picture is off screen it draws only the
+    // modes whose frames go to the device (sentToDevice(mode); null: none)
+    // and otherwise sleeps until the picture is seen again or the lighting
+    // changes. Safe to call again while running.
+    bool Start(std::function<void(int mode)> stepMode, std::function<bool()> linkOpen,
+               std::function<bool(int mode)> sentToDevice = nullptr);
+    // Whether the device's picture is on screen (true until told otherwise:
+    // a device without a window draws every frame).
+    void SetPictureSeen(bool seen);
+    bool IsPictureSeen() const { return m_pictureSeen.load(); }
     // Stops the thread (1000 ms bound).
     void Stop();
     bool IsRunning() const { return m_thread.IsRunning(); }
@@ -129,7 +137,7 @@ public:
 private:
     EffectInput Input() const;
     void Loop(CDeviceThread& thread, const std::function<void(int)>& stepMode,
-              const std::function<bool()>& linkOpen);
+              const std::function<bool()>& linkOpen, const std::function<bool(int)>& sentToDevice);
 
     Timing m_timing;
     // Frame state, recursive so that a kind's step may run a base step.
@@ -142,6 +150,7 @@ private:
     std::vector<profiles::LedColor> m_customColours;
     CEffectListPlayer m_player;
     std::atomic<bool> m_synchronised{false};
+    std::atomic<bool> m_pictureSeen{true};
     std::atomic<uint64_t> m_frames{0};
     CDeviceThread m_thread;
 };

@@ -372,6 +372,7 @@ void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {
     WindowImplBase* window = m_pManager ? m_pManager->GetWindow() : nullptr;
     const bool shown = !window || window->IsWindowVisible();
     const bool seen = shown && IsSelected() && device.TabPreviewVisible();
+    device.TabSetPictureSeen(seen);
     KeepPeriod(kTimerRender, RenderPeriod(device, shown, seen));
     // A picture nobody sees is not painted; it is brought up to date on the
     // first tick after it comes on screen.

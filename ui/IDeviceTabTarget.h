@@ -28,6 +28,9 @@ public:
     // How often the device's lighting produces a new picture, in ms; 0 when
     // it cannot say (the picture may change at any time).
     virtual int TabFrameIntervalMs() const { return 0; }
+    // Whether the device's picture is on screen, told on every render tick:
+    // frames nobody sees need not be drawn.
+    virtual void TabSetPictureSeen(bool) {}
 
     // The device operations the timers run.
     virtual bool TabIsReachable() = 0;    // timers 1001 and 1007, on the worker

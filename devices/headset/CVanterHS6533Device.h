@@ -66,6 +66,8 @@ public:
 
 protected:
     void StepMode(int mode) override;
+    // The host draws every frame of the headset's LEDs.
+    bool SendsFrames(int) const override { return true; }
 
 private:
     profiles::CHs6533Profiledata m_data;

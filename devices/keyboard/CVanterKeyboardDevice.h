@@ -119,6 +119,8 @@ public:
     keyboard::MusicState Music();
     // The keyboard's software effects by mode (lighting thread, or a test).
     void StepMode(int mode) override;
+    // The host-driven modes go to the keyboard as live frames.
+    bool SendsFrames(int mode) const override { return keyboard::IsLiveMode(mode); }
 
 private:
     void StepEffect(int mode);

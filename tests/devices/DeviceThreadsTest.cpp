@@ -226,6 +226,30 @@ TEST_F(DeviceThreadsTest, LightingThreadAnimatesWhileTheLinkIsOpenAndStops) {
     EXPECT_EQ(TraceLog::Count(kTimedOut), 0);
 }
 
+// Frames of a picture nobody sees are not drawn while the device runs its own
+// effects (the mouse's custom list); the keyboard's host-driven modes go to
+// the keyboard and are drawn whether seen or not.
+TEST_F(DeviceThreadsTest, FramesNobodySeesAreDrawnOnlyWhenTheDeviceTakesThem) {
+    Probe<CVanterMouseDevice> mouse;
+    mouse.SetLedCount(3);
+    mouse.SetLightState(0x00040409, 0, 0, 0); // mode 9 (custom list), speed step 4
+    OpenCommand(mouse, kMouseCommand);
+    mouse.Core().Lighting().SetPictureSeen(false);
+    ASSERT_TRUE(mouse.StartLightingThread());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(mouse.LightingFrames(), 0u);
+    mouse.Core().Lighting().SetPictureSeen(true);
+    EXPECT_TRUE(WaitFor([&] { return mouse.LightingFrames() >= 3; }));
+    mouse.StopLightingThread();
+
+    Probe<CVanterKeyboardDevice> keyboard;
+    keyboard.SetLightState(0x0004041E, 0, 0, 0); // mode 30 (the game's colour), speed step 4
+    OpenCommand(keyboard, kKeyboardCommand);
+    keyboard.Core().Lighting().SetPictureSeen(false);
+    ASSERT_TRUE(keyboard.StartLightingThread());
+    EXPECT_TRUE(WaitFor([&] { return keyboard.LightingFrames() >= 3; }));
+}
+
 TEST_F(DeviceThreadsTest, DestroyingADeviceStopsEveryThreadItRuns) {
     {
         Probe<CVanterKeyboardDevice> keyboard;
