@@ -55,18 +55,25 @@ int LedOutput::SendIfDue() {
         return 0;
     headset::BuildLedFrame(m_channels, m_frame);
     int written = 0;
-    for (const headset::LedReport& report : m_frame) {
-        if (SendReport(report))
+    int due = 0;
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+        // A report the headset holds already is not sent again: a colour
+        // change of some LEDs or channels touches only their reports.
+        if (!m_sendWhole && m_frame[i] == m_prevFrame[i])
+            continue;
+        ++due;
+        if (SendReport(m_frame[i]))
             ++written;
         else
             m_reportsFailed.fetch_add(1);
     }
     m_lastSent = m_channels;
-    m_failed = written != static_cast<int>(m_frame.size());
+    m_prevFrame = m_frame;
+    m_failed = written != due;
     m_sendWhole = m_failed;
     m_retryAt = CDeviceThread::Clock::now() + std::chrono::milliseconds(kRetryMs);
     if (m_failed)
-        ZLOG_DEBUG(kCategory, "LED frame: %d of %zu reports written", written, m_frame.size());
+        ZLOG_DEBUG(kCategory, "LED frame: %d of %d reports written", written, due);
     {
         std::lock_guard<std::mutex> lock(m_sentLock);
         m_sent = m_frame;

@@ -17,8 +17,9 @@ namespace zorvek {
 // up the interface, and whether or not the window is shown.
 //
 // A frame goes out only when a colour changed since the last frame that went
-// out, and only while the link is open and the lighting-control flag is set.
-// A report that fails is not retried and does not stop the others; the next
+// out, and only while the link is open and the lighting-control flag is set;
+// of its twelve reports only those that differ from the ones last sent. A
+// report that fails is not retried and does not stop the others; the next
 // frame then goes out whole (also when its colours did not change), as does
 // the first frame after the lighting control comes back.
 //
@@ -66,6 +67,7 @@ private:
     headset::LedChannels m_channels;
     headset::LedChannels m_lastSent;
     headset::LedFrame m_frame{};
+    headset::LedFrame m_prevFrame{}; // what the last frame sent held
     bool m_sendWhole = true;
     bool m_failed = false;
     CDeviceThread::Clock::time_point m_retryAt{};

@@ -353,13 +353,27 @@ TEST_P(PadHeadsetWire, OneLedFrameGoesOutOnceWholeAgainAfterAFailure) {
     EXPECT_EQ(headset.Leds().SendIfDue(), 0);
     EXPECT_TRUE(LedReports().empty());
 
+    // One LED turns green: only the green reports of its half go, once per
+    // bank.
+    sim.Log().Clear();
+    headset.SetLedColour(3, 0xFF00FF00u);
+    EXPECT_EQ(headset.Leds().SendIfDue(), 2);
+    reports = LedReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0][1], 0x22);
+    EXPECT_EQ(reports[1][1], 0x44);
+    for (const Bytes& report : reports)
+        EXPECT_EQ(report[2], 0xAB); // green of LEDs 0-6
+    EXPECT_EQ(sim.Emulator(SimAttachment::Headset).Leds()[1][1][3], 247);
+
     // One report refused: the others still go, and the next frame goes whole
     // although its colours did not change.
     sim.Emulator(SimAttachment::Headset)
-        .AddFault({FaultKind::Status, FaultRule::kLedReports, 3, 1});
-    headset.SetLedColour(3, 0xFF00FF00u);
-    EXPECT_EQ(headset.Leds().SendIfDue(), 11);
-    EXPECT_EQ(LedReports().size(), 12u);
+        .AddFault({FaultKind::Status, FaultRule::kLedReports, 0, 1});
+    sim.Log().Clear();
+    headset.SetLedColour(3, 0xFF0000FFu); // red now, green off: four reports
+    EXPECT_EQ(headset.Leds().SendIfDue(), 3);
+    EXPECT_EQ(LedReports().size(), 4u);
     EXPECT_EQ(headset.Leds().ReportsFailed(), 1u);
     std::this_thread::sleep_for(std::chrono::milliseconds(LedOutput::kRetryMs + 50));
     sim.Log().Clear();
