@@ -163,6 +163,30 @@ TEST_F(QtBackend, GalleryRendersEveryControlAsAWidgetAndIsNotBlank) {
     CUiBackend::Loop().Post([] {}); // the gallery asked the loop to quit; nothing runs it here
 }
 
+// The themed look's rules sit on the native widgets on screen, never on the
+// application: an application style sheet makes Qt polish every canvas
+// widget of every page through the style-sheet style (about 15 MB with four
+// devices), and a widget inside a styled container inherits its rules.
+TEST_F(QtBackend, ThemedRulesSitOnlyOnTheNativeWidgetsOnScreen) {
+    auto* gallery = OpenGallery();
+    ASSERT_NE(gallery, nullptr);
+    CPaintManagerUI& pm = gallery->GetPaintManager();
+    EXPECT_TRUE(app->styleSheet().isEmpty());
+    for (const char* name : {"g_slider", "g_edit", "g_combo"}) {
+        QWidget* widget = WidgetOf(pm.FindControl(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_FALSE(widget->styleSheet().isEmpty()) << name;
+    }
+    QWidget* canvas = WidgetOf(pm.FindControl("g_ring"));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->styleSheet().isEmpty());
+    for (QWidget* parent = canvas->parentWidget(); parent; parent = parent->parentWidget())
+        EXPECT_TRUE(parent->styleSheet().isEmpty()) << parent->metaObject()->className();
+    gallery->Close(0);
+    Settle();
+    CUiBackend::Loop().Post([] {});
+}
+
 TEST_F(QtBackend, UserInputBecomesNotifications) {
     auto* gallery = OpenGallery();
     ASSERT_NE(gallery, nullptr);

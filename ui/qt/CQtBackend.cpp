@@ -94,6 +94,7 @@ QFileDialog* MakeFileDialog(WindowImplBase* owner, const CDuiString& title,
     auto* dialog = new QFileDialog(WindowWidget(owner), QString::fromStdString(title), {},
                                    QString::fromStdString(CQtBackend::QtFilter(filter)));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    CQtBackend::StyleWidget(*dialog);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
@@ -169,6 +170,8 @@ std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
         return nullptr;
     QScrollArea* scroll = nullptr;
     QWidget* widget = MakeWidget(control, parentWidget, &scroll);
+    if (scroll)
+        StyleWidget(*scroll);
     widget->show();
     if (auto* top = dynamic_cast<CQtWindowWidget*>(widget->window()))
         top->TabOrderChanged();
@@ -183,6 +186,7 @@ std::unique_ptr<IWindowPeer> CQtBackend::CreateWindowPeer(WindowImplBase& window
 int CQtBackend::ShowPopupMenu(WindowImplBase* owner, DuiPoint at,
                               const std::vector<MenuItemInfo>& items) {
     QMenu menu(WindowWidget(owner));
+    StyleWidget(menu);
     std::vector<QAction*> actions;
     for (const MenuItemInfo& item : items) {
         QAction* action = item.separator ? menu.addSeparator()

@@ -43,6 +43,11 @@ public:
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
+    // The program's look for a native widget (button, edit, combo box,
+    // slider, progress bar, scroll area, menu, file dialog): its rules are
+    // set on it alone (once; the program's own native widgets do it when
+    // they first come on screen). Other widgets paint themselves.
+    static void StyleWidget(QWidget& widget);
     // Turns "Profile Files(*.json)|*.json|" style filters into Qt's form;
     // a name that is a language key shows as its text.
     static CDuiString QtFilter(const CDuiString& filter);

@@ -2,6 +2,7 @@
 
 #include "ui/CButtonUI.h"
 #include "ui/COptionUI.h"
+#include "ui/qt/CQtBackend.h"
 #include "ui/qt/QtInput.h"
 #include "ui/qt/QtPaint.h"
 
@@ -70,16 +71,26 @@ bool CQtButtonWidget::event(QEvent* e) {
     }
 }
 
+bool CQtButtonWidget::DrawsItself() const {
+    return m_control &&
+           (m_control->HasImages() || m_control->GetBkColor() || m_control->GetBorderSize() > 0 ||
+            m_control->GetHotBkColor() || m_control->GetTextColor());
+}
+
 void CQtButtonWidget::paintEvent(QPaintEvent* e) {
-    // A button the layout gave pictures, colours or a frame draws itself.
-    if (m_control &&
-        (m_control->HasImages() || m_control->GetBkColor() || m_control->GetBorderSize() > 0 ||
-         m_control->GetHotBkColor() || m_control->GetTextColor()))
+    if (DrawsItself())
         PaintControl(*m_control, *this, m_shown, e->region());
     else
         QPushButton::paintEvent(e);
     if (ShowsFocus(*this))
         PaintFocusFrame(*this);
+}
+
+// A plain button takes the themed look's rules when it first comes on
+// screen.
+void CQtButtonWidget::showEvent(QShowEvent* e) {
+    CQtBackend::StyleWidget(*this);
+    QPushButton::showEvent(e);
 }
 
 // A hidden widget shows no pictures: it lets them go.

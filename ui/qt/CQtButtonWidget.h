@@ -17,10 +17,14 @@ public:
     CQtButtonWidget(CButtonUI* control, QWidget* parent);
     void Refresh(uint32_t changes) override;
     void Detach() override { m_control = nullptr; }
+    // A button the layout gave pictures, colours or a frame draws itself;
+    // a plain one looks like a themed push button.
+    bool DrawsItself() const;
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/qt/CQtComboWidget.h"
 
 #include "ui/CComboUI.h"
+#include "ui/qt/CQtBackend.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QSignalBlocker>
@@ -37,6 +38,13 @@ void CQtComboWidget::Refresh(uint32_t) {
         addItems(items);
     }
     setCurrentIndex(m_control->GetCurSel());
+}
+
+// The themed look's rules are set when the widget first comes on screen: a
+// page nobody opens costs nothing for them.
+void CQtComboWidget::showEvent(QShowEvent* e) {
+    CQtBackend::StyleWidget(*this);
+    QComboBox::showEvent(e);
 }
 
 } // namespace DuiLib

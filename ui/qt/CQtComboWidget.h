@@ -17,6 +17,7 @@ public:
     void Detach() override { m_control = nullptr; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

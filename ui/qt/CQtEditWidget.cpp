@@ -1,6 +1,7 @@
 #include "ui/qt/CQtEditWidget.h"
 
 #include "ui/CEditUI.h"
+#include "ui/qt/CQtBackend.h"
 #include "ui/qt/QtInput.h"
 #include "ui/qt/QtKeyCodes.h"
 
@@ -75,6 +76,13 @@ void CQtEditWidget::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (m_control)
         ForwardInput(*m_control, event);
+}
+
+// The themed look's rules are set when the widget first comes on screen: a
+// page nobody opens costs nothing for them.
+void CQtEditWidget::showEvent(QShowEvent* e) {
+    CQtBackend::StyleWidget(*this);
+    QLineEdit::showEvent(e);
 }
 
 } // namespace DuiLib

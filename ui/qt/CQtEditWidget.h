@@ -17,6 +17,7 @@ public:
     void Detach() override { m_control = nullptr; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // A key-capture field takes every key press (Tab and the program's
     // shortcuts included) as a key for its control, and types nothing.
     bool event(QEvent* event) override;

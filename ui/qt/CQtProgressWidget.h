@@ -15,6 +15,9 @@ public:
     void Refresh(uint32_t changes) override;
     void Detach() override { m_control = nullptr; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     CProgressUI* m_control;
 };

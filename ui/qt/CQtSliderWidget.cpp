@@ -1,6 +1,7 @@
 #include "ui/qt/CQtSliderWidget.h"
 
 #include "ui/CSliderUI.h"
+#include "ui/qt/CQtBackend.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QMouseEvent>
@@ -132,6 +133,13 @@ void CQtSliderWidget::paintEvent(QPaintEvent* event) {
     QSlider::paintEvent(event);
     if (ShowsFocus(*this))
         PaintFocusFrame(*this);
+}
+
+// The themed look's rules are set when the widget first comes on screen: a
+// page nobody opens costs nothing for them.
+void CQtSliderWidget::showEvent(QShowEvent* e) {
+    CQtBackend::StyleWidget(*this);
+    QSlider::showEvent(e);
 }
 
 } // namespace DuiLib
