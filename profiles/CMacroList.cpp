@@ -269,21 +269,17 @@ ListResult CMacroList::SaveMacro(int index, std::vector<MacroRow>& rows) {
     document["MacroName"] = entry.name;
     document["Guid"] = entry.id;
     Json::Value& events = document["Events"] = Json::Value(Json::arrayValue);
-    for (unsigned i = 0; i < rows.size() && i < static_cast<unsigned>(kMaxEvents); ++i) {
-        MacroRow& row = rows[i];
-        long delay = ParseDelayText(row.delay.empty() ? std::string("0") : row.delay);
-        if (delay > INT32_MAX || delay < INT32_MIN)
-            delay = delay > 0 ? INT32_MAX : INT32_MIN;
-        row.delay = std::to_string(delay);
-        if (row.eventText.empty())
+    for (MacroRow& row : rows) {
+        if (events.size() >= static_cast<unsigned>(kMaxEvents))
             break;
-        Json::Value event = ParseJsonText(row.eventText);
-        if (!event.isObject()) {
-            events[i] = Json::Value(); // the position stays empty
+        long delay = ParseDelayText(row.delay.empty() ? std::string("0") : row.delay);
+        row.delay = std::to_string(std::clamp<long>(delay, 0, kMaxDelay));
+        // A row without a readable event is left out; the rows after it stay.
+        Json::Value event = row.eventText.empty() ? Json::Value() : ParseJsonText(row.eventText);
+        if (!event.isObject())
             continue;
-        }
         event["Delay"] = row.delay;
-        events[i] = event;
+        events.append(event);
         row.eventText = StyledJsonText(event);
     }
     document["Version"] = kVersion;

@@ -46,6 +46,7 @@ public:
     static constexpr int kMaxMacros = 50;
     static constexpr int kMaxEvents = 4000;
     static constexpr int kVersion = 64;
+    static constexpr long kMaxDelay = 65535;
 
     // The "MacroName" of every entry of a macro list file of this shape
     // (the headset and mouse-pad read "noviq_macro.config"); empty when the
@@ -77,9 +78,9 @@ public:
     // (kUnreadable, ...) or is not a macro file (kBadFile).
     ListResult LoadMacroEvents(int index, Json::Value& events) const;
     // Saves the rows as the macro's events: each delay is made canonical
-    // (decimal, empty counts as 0) and written back into its row; a row with
-    // empty event text ends the list, a row whose text is not a JSON object
-    // leaves its position empty.
+    // (decimal, empty counts as 0, clamped to 0..kMaxDelay) and written back
+    // into its row; rows whose event text is empty or not a JSON object are
+    // left out, the rows after them are saved (at most kMaxEvents).
     ListResult SaveMacro(int index, std::vector<MacroRow>& rows);
     // Adds the file at path under its file name (its first kMaxNameLength
     // characters, "_k" appended while in use) and copies it byte for byte as

@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "profiles/Text.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace zorvek::profiles {
@@ -30,9 +31,10 @@ long ParseDelayText(const std::string& text) {
 }
 
 std::uint16_t EventDelay(const Json::Value& delay) {
-    if (delay.isString())
-        return static_cast<std::uint16_t>(ParseDelayText(delay.asString()));
-    return static_cast<std::uint16_t>(json::AsInt64(delay));
+    long long value = delay.isString() ? ParseDelayText(delay.asString()) : json::AsInt64(delay);
+    // A longer pause than the device can hold becomes the longest it holds,
+    // not its low 16 bits (70000 ms would play as 4464 ms).
+    return static_cast<std::uint16_t>(std::clamp<long long>(value, 0, 0xFFFF));
 }
 
 MacroEventRecord ToMacroEventRecord(const Json::Value& event) {

@@ -33,7 +33,8 @@ static_assert(sizeof(MacroEventRecord) == 4);
 // give 0); the result saturates like strtol.
 long ParseDelayText(const std::string& text);
 
-// The 16-bit delay of an event's "Delay" (a string or an integer).
+// The delay of an event's "Delay" (a string or an integer), clamped to
+// 0..65535.
 std::uint16_t EventDelay(const Json::Value& delay);
 
 // The compact form of an event object (anything else gives zeros).
