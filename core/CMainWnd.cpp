@@ -74,7 +74,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
             BringForward();
     };
     hooks.closeSettings = [] {};
-    hooks.stopMacroRecording = [] {};
+    hooks.stopMacroRecording = [this] { m_macros.StopRecording(); };
     hooks.currentProfileId = [] { return std::string(); };
     hooks.tabsChanged = [this] { OnTabsChanged(); };
     m_devices->SetHooks(std::move(hooks));
@@ -273,6 +273,8 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
             lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
         break;
     case RouteOwner::DevicePage:
+        // Leaving the macros' page ends a recording.
+        m_macros.StopRecording();
         if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
             page && tab && tab->IsSelected())
             page->ShowFunctionTab(name);
@@ -290,8 +292,11 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
         // The profile commands tell their own outcomes.
         m_profiles.HandleNotify(msg, device);
         return;
+    case RouteOwner::Macros:
+        m_macros.HandleNotify(msg, device);
+        return;
     default:
-        // The recoil, macro, skin and settings routes wait for their panels.
+        // The recoil, skin and settings routes wait for their panels.
         break;
     }
     if (device)
@@ -541,6 +546,7 @@ void CMainWnd::ApplyScaling() {
     }
     m_scale = scale;
     m_profiles.SetScale(scale); // its confirmations open at the window's scale
+    m_macros.SetScale(scale);
     DuiLib::CPaintManagerUI::SetAllDPI(96);
     ResizeClient(kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(scale);
@@ -577,7 +583,8 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
     } else if (name == "about_menu") {
         const auto models = link::DeviceCatalog::ModelTable();
         CAboutWnd::ShowAbout(this, models.empty() ? "" : models.back().versionText);
-    }
+    } else
+        m_macros.OnMenuCommand(name, m_devices->CurrentDevice());
     // "setwnd_menu": the settings window comes with its own feature.
 }
 
@@ -713,6 +720,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
     case msg::kPowerBroadcast:
         if (wParam == msg::kPowerSuspend) {
             m_suspended = true;
+            m_macros.StopRecording();
             m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
                 if (TakesLightControl(c))
                     device.SetLightControl(false);

@@ -5,6 +5,7 @@
 #include "devices/headset/CVanterHS6533Device.h"
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/macro/CMacroControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
 #include "lighting/LightingControls.h"
@@ -49,6 +50,7 @@ constexpr ControlTag kControls[] = {
     // Panels of the device pages.
     {"DeviceProfile", &Make<CDeviceProfileUI>},
     {"KeySetControl", &Make<keyassign::CKeySetControlUI>},
+    {"MacroControl", &Make<macros::CMacroControlUI>},
 };
 
 struct SubLayout {

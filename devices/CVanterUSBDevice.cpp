@@ -8,6 +8,7 @@
 #include "devices/DevicePageControls.h"
 #include "devices/ILightPanel.h"
 #include "devices/keyassign/KeyAssignPage.h"
+#include "devices/macro/CMacroControlUI.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -153,6 +154,11 @@ void CVanterUSBDevice::InitPage() {
     BindProfileFiles();
     LoadNameLists();
     m_keyPage->Bind();
+    if (macros::CMacroControlUI* panel = macros::CMacroControlUI::Of(*this)) {
+        panel->SetMacroFolder(m_core.DataFolder());
+        panel->LoadMacroList();
+        panel->SelectMacro();
+    }
     if (ILightPanel* panel = LightPanel()) {
         panel->SetDeviceKind(GetDeviceType());
         panel->FillModeList(Names().defaultLights, Names().defaultVisible, 4, 4);

@@ -1,0 +1,230 @@
+// The macro panel of the mouse page as a user works it, on real Qt widgets:
+// a macro added, recorded from keys and mouse buttons sent into the window
+// that holds keyboard and pointer, edited row by row, saved, assigned to a
+// key and written to the emulated mouse; the ways a recording ends.
+
+#include "QtWindowFixture.h"
+#include "common/JsonFile.h"
+#include "core/MainMessages.h"
+#include "devices/CVanterUSBDevice.h"
+#include "devices/keyassign/KeyAssignActions.h"
+#include "devices/macro/CMacroControlUI.h"
+#include "devices/macro/MacroControls.h"
+#include "profiles/EventImage.h"
+#include "ui/CListUI.h"
+#include "ui/CMenuWnd.h"
+#include "ui/qt/CQtWindowPeer.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace zorvek::core::test {
+namespace {
+
+using namespace DuiLib;
+namespace names = macros::controls;
+
+struct MacroPanelQt : QtWindowFixture {
+    void SetUp() override {
+        QtWindowFixture::SetUp();
+        CMacroCommands::Hooks hooks;
+        hooks.confirm = [this](const std::string& key) {
+            m_told.push_back(key);
+            return true;
+        };
+        hooks.showKey = [this](const std::string& key) { m_told.push_back(key); };
+        hooks.showText = [this](const std::string& text) { m_told.push_back(text); };
+        hooks.showRowMenu = [this] { ++m_menus; };
+        m_wnd->MacroCommands().SetHooks(std::move(hooks));
+        Click("macro_Op_tab");
+        ASSERT_TRUE(RunUntil([&] { return Widget(names::kAddButton) != nullptr; }));
+    }
+    CVanterUSBDevice* Device() { return m_wnd->Devices().CurrentDevice(); }
+    macros::CMacroControlUI& Panel() { return *macros::CMacroControlUI::Of(*Device()); }
+    QWidget* Window() { return static_cast<CQtWindowPeer*>(m_wnd->GetPeer())->Widget(); }
+    // "type:button action delay" of each row, from the rows the list shows.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        auto* list = FindAs<CListUI>(names::kActionList);
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            Json::Value event = json::ParseJsonText(list->GetItemAt(i)->GetUserData());
+            auto* row = static_cast<CContainerUI*>(list->GetItemAt(i));
+            out.push_back(std::to_string(event["Type"].asInt()) + ":" +
+                          std::to_string(event["Button"].asInt()) + " " +
+                          event["Action"].asString() + " " + row->GetItemAt(1)->GetText());
+        }
+        return out;
+    }
+    std::string Label(int row) {
+        auto* list = FindAs<CListUI>(names::kActionList);
+        return static_cast<CContainerUI*>(list->GetItemAt(row))->GetItemAt(0)->GetText();
+    }
+    void TypeInto(const char* edit, const char* text) {
+        Click(edit);
+        auto* widget = qobject_cast<QLineEdit*>(Widget(edit));
+        ASSERT_NE(widget, nullptr) << edit;
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(widget, text);
+    }
+    void Key(Qt::Key key, bool press = true) {
+        if (press)
+            QTest::keyPress(Window(), key);
+        else
+            QTest::keyRelease(Window(), key);
+    }
+    void Menu(const char* command) {
+        MenuCmd cmd;
+        cmd.name = command;
+        m_wnd->HandleMessage(WM_MENUCLICK, reinterpret_cast<uintptr_t>(&cmd), 0);
+    }
+    bool Grabbed() {
+        return QWidget::keyboardGrabber() == Window() && QWidget::mouseGrabber() == Window();
+    }
+    bool Released() {
+        return QWidget::keyboardGrabber() == nullptr && QWidget::mouseGrabber() == nullptr;
+    }
+    void StartRecording() {
+        Click(names::kStartButton);
+        ASSERT_TRUE(RunUntil([&] { return Panel().IsRecording() && Grabbed(); }));
+    }
+
+    std::vector<std::string> m_told;
+    int m_menus = 0;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(MacroPanelQt, ARecordingOfKeysAndButtonsBecomesRowsAndTheSavedMacro) {
+    Click(names::kAddButton);
+    ASSERT_TRUE(RunUntil([&] { return Panel().GetSelectedMacro() == 0; }));
+    EXPECT_EQ(FindAs<CControlUI>(names::kNameEdit)->GetText(), "macro_1");
+    EXPECT_EQ(Device()->Names().macros, Strings{"macro_1"}) << "the key panel's macro names";
+
+    Click(names::kFixedCheck);
+    TypeInto(names::kFixedEdit, "40");
+    StartRecording();
+    EXPECT_FALSE(Find(names::kSaveButton)->IsEnabled());
+    EXPECT_FALSE(Find(names::kActionList)->IsEnabled());
+    EXPECT_TRUE(Find(names::kStopButton)->IsEnabled());
+    Key(Qt::Key_A);
+    QTest::keyPress(Window(), Qt::Key_A, {}, -1); // held: the keyboard repeats it
+    Key(Qt::Key_A, false);
+    Key(Qt::Key_Control);
+    Key(Qt::Key_Control, false);
+    QTest::mouseClick(Window(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(Window(), Qt::BackButton, {}, QPoint(5, 5));
+    // The stop button's own click ends the recording and is not recorded.
+    Click(names::kStopButton);
+    ASSERT_TRUE(RunUntil([&] { return !Panel().IsRecording(); }));
+    EXPECT_TRUE(Released());
+    EXPECT_TRUE(Find(names::kSaveButton)->IsEnabled());
+    EXPECT_EQ(Rows(), (Strings{"10:4 down 40", "10:4 up 40", "9:1 down 40", "9:1 up 40",
+                               "1:2 down 40", "1:2 up 40", "1:8 down 40", "1:8 up 40"}));
+    EXPECT_EQ(Label(0), "A press");
+    EXPECT_EQ(Label(5), "Right button release");
+
+    Click(names::kSaveButton);
+    Json::Value saved =
+        json::LoadJsonFile(Panel().List().MacroPath(Panel().List().Entries()[0].id));
+    ASSERT_EQ(saved["Events"].size(), 8u);
+    EXPECT_EQ(saved["Events"][2]["Type"].asInt(), 9);
+    EXPECT_EQ(saved["Events"][7]["Delay"].asString(), "40");
+
+    // Assigned to the left button and written: the mouse holds the image.
+    keyassign::KeyWrite w = keyassign::ApplyKey(*Device(), 0, {0x70, 0, 0});
+    EXPECT_EQ(w.Result(), 1);
+    std::vector<uint8_t> image;
+    ASSERT_EQ(profiles::BuildMacroImage(Panel().MacroFolder(), {0}, 0x10000, image), 0);
+    std::vector<uint8_t> memory =
+        m_sim.Firmware(sim::SimDevice::Mouse).Read(sim::FirmwareMemory::Region::Macros);
+    ASSERT_GE(memory.size(), image.size());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin()));
+}
+
+TEST_F(MacroPanelQt, RowsAreInsertedMovedAndDeletedWhereTheSelectionSays) {
+    Click(names::kAddButton);
+    TypeInto("mouse_x_left_edit", "300");
+    Click("macro_inset_moveleftkey_btn");
+    Menu("middle_click");
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Label(0), "Move left 255") << "clamped, not cut to its low bits";
+
+    // A click of a row opens its menu; recording before it with no delays.
+    auto* list = FindAs<CListUI>(names::kActionList);
+    Click(names::kRow);
+    EXPECT_EQ(m_menus, 1);
+    list->SelectItem(1, false, false);
+    Menu("redio_previous_ignore_time");
+    ASSERT_TRUE(RunUntil([&] { return Panel().IsRecording() && Grabbed(); }));
+    Key(Qt::Key_B);
+    Key(Qt::Key_B, false);
+    Click(names::kStopButton);
+    ASSERT_TRUE(RunUntil([&] { return Released(); }));
+    EXPECT_EQ(Rows(),
+              (Strings{"4:255 down 10", "10:5 down 0", "10:5 up 0", "1:4 down 10", "1:4 up 10"}));
+    EXPECT_EQ(list->GetCurSel(), 3) << "the same row stays selected";
+
+    Click(names::kTopButton);
+    EXPECT_EQ(Rows()[0], "1:4 down 10");
+    Click(names::kDeleteRowButton);
+    EXPECT_EQ(Rows().size(), 4u);
+    Click(names::kDeleteAllButton);
+    EXPECT_TRUE(Rows().empty());
+    Click(names::kCancelButton);
+    EXPECT_TRUE(Rows().empty()) << "nothing was saved";
+}
+
+TEST_F(MacroPanelQt, ARecordingAlwaysEndsAndLetsKeyboardAndPointerGo) {
+    Click(names::kAddButton);
+    // Escape held for a second ends it; its press is not recorded.
+    StartRecording();
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Panel().IsRecording(); }, 5000));
+    EXPECT_TRUE(Released());
+    EXPECT_TRUE(Rows().empty());
+
+    // A short Escape is a key like the others.
+    StartRecording();
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape, false);
+    EXPECT_EQ(Rows().size(), 2u);
+    // The window deactivated: the grab is lost.
+    m_wnd->HandleMessage(msg::kActivate, 0, 0);
+    EXPECT_FALSE(Panel().IsRecording());
+    EXPECT_TRUE(Released());
+
+    // The time limit, and the machine going to sleep.
+    m_wnd->KeyCapture().SetLimits({1000, 100});
+    StartRecording();
+    ASSERT_TRUE(RunUntil([&] { return !Panel().IsRecording(); }, 5000));
+    EXPECT_EQ(m_told.back(), "macro_recording_ended_text");
+    m_wnd->KeyCapture().SetLimits({});
+    StartRecording();
+    m_wnd->OnSleep(true);
+    EXPECT_FALSE(Panel().IsRecording());
+    EXPECT_TRUE(Released());
+    m_wnd->OnSleep(false);
+}
+
+// A capture source that cannot start.
+struct RefusingSource : IInputSource {
+    std::string Start(std::function<void(const profiles::CapturedInput&)>,
+                      std::function<void(const std::string&)>) override {
+        return "no input device may be read";
+    }
+    void Stop() override {}
+};
+
+TEST_F(MacroPanelQt, ACaptureThatCannotStartIsToldAndThePanelStaysIdle) {
+    Click(names::kAddButton);
+    m_wnd->KeyCapture().SetGlobalSource(std::make_unique<RefusingSource>());
+    Click(names::kStartButton);
+    ASSERT_FALSE(m_told.empty());
+    EXPECT_NE(m_told.back().find("no input device may be read"), std::string::npos);
+    EXPECT_FALSE(Panel().IsRecording());
+    EXPECT_TRUE(Find(names::kStartButton)->IsEnabled());
+    EXPECT_TRUE(Released());
+}
+
+} // namespace
+} // namespace zorvek::core::test
