@@ -29,6 +29,7 @@ constexpr const char* kDeleteUsedKey = "message_text_2";
 constexpr const char* kFixedDelayKey = "message_text_31";
 constexpr const char* kCaptureFailedKey = "macro_capture_failed_text";
 constexpr const char* kRecordingEndedKey = "macro_recording_ended_text";
+constexpr const char* kImportRefusedKey = "macro_import_refused_text";
 
 // The menu's recording commands: delay mode (0: the record option decides
 // between recorded and fixed delays) and placement.
@@ -118,7 +119,10 @@ void CMacroCommands::ShowResult(ListResult result, const std::string& path) {
         return;
     ZLOG_WARN(kLog, "macro operation: %s %s", profiles::ListResultText(result), path.c_str());
     const char* key = profiles::ListResultKey(result);
-    if (path.empty())
+    bool aboutFile = result == ListResult::kBadFile || result == ListResult::kUnreadable ||
+                     result == ListResult::kNotRegular || result == ListResult::kTooLarge ||
+                     result == ListResult::kWriteFailed;
+    if (!aboutFile || path.empty())
         m_hooks.showKey(key);
     else
         m_hooks.showText(Text(key) + "\n" + path);
@@ -289,6 +293,12 @@ void CMacroCommands::Import(CMacroControlUI& panel, CVanterUSBDevice& device) {
     if (path.empty())
         return;
     ListResult result = panel.ImportMacro(path);
+    if (result == ListResult::kBadFile && !panel.List().ImportProblem().empty()) {
+        // Nothing was added: the user learns what is wrong with the file.
+        m_hooks.showText(CProfileCommands::FormatText(Text(kImportRefusedKey),
+                                                      path + ": " + panel.List().ImportProblem()));
+        return;
+    }
     ShowResult(result, panel.List().FailedPath());
     if (result == ListResult::kDone)
         RefreshNames(device);

@@ -298,13 +298,25 @@ ListResult CMacroList::ImportMacro(const std::string& path, int* index) {
     JsonDocument source = ReadJsonDocument(path);
     if (source.state != FileState::kRead)
         return Failed(ReadRefusal(source.state), path);
+    Json::Value events;
+    m_importProblem.clear();
     if (!source.root.isObject())
+        m_importProblem = "it is not a macro file";
+    else
+        CleanEvents(source.root.get("Events", Json::Value()), kMaxEvents, events, m_importProblem);
+    if (!m_importProblem.empty())
         return Failed(ListResult::kBadFile, path);
     std::string name = LeadingCharacters(FileStem(path), kMaxNameLength);
     for (int k = 1; NameInUse(name, -1); ++k)
         name += "_" + std::to_string(k);
     std::string id = NewId();
-    if (WriteFileAtomically(MacroPath(id), source.text) != 0)
+    // A clean copy: only what the program reads back, under the new entry.
+    Json::Value document(Json::objectValue);
+    document["MacroName"] = name;
+    document["Guid"] = id;
+    document["Events"] = events;
+    document["Version"] = kVersion;
+    if (SaveJsonFile(MacroPath(id), document) != 0)
         return Failed(ListResult::kWriteFailed, MacroPath(id));
     m_entries.push_back({name, id, true});
     ListResult result = WriteList();

@@ -62,6 +62,8 @@ public:
     const std::vector<MacroEntry>& Entries() const { return m_entries; }
     // What the last load or change found damaged or repaired.
     const std::vector<ListNotice>& Notices() const { return m_notices; }
+    // Why the last import refused its file (empty: it did not).
+    const std::string& ImportProblem() const { return m_importProblem; }
     // The file the last refusal about a file was about.
     const std::string& FailedPath() const { return m_failedPath; }
     std::vector<std::string> GetMacroNames() const;
@@ -83,8 +85,10 @@ public:
     // left out, the rows after them are saved (at most kMaxEvents).
     ListResult SaveMacro(int index, std::vector<MacroRow>& rows);
     // Adds the file at path under its file name (its first kMaxNameLength
-    // characters, "_k" appended while in use) and copies it byte for byte as
-    // the new macro's file. The file must read as a JSON object (kBadFile).
+    // characters, "_k" appended while in use) and writes a clean copy of its
+    // events (CleanEvents) as the new macro's file. A file that is not a
+    // macro file, or whose events fail the check, is refused (kBadFile,
+    // ImportProblem() says why) and nothing changes.
     ListResult ImportMacro(const std::string& path, int* index = nullptr);
     // Copies macro index's file to path.
     ListResult ExportMacro(int index, const std::string& path) const;
@@ -130,6 +134,7 @@ private:
     std::vector<ListNotice> m_notices;
     bool m_damaged = false; // the list file is damaged; m_entries were found again
     mutable std::string m_failedPath;
+    std::string m_importProblem;
 };
 
 } // namespace zorvek::profiles

@@ -10,6 +10,7 @@
 #include "devices/keyassign/KeyAssignActions.h"
 #include "devices/macro/CMacroControlUI.h"
 #include "devices/macro/MacroControls.h"
+#include "profiles/CBasicProfiledata.h"
 #include "profiles/EventImage.h"
 #include "ui/CListUI.h"
 #include "ui/CMenuWnd.h"
@@ -224,6 +225,57 @@ TEST_F(MacroPanelQt, ACaptureThatCannotStartIsToldAndThePanelStaysIdle) {
     EXPECT_FALSE(Panel().IsRecording());
     EXPECT_TRUE(Find(names::kStartButton)->IsEnabled());
     EXPECT_TRUE(Released());
+}
+
+TEST_F(MacroPanelQt, ListButtonsAskBeforeTheyChangeAndTellWhatTheyRefuse) {
+    Click(names::kAddButton);
+    Click(names::kAddButton);
+    ASSERT_EQ(Device()->Names().macros, (Strings{"macro_1", "macro_2"}));
+    TypeInto(names::kNameEdit, "MACRO_1");
+    Click(names::kRenameButton);
+    EXPECT_EQ(m_told.back(), "message_text_5");
+    TypeInto(names::kNameEdit, "  ");
+    Click(names::kRenameButton);
+    EXPECT_EQ(m_told.size(), 1u) << "a blank name is ignored";
+
+    // A bad file is refused with what is wrong with it; nothing is added.
+    std::string bad = m_home + "/bad.mac";
+    json::WriteFileAtomically(bad, R"({"Events": [{"Type": 7}]})");
+    CMacroCommands::Hooks hooks;
+    hooks.confirm = [this](const std::string& key) {
+        m_told.push_back(key);
+        return true;
+    };
+    hooks.showText = [this](const std::string& text) { m_told.push_back(text); };
+    hooks.showKey = [this](const std::string& key) { m_told.push_back(key); };
+    hooks.openFile = [bad](const std::string&) { return bad; };
+    m_wnd->MacroCommands().SetHooks(hooks);
+    Click(names::kImportButton);
+    EXPECT_NE(m_told.back().find("event 1 has no known"), std::string::npos) << m_told.back();
+    EXPECT_EQ(Panel().List().Entries().size(), 2u);
+
+    // Deleting macro 0, which the left button plays: both questions, the
+    // key gets its default back in the profile and in the mouse.
+    keyassign::KeyWrite w = keyassign::SetKey(*Device(), 0, {0x70, 0, 0});
+    ASSERT_EQ(w.Result(), 1);
+    Panel().SelectMacroAt(0);
+    m_told.clear();
+    Click(names::kDeleteButton);
+    EXPECT_EQ(m_told, (Strings{"message_text_4", "message_text_2"}));
+    EXPECT_EQ(Device()->Names().macros, Strings{"macro_2"});
+    EXPECT_EQ(Device()->GetStoredKeys()[0].assignment[0],
+              Device()->GetStoredKeys()[0].defaultAssignment[0]);
+    std::vector<uint8_t> table =
+        m_sim.Firmware(sim::SimDevice::Mouse).Read(sim::FirmwareMemory::Region::KeyTable);
+    size_t at = 3u * Device()->Core().KeySlots().at(0);
+    EXPECT_NE(table[at], 0x70) << "the key table was written again";
+    EXPECT_EQ(FindAs<CControlUI>(names::kNameEdit)->GetText(), "macro_2");
+
+    // Fifty macros: the fifty-first is refused with the limit's message.
+    while (Panel().List().Entries().size() < 50)
+        Panel().AddMacro();
+    Click(names::kAddButton);
+    EXPECT_EQ(m_told.back(), "message_text_30");
 }
 
 } // namespace

@@ -95,19 +95,53 @@ TEST_F(MacroFixture, AddNamesTheFirstFreeNumberIgnoringCase) {
     EXPECT_EQ(events.size(), 0u);
 }
 
-TEST_F(MacroFixture, ImportAppendsANumberAndCopiesTheFileByteForByte) {
-    std::string content = "{ \"Events\": [" + Event(10, 4, "down", "5") + "], \"Guid\": \"x\" }";
+TEST_F(MacroFixture, ImportAppendsANumberAndWritesACleanCopy) {
+    std::string content =
+        "{ \"Events\": [" + Event(10, 4, "down", "5") + "], \"Guid\": \"x\", \"Extra\": [1, 2] }";
     dir.Write("in/combo.mac", content);
     ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
     ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
     EXPECT_EQ(Names(), (std::vector<std::string>{"combo", "combo_1"}));
-    EXPECT_EQ(dir.Read(macros.Entries()[1].id + ".mac"), content);
+    Json::Value copy = LoadJsonFile(dir.File(macros.Entries()[1].id + ".mac"));
+    EXPECT_EQ(copy["Guid"].asString(), macros.Entries()[1].id);
+    EXPECT_EQ(copy["MacroName"].asString(), "combo_1");
+    EXPECT_FALSE(copy.isMember("Extra"));
+    EXPECT_EQ(copy["Events"][0], ParseJsonText(Event(10, 4, "down", "5")));
     EXPECT_EQ(ReadMacroEvents(dir.Path(), 1).size(), 1u);
     EXPECT_EQ(macros.ImportMacro(dir.File("in/none.mac")), ListResult::kBadFile);
     EXPECT_EQ(macros.ImportMacro(""), ListResult::kBadFile);
 
     ASSERT_EQ(macros.ExportMacro(0, dir.File("out.mac")), ListResult::kDone);
-    EXPECT_EQ(dir.Read("out.mac"), content);
+    EXPECT_EQ(dir.Read("out.mac"), dir.Read(macros.Entries()[0].id + ".mac"));
+}
+
+TEST_F(MacroFixture, ImportRefusesFilesThatAreNoMacroAndChangesNothing) {
+    std::string many;
+    for (int i = 0; i < 4001; ++i)
+        many += (i ? "," : "") + Event(1, 1, "down", "1");
+    struct Case {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {"[1, 2]", "not a macro file"},
+        {R"({"Events": {"Type": 1}})", "not a list"},
+        {"{\"Events\": [" + many + "]}", "4001 events"},
+        {"{\"Events\": [" + Event(7, 1, "down", "1") + "]}", "event 1 has no known"},
+        {"{\"Events\": [" + Event(1, 1, "down", "1") + "," + Event(1, 300, "up", "1") + "]}",
+         "event 2 has no \"Button\""},
+        {"{\"Events\": [" + Event(10, 4, "press", "1") + "]}", "\"Action\""},
+        {"{\"Events\": [" + Event(10, 4, "up", "70000") + "]}", "\"Delay\""},
+        {"{\"Events\": [" + Event(10, 4, "up", "-1") + "]}", "\"Delay\""},
+        {R"({"Events": [{"Type": 1, "Button": 1, "Action": "up", "Delay": 2.5}]})", "\"Delay\""},
+    };
+    WriteMacro("kept", "a", Event(1, 1, "down", "0"));
+    for (const Case& c : cases) {
+        dir.Write("in/bad.mac", c.file);
+        auto before = Snapshot();
+        EXPECT_EQ(macros.ImportMacro(dir.File("in/bad.mac")), ListResult::kBadFile) << c.why;
+        EXPECT_NE(macros.ImportProblem().find(c.why), std::string::npos) << macros.ImportProblem();
+        EXPECT_EQ(Snapshot(), before) << c.why;
+    }
 }
 
 TEST_F(MacroFixture, RenameRefusesBlankAndUsedNames) {
