@@ -1,6 +1,7 @@
 #include "core/CMacroCommands.h"
 
 #include "common/Log.h"
+#include "core/CEvdevInputSource.h"
 #include "core/CProfileCommands.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
@@ -83,6 +84,7 @@ void CMacroCommands::SetDefaultHooks() {
     m_hooks.saveFile = [this](const std::string& filter, const std::string& fileName) {
         return DuiLib::CUiBackend::Get().SaveFileDialog(m_owner, "", filter, fileName);
     };
+    m_hooks.globalSource = [] { return std::make_unique<CEvdevInputSource>(); };
     m_hooks.showRowMenu = [this] {
         DuiLib::CMenuWnd::Show(m_owner, names::kRowMenu, DuiLib::CUiBackend::Get().CursorPos());
     };
@@ -103,6 +105,8 @@ void CMacroCommands::SetHooks(Hooks hooks) {
         m_hooks.saveFile = std::move(defaults.saveFile);
     if (!m_hooks.showRowMenu)
         m_hooks.showRowMenu = std::move(defaults.showRowMenu);
+    if (!m_hooks.globalSource)
+        m_hooks.globalSource = std::move(defaults.globalSource);
 }
 
 std::string CMacroCommands::DialogFilter() {
@@ -212,6 +216,7 @@ void CMacroCommands::StartRecording(CVanterUSBDevice& device, DelayMode mode, Pl
     StopRecording();
     if (mode == DelayMode::Constant && panel->ReadFixedDelay())
         m_hooks.showKey(kFixedDelayKey);
+    m_capture.SetGlobalSource(panel->GlobalCaptureChosen() ? m_hooks.globalSource() : nullptr);
     panel->BeginRecording(mode, placement, CKeyCapture::NowMs());
     m_recordingPanel = panel;
     std::string why = m_capture.BeginRecording(

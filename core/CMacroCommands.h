@@ -5,6 +5,7 @@
 #include "profiles/ProfileResult.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace DuiLib {
@@ -44,6 +45,9 @@ public:
         std::function<std::string(const std::string& filter, const std::string& fileName)> saveFile;
         // Shows the row menu; the menu's command arrives through OnMenuCommand.
         std::function<void()> showRowMenu;
+        // The source of every keyboard and mouse of the machine, for a
+        // recording without a grab. Default: the kernel's input devices.
+        std::function<std::unique_ptr<IInputSource>()> globalSource;
     };
 
     CMacroCommands(DuiLib::WindowImplBase* owner, CKeyCapture& capture);

@@ -113,7 +113,8 @@ ListResult CMacroControlUI::LoadMacroList() {
 }
 
 int CMacroControlUI::GetSelectedMacro() const {
-    auto* list = dynamic_cast<CListUI*>(const_cast<CMacroControlUI*>(this)->Child(names::kNameList));
+    auto* list =
+        dynamic_cast<CListUI*>(const_cast<CMacroControlUI*>(this)->Child(names::kNameList));
     int index = list ? list->GetCurSel() : -1;
     return index >= 0 && index < static_cast<int>(m_list.Entries().size()) ? index : -1;
 }
@@ -147,13 +148,13 @@ ListResult CMacroControlUI::SelectMacro() {
 void CMacroControlUI::ShowEditable() {
     bool selected = GetSelectedMacro() >= 0;
     bool idle = !m_recording;
-    for (const char* name : {names::kActionLayout, names::kMoveLayout, names::kExportButton,
-                             names::kDeleteButton, names::kRenameButton, names::kSaveButton,
-                             names::kCancelButton, names::kStartButton})
-        Enable(name, selected && idle);
     for (const char* name :
-         {names::kNameTab, names::kActionHeader, names::kDelayHeader, names::kActionList,
-          names::kAddButton, names::kImportButton, names::kFixedCheck, names::kFixedEdit})
+         {names::kActionLayout, names::kMoveLayout, names::kExportButton, names::kDeleteButton,
+          names::kRenameButton, names::kSaveButton, names::kCancelButton, names::kStartButton})
+        Enable(name, selected && idle);
+    for (const char* name : {names::kNameTab, names::kActionHeader, names::kDelayHeader,
+                             names::kActionList, names::kAddButton, names::kImportButton,
+                             names::kFixedCheck, names::kFixedEdit, names::kGlobalCheck})
         Enable(name, idle);
     if (idle && !selected)
         Enable(names::kActionList, false);
@@ -228,8 +229,14 @@ void CMacroControlUI::AfterDelete() {
 // ------------------------------------------------------------- recording
 
 bool CMacroControlUI::FixedDelayChosen() const {
-    auto* check = dynamic_cast<COptionUI*>(
-        const_cast<CMacroControlUI*>(this)->Child(names::kFixedCheck));
+    auto* check =
+        dynamic_cast<COptionUI*>(const_cast<CMacroControlUI*>(this)->Child(names::kFixedCheck));
+    return check && check->IsSelected();
+}
+
+bool CMacroControlUI::GlobalCaptureChosen() const {
+    auto* check =
+        dynamic_cast<COptionUI*>(const_cast<CMacroControlUI*>(this)->Child(names::kGlobalCheck));
     return check && check->IsSelected();
 }
 

@@ -68,6 +68,9 @@ public:
     // it was below the least and was raised (the user is told).
     bool ReadFixedDelay();
     bool FixedDelayChosen() const; // "macro_check_time" is selected
+    // "macro_check_global" is selected: every keyboard and mouse of the
+    // machine is recorded, without a grab.
+    bool GlobalCaptureChosen() const;
     // The recording starts with the delay mode and placement: the editing
     // controls wait until it ends.
     void BeginRecording(profiles::DelayMode mode, profiles::Placement placement,

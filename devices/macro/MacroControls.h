@@ -15,6 +15,7 @@ inline constexpr const char* kActionHeader = "macro_tab_macroaction_edit";
 inline constexpr const char* kDelayHeader = "macro_tab_macrodelay_edit";
 inline constexpr const char* kFixedCheck = "macro_check_time";
 inline constexpr const char* kFixedEdit = "macro_fixed_time_edit";
+inline constexpr const char* kGlobalCheck = "macro_check_global";
 inline constexpr const char* kRecordHint = "macro_record_hint";
 
 inline constexpr const char* kAddButton = "macro_btn_name_add";

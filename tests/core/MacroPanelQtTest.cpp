@@ -5,6 +5,7 @@
 
 #include "QtWindowFixture.h"
 #include "common/JsonFile.h"
+#include "core/CEvdevInputSource.h"
 #include "core/MainMessages.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/keyassign/KeyAssignActions.h"
@@ -18,6 +19,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <linux/input.h>
+#include <unistd.h>
 
 namespace zorvek::core::test {
 namespace {
@@ -218,7 +221,11 @@ struct RefusingSource : IInputSource {
 
 TEST_F(MacroPanelQt, ACaptureThatCannotStartIsToldAndThePanelStaysIdle) {
     Click(names::kAddButton);
-    m_wnd->KeyCapture().SetGlobalSource(std::make_unique<RefusingSource>());
+    CMacroCommands::Hooks hooks;
+    hooks.showText = [this](const std::string& text) { m_told.push_back(text); };
+    hooks.globalSource = [] { return std::make_unique<RefusingSource>(); };
+    m_wnd->MacroCommands().SetHooks(hooks);
+    Click(names::kGlobalCheck);
     Click(names::kStartButton);
     ASSERT_FALSE(m_told.empty());
     EXPECT_NE(m_told.back().find("no input device may be read"), std::string::npos);
@@ -276,6 +283,50 @@ TEST_F(MacroPanelQt, ListButtonsAskBeforeTheyChangeAndTellWhatTheyRefuse) {
         Panel().AddMacro();
     Click(names::kAddButton);
     EXPECT_EQ(m_told.back(), "message_text_30");
+}
+
+// The whole machine's keyboards and mice, read as the kernel hands out their
+// events (here a pipe of input_event records): no grab, the events' own
+// times give the delays, and a source that goes away ends the recording.
+TEST_F(MacroPanelQt, ARecordingOfEveryInputDeviceTakesTheEventsWithTheirTimes) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    CMacroCommands::Hooks hooks;
+    hooks.showKey = [this](const std::string& key) { m_told.push_back(key); };
+    hooks.globalSource = [&fds] {
+        auto source = std::make_unique<CEvdevInputSource>("/nonexistent");
+        source->AddStream(fds[0]);
+        return source;
+    };
+    m_wnd->MacroCommands().SetHooks(hooks);
+    Click(names::kAddButton);
+    Click(names::kGlobalCheck);
+    Click(names::kStartButton);
+    ASSERT_TRUE(RunUntil([&] { return Panel().IsRecording(); }));
+    EXPECT_TRUE(Released()) << "nothing is grabbed";
+
+    auto send = [&](int type, int code, int value, int ms) {
+        input_event e{};
+        e.time.tv_sec = 100 + ms / 1000;
+        e.time.tv_usec = (ms % 1000) * 1000;
+        e.type = static_cast<uint16_t>(type);
+        e.code = static_cast<uint16_t>(code);
+        e.value = value;
+        ASSERT_EQ(write(fds[1], &e, sizeof e), static_cast<ssize_t>(sizeof e));
+    };
+    send(EV_KEY, KEY_A, 1, 0);
+    send(EV_SYN, SYN_REPORT, 0, 0);
+    send(EV_KEY, KEY_A, 2, 30); // repeat
+    send(EV_KEY, KEY_A, 0, 250);
+    send(EV_REL, REL_X, 5, 300);
+    send(EV_KEY, BTN_SIDE, 1, 420);
+    send(EV_KEY, BTN_SIDE, 0, 500);
+    ASSERT_TRUE(RunUntil([&] { return Rows().size() == 4; }));
+    EXPECT_EQ(Rows(), (Strings{"10:4 down 250", "10:4 up 170", "1:8 down 80", "1:8 up 0"}));
+
+    close(fds[1]);
+    ASSERT_TRUE(RunUntil([&] { return !Panel().IsRecording(); }));
+    EXPECT_EQ(m_told.back(), "macro_recording_ended_text");
 }
 
 } // namespace
