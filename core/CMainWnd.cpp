@@ -295,8 +295,14 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     case RouteOwner::Macros:
         m_macros.HandleNotify(msg, device);
         return;
+    case RouteOwner::Recoil:
+        // The recoil panel's page takes the macros' place: a recording ends.
+        if (SplitIndexedName(name).prefix == CRecoilCommands::kPageOption)
+            m_macros.StopRecording();
+        outcome = m_recoil.HandleNotify(msg, device);
+        break;
     default:
-        // The recoil, skin and settings routes wait for their panels.
+        // The skin and settings routes wait for their windows.
         break;
     }
     if (device)
@@ -547,6 +553,7 @@ void CMainWnd::ApplyScaling() {
     m_scale = scale;
     m_profiles.SetScale(scale); // its confirmations open at the window's scale
     m_macros.SetScale(scale);
+    m_recoil.SetScale(scale);
     DuiLib::CPaintManagerUI::SetAllDPI(96);
     ResizeClient(kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(scale);

@@ -4,6 +4,7 @@
 #include "core/CDeviceNotices.h"
 #include "core/CKeyCapture.h"
 #include "core/CMacroCommands.h"
+#include "core/CRecoilCommands.h"
 #include "core/CProfileCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
@@ -105,6 +106,7 @@ public:
     // The capture of keyboard and mouse (key-capture field, recording).
     CKeyCapture& KeyCapture() { return m_keyCapture; }
     CMacroCommands& MacroCommands() { return m_macros; }
+    CRecoilCommands& RecoilCommands() { return m_recoil; }
     int Scale() const { return m_scale; }
     bool IsCreated() const { return m_created; }
     bool FirstScanDone() const { return m_firstScanDone; }
@@ -184,6 +186,7 @@ private:
     // the macro recorder's.
     CKeyCapture m_keyCapture;
     CMacroCommands m_macros{this, m_keyCapture};
+    CRecoilCommands m_recoil{this};
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
     int m_language = -1; // index in the language list, -1: not known yet

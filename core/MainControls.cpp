@@ -6,6 +6,7 @@
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
 #include "lighting/LightingControls.h"
@@ -51,6 +52,7 @@ constexpr ControlTag kControls[] = {
     {"DeviceProfile", &Make<CDeviceProfileUI>},
     {"KeySetControl", &Make<keyassign::CKeySetControlUI>},
     {"MacroControl", &Make<macros::CMacroControlUI>},
+    {"ShootControl", &Make<recoil::CShootControlUI>},
 };
 
 struct SubLayout {

@@ -9,6 +9,7 @@
 #include "devices/ILightPanel.h"
 #include "devices/keyassign/KeyAssignPage.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -158,6 +159,10 @@ void CVanterUSBDevice::InitPage() {
         panel->SetMacroFolder(m_core.DataFolder());
         panel->LoadMacroList();
         panel->SelectMacro();
+    }
+    if (recoil::CShootControlUI* panel = recoil::CShootControlUI::Of(*this)) {
+        panel->SetFolders(m_core.DataFolder(), m_core.DefaultDataFolder());
+        panel->InitShootPanel();
     }
     if (ILightPanel* panel = LightPanel()) {
         panel->SetDeviceKind(GetDeviceType());

@@ -4,6 +4,7 @@
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
 #include "ui/CDialogBuilder.h"
@@ -27,6 +28,7 @@ void RegisterDeviceControls() {
     CDialogBuilder::RegisterControl(CVanterHS6533Device::kXmlTag, &Make<CVanterHS6533Device>);
     keyassign::CKeySetControlUI::Register();
     macros::CMacroControlUI::Register();
+    recoil::CShootControlUI::Register();
 }
 
 } // namespace zorvek

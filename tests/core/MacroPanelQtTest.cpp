@@ -11,6 +11,7 @@
 #include "devices/keyassign/KeyAssignActions.h"
 #include "devices/macro/CMacroControlUI.h"
 #include "devices/macro/MacroControls.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/EventImage.h"
 #include "ui/CListUI.h"
@@ -327,6 +328,64 @@ TEST_F(MacroPanelQt, ARecordingOfEveryInputDeviceTakesTheEventsWithTheirTimes) {
     close(fds[1]);
     ASSERT_TRUE(RunUntil([&] { return !Panel().IsRecording(); }));
     EXPECT_EQ(m_told.back(), "macro_recording_ended_text");
+}
+
+// The recoil panel beside the macros: a bullet chosen and edited (saved when
+// its edit loses the focus), its direction's caption, the four guns written
+// to the mouse, a bad table refused.
+TEST_F(MacroPanelQt, TheRecoilPanelEditsTheGunsAndWritesThemToTheMouse) {
+    std::vector<std::string> told;
+    std::string bad = m_home + "/bad.shoot";
+    json::WriteFileAtomically(bad, R"({"Events": [{"Type": 1}]})");
+    CRecoilCommands::Hooks hooks;
+    hooks.showText = [&told](const std::string& text) { told.push_back(text); };
+    hooks.openFile = [bad](const std::string&) { return bad; };
+    m_wnd->RecoilCommands().SetHooks(hooks);
+    Click("macro_page_option_1");
+    ASSERT_TRUE(RunUntil([&] { return Widget("bullet_op_3") != nullptr; }));
+    auto& panel = *recoil::CShootControlUI::Of(*Device());
+    Click("shoot_gun_op_2");
+    Click("bullet_op_3");
+    EXPECT_EQ(panel.SelectedGun(), 2);
+    EXPECT_EQ(Find("bullet_select_index")->GetText(), "4");
+    profiles::Bullet factory = panel.Guns().ReadBullet(2, 3);
+    EXPECT_EQ(Find("bullet_x_eidt")->GetText(), std::to_string(factory.x));
+    panel.SelectBullet(40);
+    EXPECT_EQ(Find("bullet_select_index")->GetText(), "30");
+    Click("bullet_selected_prev");
+    EXPECT_EQ(panel.SelectedBullet(), 28);
+
+    std::string before = json::StyledJsonText(json::LoadJsonFile(panel.Guns().GunPath(2)));
+    const profiles::Bullet factory28 = panel.Guns().ReadBullet(2, 28);
+    bool left = factory28.left;
+    Click("bullet_x_check");
+    EXPECT_EQ(Find("bullet_x_check")->GetText(), left ? "Move right" : "Move left");
+    EXPECT_EQ(json::StyledJsonText(json::LoadJsonFile(panel.Guns().GunPath(2))), before)
+        << "a direction alone changes nothing yet";
+    TypeInto("bullet_x_eidt", "12");
+    TypeInto("bullet_delay_eidt", "33"); // the X edit loses the focus: saved
+    Click("bullet_y_eidt");
+    profiles::Bullet saved = panel.Guns().ReadBullet(2, 28);
+    EXPECT_EQ(saved.x, 12);
+    EXPECT_EQ(saved.left, !left);
+    EXPECT_EQ(saved.delay, 33);
+
+    Click("shootdate_save_btn");
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(profiles::BuildRecoilImage(Device()->Core().DataFolder(), image));
+    std::vector<uint8_t> memory =
+        m_sim.Firmware(sim::SimDevice::Mouse).Read(sim::FirmwareMemory::Region::Shoot);
+    ASSERT_GE(memory.size(), image.size());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin()));
+
+    before = json::StyledJsonText(json::LoadJsonFile(panel.Guns().GunPath(2)));
+    Click("shootdate_import_btn");
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(told.back().find("bad.shoot"), std::string::npos) << told.back();
+    EXPECT_EQ(json::StyledJsonText(json::LoadJsonFile(panel.Guns().GunPath(2))), before);
+    Click("shootdate_reset_btn");
+    EXPECT_EQ(panel.Guns().ReadBullet(2, 28), factory28) << "the factory table again";
+    EXPECT_EQ(Find("bullet_x_eidt")->GetText(), std::to_string(factory28.x));
 }
 
 } // namespace
