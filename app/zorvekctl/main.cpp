@@ -11,7 +11,7 @@ namespace {
 using namespace zorvek::cli;
 
 const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands,
-                                       &kDeviceCommands, &kKeyboardCommands};
+                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

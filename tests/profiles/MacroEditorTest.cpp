@@ -2,6 +2,7 @@
 
 #include "common/JsonFile.h"
 #include "profiles/MacroKeyTable.h"
+#include "profiles/MacroText.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -237,4 +238,69 @@ TEST(MacroEditor, RowsOfSavedEventsShowEveryType) {
     editor.Load(ParseJsonText(R"([{"Type": 1, "Button": 1, "Action": "down", "Delay": 70000},
                                    null, {"Type": 1, "Button": 1, "Action": "up", "Delay": "3"}])"));
     EXPECT_EQ(Shown(editor), (Rows{"1:1 down 65535", "1:1 up 3"}));
+}
+
+TEST(MacroText, EveryKindOfEventHasALineAndReadsBack) {
+    const std::string text = "down A 30\n"
+                             "up A 0\n"
+                             "down RCtrl 5\n"
+                             "up Num_Enter 65535\n"
+                             "click left 20\n"
+                             "down mouse-back 7\n"
+                             "up mouse-back 0\n"
+                             "move left 5 10\n"
+                             "move down 255 0\n"
+                             "event 2 9 up 4\n";
+    Json::Value events;
+    std::string error;
+    ASSERT_TRUE(ParseMacroText(text, events, error)) << error;
+    ASSERT_EQ(events.size(), 11u);
+    EXPECT_EQ(events[0],
+              ParseJsonText(R"({"Type": 10, "Button": 4, "Action": "down", "Delay": "30"})"));
+    EXPECT_EQ(events[2]["Type"].asInt(), 9);
+    EXPECT_EQ(events[2]["Button"].asInt(), 16);
+    EXPECT_EQ(events[4],
+              ParseJsonText(R"({"Type": 1, "Button": 1, "Action": "down", "Delay": "0"})"));
+    EXPECT_EQ(events[5]["Delay"].asString(), "20");
+    EXPECT_EQ(events[8],
+              ParseJsonText(R"({"Type": 4, "Button": 5, "Action": "down", "Delay": "10"})"));
+    EXPECT_EQ(events[9]["Type"].asInt(), 5);
+    EXPECT_EQ(events[9]["Action"].asString(), "up");
+    EXPECT_EQ(FormatMacroText(events), text);
+
+    // Case, blank lines, comments and a missing delay.
+    ASSERT_TRUE(
+        ParseMacroText("  # a comment\n\nDOWN page_up\nup Page_Up 3 # done\n", events, error));
+    EXPECT_EQ(FormatMacroText(events), "down Page_Up 0\nup Page_Up 3\n");
+}
+
+TEST(MacroText, AWrongLineIsNamedAndGivesNoEvents) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"down A 1\nhold A", "line 2: unknown word 'hold'"},
+        {"down Mute", "line 1: unknown key 'Mute'"},
+        {"down A 70000", "line 1: the delay must be 0 to 65535"},
+        {"down A -1", "line 1: the delay must be 0 to 65535"},
+        {"move left 256", "line 1: the distance must be 0 to 255"},
+        {"click wheel", "line 1: expected 'click"},
+        {"down mouse-side", "line 1: unknown mouse button"},
+        {"event 7 1 down", "line 1: unknown event type 7"},
+        {"up A 1 2", "line 1: expected 'up KEY [DELAY]'"},
+    };
+    for (const Case& c : cases) {
+        Json::Value events;
+        std::string error;
+        EXPECT_FALSE(ParseMacroText(c.text, events, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(events.size(), 0u);
+    }
+    std::string many;
+    for (int i = 0; i < 2001; ++i)
+        many += "click left\n";
+    Json::Value events;
+    std::string error;
+    EXPECT_FALSE(ParseMacroText(many, events, error));
+    EXPECT_EQ(error, "line 2001: more than 4000 events");
 }
