@@ -69,21 +69,7 @@ CMacroCommands::CMacroCommands(DuiLib::WindowImplBase* owner, CKeyCapture& captu
 }
 
 void CMacroCommands::SetDefaultHooks() {
-    m_hooks.confirm = [this](const std::string& key) {
-        return CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 1) == 1;
-    };
-    m_hooks.showKey = [this](const std::string& key) {
-        CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 0);
-    };
-    m_hooks.showText = [this](const std::string& text) {
-        CMsgWnd::ShowMessage(m_owner, "", text, m_scale, false, 0);
-    };
-    m_hooks.openFile = [this](const std::string& filter) {
-        return DuiLib::CUiBackend::Get().OpenFileDialog(m_owner, "", filter);
-    };
-    m_hooks.saveFile = [this](const std::string& filter, const std::string& fileName) {
-        return DuiLib::CUiBackend::Get().SaveFileDialog(m_owner, "", filter, fileName);
-    };
+    static_cast<DialogHooks&>(m_hooks) = DialogHooks::Defaults(m_owner, &m_scale);
     m_hooks.globalSource = [] { return std::make_unique<CEvdevInputSource>(); };
     m_hooks.showRowMenu = [this] {
         DuiLib::CMenuWnd::Show(m_owner, names::kRowMenu, DuiLib::CUiBackend::Get().CursorPos());
@@ -91,22 +77,9 @@ void CMacroCommands::SetDefaultHooks() {
 }
 
 void CMacroCommands::SetHooks(Hooks hooks) {
-    Hooks defaults = std::move(m_hooks);
-    m_hooks = std::move(hooks);
-    if (!m_hooks.confirm)
-        m_hooks.confirm = std::move(defaults.confirm);
-    if (!m_hooks.showKey)
-        m_hooks.showKey = std::move(defaults.showKey);
-    if (!m_hooks.showText)
-        m_hooks.showText = std::move(defaults.showText);
-    if (!m_hooks.openFile)
-        m_hooks.openFile = std::move(defaults.openFile);
-    if (!m_hooks.saveFile)
-        m_hooks.saveFile = std::move(defaults.saveFile);
-    if (!m_hooks.showRowMenu)
-        m_hooks.showRowMenu = std::move(defaults.showRowMenu);
-    if (!m_hooks.globalSource)
-        m_hooks.globalSource = std::move(defaults.globalSource);
+    m_hooks.TakeSet(hooks);
+    TakeIfSet(m_hooks.showRowMenu, hooks.showRowMenu);
+    TakeIfSet(m_hooks.globalSource, hooks.globalSource);
 }
 
 std::string CMacroCommands::DialogFilter() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CKeyCapture.h"
+#include "core/DialogHooks.h"
 #include "profiles/MacroEditor.h"
 #include "profiles/ProfileResult.h"
 
@@ -35,14 +36,9 @@ public:
     static constexpr const char* kFilterText = "Macro Files(*.mac)";
     static constexpr const char* kFilterPattern = "*.mac;";
 
-    // Members left empty keep their defaults (the message window, the
-    // backend's dialogs and menus).
-    struct Hooks {
-        std::function<bool(const std::string& key)> confirm;
-        std::function<void(const std::string& key)> showKey;
-        std::function<void(const std::string& text)> showText;
-        std::function<std::string(const std::string& filter)> openFile;
-        std::function<std::string(const std::string& filter, const std::string& fileName)> saveFile;
+    // Members left empty keep what they were (at first the message window,
+    // the backend's dialogs and menus).
+    struct Hooks : DialogHooks {
         // Shows the row menu; the menu's command arrives through OnMenuCommand.
         std::function<void()> showRowMenu;
         // The source of every keyboard and mouse of the machine, for a

@@ -30,24 +30,11 @@ std::string Text(const std::string& key) {
 
 } // namespace
 
-CRecoilCommands::CRecoilCommands(DuiLib::WindowImplBase* owner) : m_owner(owner) {
-    SetHooks({});
-}
+CRecoilCommands::CRecoilCommands(DuiLib::WindowImplBase* owner)
+    : m_owner(owner), m_hooks(DialogHooks::Defaults(owner, &m_scale)) {}
 
 void CRecoilCommands::SetHooks(Hooks hooks) {
-    m_hooks = std::move(hooks);
-    if (!m_hooks.showText)
-        m_hooks.showText = [this](const std::string& text) {
-            CMsgWnd::ShowMessage(m_owner, "", text, m_scale, false, 0);
-        };
-    if (!m_hooks.openFile)
-        m_hooks.openFile = [this](const std::string& filter) {
-            return DuiLib::CUiBackend::Get().OpenFileDialog(m_owner, "", filter);
-        };
-    if (!m_hooks.saveFile)
-        m_hooks.saveFile = [this](const std::string& filter, const std::string& fileName) {
-            return DuiLib::CUiBackend::Get().SaveFileDialog(m_owner, "", filter, fileName);
-        };
+    m_hooks.TakeSet(hooks);
 }
 
 std::string CRecoilCommands::DialogFilter() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DialogHooks.h"
 #include "devices/ControlOutcome.h"
 
 #include <functional>
@@ -27,11 +28,9 @@ public:
     static constexpr const char* kFilterText = "Shoot Files(*.shoot)";
     static constexpr const char* kPageOption = "macro_page_option_";
 
-    struct Hooks {
-        std::function<void(const std::string& text)> showText;
-        std::function<std::string(const std::string& filter)> openFile;
-        std::function<std::string(const std::string& filter, const std::string& fileName)> saveFile;
-    };
+    // Members left empty keep what they were (at first the message window
+    // and the backend's dialogs).
+    using Hooks = DialogHooks;
 
     explicit CRecoilCommands(DuiLib::WindowImplBase* owner);
     void SetHooks(Hooks hooks);

@@ -159,8 +159,11 @@ void CMacroControlUI::ShowEditable() {
     if (idle && !selected)
         Enable(names::kActionList, false);
     Enable(names::kStopButton, m_recording);
+    // While recording, how to stop it takes the place of the pointer moves.
     if (CControlUI* hint = Child(names::kRecordHint))
         hint->SetVisible(m_recording);
+    if (CControlUI* moves = Child(names::kMoveLayout))
+        moves->SetVisible(!m_recording);
 }
 
 ListResult CMacroControlUI::AddMacro() {

@@ -64,13 +64,6 @@ struct MacroPanelQt : QtWindowFixture {
         auto* list = FindAs<CListUI>(names::kActionList);
         return static_cast<CContainerUI*>(list->GetItemAt(row))->GetItemAt(0)->GetText();
     }
-    void TypeInto(const char* edit, const char* text) {
-        Click(edit);
-        auto* widget = qobject_cast<QLineEdit*>(Widget(edit));
-        ASSERT_NE(widget, nullptr) << edit;
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(widget, text);
-    }
     void Key(Qt::Key key, bool press = true) {
         if (press)
             QTest::keyPress(Window(), key);
