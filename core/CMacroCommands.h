@@ -47,6 +47,9 @@ public:
     };
 
     CMacroCommands(DuiLib::WindowImplBase* owner, CKeyCapture& capture);
+    ~CMacroCommands() { StopRecording(); }
+    CMacroCommands(const CMacroCommands&) = delete;
+    CMacroCommands& operator=(const CMacroCommands&) = delete;
     void SetHooks(Hooks hooks);
     void SetScale(int dpi) { m_scale = dpi; }
 

@@ -88,6 +88,8 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
 }
 
 CMainWnd::~CMainWnd() {
+    // A recording ends while its panel and its commands still exist.
+    m_keyCapture.End();
     m_threads.StopAll();
     m_profiles.CancelApply();
     m_devices->DestroyAllDevices();

@@ -202,6 +202,8 @@ TEST_F(MacroPanelQt, ARecordingAlwaysEndsAndLetsKeyboardAndPointerGo) {
     EXPECT_FALSE(Panel().IsRecording());
     EXPECT_TRUE(Released());
     m_wnd->OnSleep(false);
+    // The window goes away while it records (the fixture deletes it).
+    StartRecording();
 }
 
 // A capture source that cannot start.
