@@ -422,9 +422,13 @@ void CMacroControlUI::RowsReset() {
     CListUI* list = ActionList();
     if (!list)
         return;
+    // Hidden while it fills: the rows are laid out once, not once per row.
+    bool shown = list->IsOwnVisible();
+    list->SetVisible(false);
     list->RemoveAll();
     for (int i = 0; i < m_editor.Count(); ++i)
         list->Add(MakeRow(i));
+    list->SetVisible(shown);
 }
 
 void CMacroControlUI::RowInserted(int index) {
