@@ -274,6 +274,15 @@ TEST_F(MacroPanelQt, ListButtonsAskBeforeTheyChangeAndTellWhatTheyRefuse) {
     EXPECT_NE(table[at], 0x70) << "the key table was written again";
     EXPECT_EQ(FindAs<CControlUI>(names::kNameEdit)->GetText(), "macro_2");
 
+    // A fixed delay below 10 ms is raised, and the user is told.
+    Click(names::kFixedCheck);
+    TypeInto(names::kFixedEdit, "5");
+    StartRecording();
+    EXPECT_EQ(m_told.back(), "message_text_31");
+    EXPECT_EQ(Find(names::kFixedEdit)->GetText(), "10");
+    Click(names::kStopButton);
+    ASSERT_TRUE(RunUntil([&] { return Released(); }));
+
     // Fifty macros: the fifty-first is refused with the limit's message.
     while (Panel().List().Entries().size() < 50)
         Panel().AddMacro();
