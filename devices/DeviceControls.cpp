@@ -4,9 +4,9 @@
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/macro/CMacroControlUI.h"
-#include "devices/recoil/CShootControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "ui/CDialogBuilder.h"
 
 namespace zorvek {

@@ -10,7 +10,7 @@ namespace {
 
 using namespace zorvek::cli;
 
-const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands,
+const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
                                        &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands};
 
 void PrintHelp() {

@@ -52,7 +52,7 @@ struct ProgramTags : IDialogBuilderCallback {
             "ShootControl",          "DeviceProfileUI",      "LightSetControlUI",
             "Voice6533SetControlUI", "MagicSetControlUI",    "KeySetControlUI",
             "MacroSetControlUI",     "ShootKeySetControlUI", "VirtualSetControlUI",
-            "MacroControl", "ShootControl"};
+            "MacroControl",          "ShootControl"};
         return kTags.count(tag) ? new CHorizontalLayoutUI : nullptr;
     }
 };
