@@ -75,7 +75,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
             BringForward();
     };
     hooks.closeSettings = [] {};
-    hooks.stopMacroRecording = [] {};
+    hooks.stopMacroRecording = [this] { m_macros.StopRecording(); };
     hooks.currentProfileId = [] { return std::string(); };
     hooks.tabsChanged = [this] { OnTabsChanged(); };
     m_devices->SetHooks(std::move(hooks));
@@ -89,6 +89,8 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
 }
 
 CMainWnd::~CMainWnd() {
+    // A recording ends while its panel and its commands still exist.
+    m_keyCapture.End();
     m_threads.StopAll();
     m_profiles.CancelApply();
     m_devices->DestroyAllDevices();
@@ -274,6 +276,8 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
             lighting::HandleLightingNotify(msg, device, LightingLists(), m_sync, m_lightingHooks);
         break;
     case RouteOwner::DevicePage:
+        // Leaving the macros' page ends a recording.
+        m_macros.StopRecording();
         if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
             page && tab && tab->IsSelected())
             page->ShowFunctionTab(name);
@@ -291,8 +295,17 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
         // The profile commands tell their own outcomes.
         m_profiles.HandleNotify(msg, device);
         return;
+    case RouteOwner::Macros:
+        m_macros.HandleNotify(msg, device);
+        return;
+    case RouteOwner::Recoil:
+        // The recoil panel's page takes the macros' place: a recording ends.
+        if (SplitIndexedName(name).prefix == CRecoilCommands::kPageOption)
+            m_macros.StopRecording();
+        outcome = m_recoil.HandleNotify(msg, device);
+        break;
     default:
-        // The recoil, macro, skin and settings routes wait for their panels.
+        // The skin and settings routes wait for their windows.
         break;
     }
     if (device)
@@ -556,6 +569,8 @@ void CMainWnd::ApplyScaling() {
     }
     m_scale = scale;
     m_profiles.SetScale(scale); // its confirmations open at the window's scale
+    m_macros.SetScale(scale);
+    m_recoil.SetScale(scale);
     DuiLib::CPaintManagerUI::SetAllDPI(96);
     ResizeClient(kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(scale);
@@ -592,7 +607,8 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
     } else if (name == "about_menu") {
         const auto models = link::DeviceCatalog::ModelTable();
         CAboutWnd::ShowAbout(this, models.empty() ? "" : models.back().versionText);
-    }
+    } else
+        m_macros.OnMenuCommand(name, m_devices->CurrentDevice());
     // "setwnd_menu": the settings window comes with its own feature.
 }
 
@@ -731,6 +747,7 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
     case msg::kPowerBroadcast:
         if (wParam == msg::kPowerSuspend) {
             m_suspended = true;
+            m_macros.StopRecording();
             m_devices->ForEachDevice([](CVanterUSBDevice& device, DeviceClass c) {
                 if (TakesLightControl(c))
                     device.SetLightControl(false);

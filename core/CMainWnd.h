@@ -3,7 +3,9 @@
 #include "core/CDeviceManager.h"
 #include "core/CDeviceNotices.h"
 #include "core/CKeyCapture.h"
+#include "core/CMacroCommands.h"
 #include "core/CProfileCommands.h"
+#include "core/CRecoilCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
 #include "lighting/CSyncLightingThread.h"
@@ -101,8 +103,10 @@ public:
     CThreadSlots& Threads() { return m_threads; }
     bool LightControl() const { return m_lightControl; }
     bool HooksEnabled() const { return !m_suspended; }
-    // The key-capture field's keyboard grab.
-    const CKeyCapture& KeyCapture() const { return m_keyCapture; }
+    // The capture of keyboard and mouse (key-capture field, recording).
+    CKeyCapture& KeyCapture() { return m_keyCapture; }
+    CMacroCommands& MacroCommands() { return m_macros; }
+    CRecoilCommands& RecoilCommands() { return m_recoil; }
     int Scale() const { return m_scale; }
     bool IsCreated() const { return m_created; }
     bool FirstScanDone() const { return m_firstScanDone; }
@@ -179,8 +183,11 @@ private:
     bool m_hiddenToTray = false;
     CProfileCommands m_profiles{this};
     CDeviceNotices m_notices;
-    // The key-capture field's keyboard grab (the macro recorder's later).
+    // The capture of keyboard and mouse: the key-capture field's grab and
+    // the macro recorder's.
     CKeyCapture m_keyCapture;
+    CMacroCommands m_macros{this, m_keyCapture};
+    CRecoilCommands m_recoil{this};
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
     int m_language = -1; // index in the language list, -1: not known yet

@@ -52,13 +52,6 @@ constexpr const char* kButtons[] = {
     "profile_fun_spread_btn",
 };
 
-// A hook the caller gave replaces the default.
-template <typename Function>
-void TakeIfSet(Function& hook, Function& given) {
-    if (given)
-        hook = std::move(given);
-}
-
 bool IsProfileButton(const std::string& name) {
     for (const char* button : kButtons)
         if (name == button)
@@ -73,21 +66,7 @@ CProfileCommands::CProfileCommands(DuiLib::WindowImplBase* owner) : m_owner(owne
 }
 
 void CProfileCommands::SetDefaultHooks() {
-    m_hooks.confirm = [this](const std::string& key) {
-        return CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 1) == 1;
-    };
-    m_hooks.showKey = [this](const std::string& key) {
-        CMsgWnd::ShowMessage(m_owner, "", key, m_scale, true, 0);
-    };
-    m_hooks.showText = [this](const std::string& text) {
-        CMsgWnd::ShowMessage(m_owner, "", text, m_scale, false, 0);
-    };
-    m_hooks.openFile = [this](const std::string& filter) {
-        return DuiLib::CUiBackend::Get().OpenFileDialog(m_owner, "", filter);
-    };
-    m_hooks.saveFile = [this](const std::string& filter, const std::string& fileName) {
-        return DuiLib::CUiBackend::Get().SaveFileDialog(m_owner, "", filter, fileName);
-    };
+    static_cast<DialogHooks&>(m_hooks) = DialogHooks::Defaults(m_owner, &m_scale);
     m_hooks.startApplyTimer = [this](int ms) {
         if (m_owner)
             m_owner->GetPaintManager().SetTimer(m_owner->GetPaintManager().GetRoot(),
@@ -101,11 +80,7 @@ void CProfileCommands::SetDefaultHooks() {
 }
 
 void CProfileCommands::SetHooks(Hooks hooks) {
-    TakeIfSet(m_hooks.confirm, hooks.confirm);
-    TakeIfSet(m_hooks.showKey, hooks.showKey);
-    TakeIfSet(m_hooks.showText, hooks.showText);
-    TakeIfSet(m_hooks.openFile, hooks.openFile);
-    TakeIfSet(m_hooks.saveFile, hooks.saveFile);
+    m_hooks.TakeSet(hooks);
     TakeIfSet(m_hooks.startApplyTimer, hooks.startApplyTimer);
     TakeIfSet(m_hooks.stopApplyTimer, hooks.stopApplyTimer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DialogHooks.h"
 #include "devices/ProfileApply.h"
 #include "profiles/ProfileResult.h"
 
@@ -32,17 +33,7 @@ public:
 
     // The world outside: message window, file dialogs, the window's timer.
     // Members left empty keep their defaults.
-    struct Hooks {
-        // Asks the user to confirm a language key; true when confirmed.
-        // Default: the message window with two buttons.
-        std::function<bool(const std::string& key)> confirm;
-        // Shows a language key, or a finished text.
-        std::function<void(const std::string& key)> showKey;
-        std::function<void(const std::string& text)> showText;
-        // Open and save dialogs; the chosen path, empty when cancelled.
-        // Default: the toolkit backend's dialogs.
-        std::function<std::string(const std::string& filter)> openFile;
-        std::function<std::string(const std::string& filter, const std::string& fileName)> saveFile;
+    struct Hooks : DialogHooks {
         // (Re)starts the one-shot apply timer, and stops it. Default: the
         // owner window's timer kTimerProfile on its root control; the
         // window calls OnApplyTimer when it fires.

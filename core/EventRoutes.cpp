@@ -112,6 +112,7 @@ constexpr RouteEntry kRoutes[] = {
     P(kSelect, "key_layer_option_", O::KeyboardSettings),
     P(kSelect, "keyboard_view_option_", O::KeyboardSettings),
     P(kSelect, "shoot_gun_op_", O::Recoil),
+    P(kSelect, "macro_page_option_", O::Recoil), // the mouse's macro or recoil panel
     P(kSelect, "bullet_op_", O::Recoil),
     E(kSelect, "bullet_x_check", O::Recoil),
     E(kSelect, "bullet_y_check", O::Recoil),

@@ -5,8 +5,10 @@
 #include "devices/headset/CVanterHS6533Device.h"
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/macro/CMacroControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "lighting/LightingControls.h"
 #include "ui/CAudioRecordUI.h"
 #include "ui/CCircleProgressUI.h"
@@ -49,6 +51,8 @@ constexpr ControlTag kControls[] = {
     // Panels of the device pages.
     {"DeviceProfile", &Make<CDeviceProfileUI>},
     {"KeySetControl", &Make<keyassign::CKeySetControlUI>},
+    {"MacroControl", &Make<macros::CMacroControlUI>},
+    {"ShootControl", &Make<recoil::CShootControlUI>},
 };
 
 struct SubLayout {

@@ -8,6 +8,8 @@
 #include "devices/DevicePageControls.h"
 #include "devices/ILightPanel.h"
 #include "devices/keyassign/KeyAssignPage.h"
+#include "devices/macro/CMacroControlUI.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/LightRecordWords.h"
 #include "ui/CDeviceKeyButtonUI.h"
@@ -153,6 +155,15 @@ void CVanterUSBDevice::InitPage() {
     BindProfileFiles();
     LoadNameLists();
     m_keyPage->Bind();
+    if (macros::CMacroControlUI* panel = macros::CMacroControlUI::Of(*this)) {
+        panel->SetMacroFolder(m_core.DataFolder());
+        panel->LoadMacroList();
+        panel->SelectMacro();
+    }
+    if (recoil::CShootControlUI* panel = recoil::CShootControlUI::Of(*this)) {
+        panel->SetFolders(m_core.DataFolder(), m_core.DefaultDataFolder());
+        panel->InitShootPanel();
+    }
     if (ILightPanel* panel = LightPanel()) {
         panel->SetDeviceKind(GetDeviceType());
         panel->FillModeList(Names().defaultLights, Names().defaultVisible, 4, 4);

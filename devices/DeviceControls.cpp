@@ -3,8 +3,10 @@
 #include "devices/headset/CVanterHS6533Device.h"
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
+#include "devices/macro/CMacroControlUI.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/pad/CVanterMousePadDevice.h"
+#include "devices/recoil/CShootControlUI.h"
 #include "ui/CDialogBuilder.h"
 
 namespace zorvek {
@@ -25,6 +27,8 @@ void RegisterDeviceControls() {
     CDialogBuilder::RegisterControl(CVanterMousePadDevice::kXmlTag, &Make<CVanterMousePadDevice>);
     CDialogBuilder::RegisterControl(CVanterHS6533Device::kXmlTag, &Make<CVanterHS6533Device>);
     keyassign::CKeySetControlUI::Register();
+    macros::CMacroControlUI::Register();
+    recoil::CShootControlUI::Register();
 }
 
 } // namespace zorvek

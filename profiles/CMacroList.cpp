@@ -269,21 +269,17 @@ ListResult CMacroList::SaveMacro(int index, std::vector<MacroRow>& rows) {
     document["MacroName"] = entry.name;
     document["Guid"] = entry.id;
     Json::Value& events = document["Events"] = Json::Value(Json::arrayValue);
-    for (unsigned i = 0; i < rows.size() && i < static_cast<unsigned>(kMaxEvents); ++i) {
-        MacroRow& row = rows[i];
-        long delay = ParseDelayText(row.delay.empty() ? std::string("0") : row.delay);
-        if (delay > INT32_MAX || delay < INT32_MIN)
-            delay = delay > 0 ? INT32_MAX : INT32_MIN;
-        row.delay = std::to_string(delay);
-        if (row.eventText.empty())
+    for (MacroRow& row : rows) {
+        if (events.size() >= static_cast<unsigned>(kMaxEvents))
             break;
-        Json::Value event = ParseJsonText(row.eventText);
-        if (!event.isObject()) {
-            events[i] = Json::Value(); // the position stays empty
+        long delay = ParseDelayText(row.delay.empty() ? std::string("0") : row.delay);
+        row.delay = std::to_string(std::clamp<long>(delay, 0, kMaxDelay));
+        // A row without a readable event is left out; the rows after it stay.
+        Json::Value event = row.eventText.empty() ? Json::Value() : ParseJsonText(row.eventText);
+        if (!event.isObject())
             continue;
-        }
         event["Delay"] = row.delay;
-        events[i] = event;
+        events.append(event);
         row.eventText = StyledJsonText(event);
     }
     document["Version"] = kVersion;
@@ -302,13 +298,25 @@ ListResult CMacroList::ImportMacro(const std::string& path, int* index) {
     JsonDocument source = ReadJsonDocument(path);
     if (source.state != FileState::kRead)
         return Failed(ReadRefusal(source.state), path);
+    Json::Value events;
+    m_importProblem.clear();
     if (!source.root.isObject())
+        m_importProblem = "it is not a macro file";
+    else
+        CleanEvents(source.root.get("Events", Json::Value()), kMaxEvents, events, m_importProblem);
+    if (!m_importProblem.empty())
         return Failed(ListResult::kBadFile, path);
     std::string name = LeadingCharacters(FileStem(path), kMaxNameLength);
     for (int k = 1; NameInUse(name, -1); ++k)
         name += "_" + std::to_string(k);
     std::string id = NewId();
-    if (WriteFileAtomically(MacroPath(id), source.text) != 0)
+    // A clean copy: only what the program reads back, under the new entry.
+    Json::Value document(Json::objectValue);
+    document["MacroName"] = name;
+    document["Guid"] = id;
+    document["Events"] = events;
+    document["Version"] = kVersion;
+    if (SaveJsonFile(MacroPath(id), document) != 0)
         return Failed(ListResult::kWriteFailed, MacroPath(id));
     m_entries.push_back({name, id, true});
     ListResult result = WriteList();

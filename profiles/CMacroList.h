@@ -46,6 +46,7 @@ public:
     static constexpr int kMaxMacros = 50;
     static constexpr int kMaxEvents = 4000;
     static constexpr int kVersion = 64;
+    static constexpr long kMaxDelay = 65535;
 
     // The "MacroName" of every entry of a macro list file of this shape
     // (the headset and mouse-pad read "noviq_macro.config"); empty when the
@@ -61,6 +62,8 @@ public:
     const std::vector<MacroEntry>& Entries() const { return m_entries; }
     // What the last load or change found damaged or repaired.
     const std::vector<ListNotice>& Notices() const { return m_notices; }
+    // Why the last import refused its file (empty: it did not).
+    const std::string& ImportProblem() const { return m_importProblem; }
     // The file the last refusal about a file was about.
     const std::string& FailedPath() const { return m_failedPath; }
     std::vector<std::string> GetMacroNames() const;
@@ -77,13 +80,15 @@ public:
     // (kUnreadable, ...) or is not a macro file (kBadFile).
     ListResult LoadMacroEvents(int index, Json::Value& events) const;
     // Saves the rows as the macro's events: each delay is made canonical
-    // (decimal, empty counts as 0) and written back into its row; a row with
-    // empty event text ends the list, a row whose text is not a JSON object
-    // leaves its position empty.
+    // (decimal, empty counts as 0, clamped to 0..kMaxDelay) and written back
+    // into its row; rows whose event text is empty or not a JSON object are
+    // left out, the rows after them are saved (at most kMaxEvents).
     ListResult SaveMacro(int index, std::vector<MacroRow>& rows);
     // Adds the file at path under its file name (its first kMaxNameLength
-    // characters, "_k" appended while in use) and copies it byte for byte as
-    // the new macro's file. The file must read as a JSON object (kBadFile).
+    // characters, "_k" appended while in use) and writes a clean copy of its
+    // events (CleanEvents) as the new macro's file. A file that is not a
+    // macro file, or whose events fail the check, is refused (kBadFile,
+    // ImportProblem() says why) and nothing changes.
     ListResult ImportMacro(const std::string& path, int* index = nullptr);
     // Copies macro index's file to path.
     ListResult ExportMacro(int index, const std::string& path) const;
@@ -129,6 +134,7 @@ private:
     std::vector<ListNotice> m_notices;
     bool m_damaged = false; // the list file is damaged; m_entries were found again
     mutable std::string m_failedPath;
+    std::string m_importProblem;
 };
 
 } // namespace zorvek::profiles

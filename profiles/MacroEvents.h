@@ -33,8 +33,16 @@ static_assert(sizeof(MacroEventRecord) == 4);
 // give 0); the result saturates like strtol.
 long ParseDelayText(const std::string& text);
 
-// The 16-bit delay of an event's "Delay" (a string or an integer).
+// The delay of an event's "Delay" (a string or an integer), clamped to
+// 0..65535.
 std::uint16_t EventDelay(const Json::Value& delay);
+
+// A checked copy of a file's "Events" (missing: none): at most maxEvents
+// objects, each with "Type" one of 1 to 5, 9 and 10, "Button" 0 to 255,
+// "Action" "down" or "up" and "Delay" 0 to 65535 (decimal text or an
+// integer), written back with only those four members and the delay as
+// decimal text. False, with why, for anything else; out is then empty.
+bool CleanEvents(const Json::Value& events, int maxEvents, Json::Value& out, std::string& why);
 
 // The compact form of an event object (anything else gives zeros).
 MacroEventRecord ToMacroEventRecord(const Json::Value& event);

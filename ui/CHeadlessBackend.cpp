@@ -1,5 +1,7 @@
 #include "ui/CHeadlessBackend.h"
 
+#include "ui/CControlUI.h"
+
 #include <fstream>
 
 namespace DuiLib {
@@ -32,6 +34,11 @@ CDuiString CHeadlessBackend::SaveFileDialog(WindowImplBase* owner, const CDuiStr
 
 bool CHeadlessBackend::LoadPrivateFont(const CDuiString& path) {
     return static_cast<bool>(std::ifstream(path, std::ios::binary));
+}
+
+bool CHeadlessBackend::ControlContains(CControlUI& control, DuiPoint screen) {
+    const DuiRect& rc = control.GetPos();
+    return screen.x >= rc.left && screen.x < rc.right && screen.y >= rc.top && screen.y < rc.bottom;
 }
 
 } // namespace DuiLib

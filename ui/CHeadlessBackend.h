@@ -39,6 +39,17 @@ public:
     }
     void ReleaseKeyboard() override { m_keyboardGrab = nullptr; }
     const CControlUI* KeyboardGrab() const { return m_keyboardGrab; }
+    // The capture is only noted; tests hand its sink events
+    // (CaptureSink: null without a capture).
+    bool BeginInputCapture(WindowImplBase&, IInputCaptureSink& sink) override {
+        m_keyboardGrab = nullptr;
+        m_captureSink = &sink;
+        return true;
+    }
+    void EndInputCapture() override { m_captureSink = nullptr; }
+    IInputCaptureSink* CaptureSink() const { return m_captureSink; }
+    // Window points stand for screen points here.
+    bool ControlContains(CControlUI& control, DuiPoint screen) override;
 
     void QueueMenuChoice(const CDuiString& itemName) { m_menuChoices.push_back(itemName); }
     void QueueFileName(const CDuiString& path) { m_fileNames.push_back(path); }
@@ -54,6 +65,7 @@ private:
     DuiRect m_workArea{0, 0, 1366, 728};
     DuiSize m_screenSize{1366, 768};
     const CControlUI* m_keyboardGrab = nullptr;
+    IInputCaptureSink* m_captureSink = nullptr;
 };
 
 } // namespace DuiLib

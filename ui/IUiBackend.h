@@ -24,6 +24,25 @@ struct MenuItemInfo {
     bool separator = false;
 };
 
+// One key or mouse button event taken by an input capture.
+struct CapturedInputEvent {
+    bool key = true; // false: a mouse button
+    bool pressed = true;
+    int code = 0;            // Linux input code: KEY_* of a key, BTN_* of a button (0: unknown)
+    bool autoRepeat = false; // the keyboard repeating a held key
+    DuiPoint screen;         // the pointer on the screen (buttons)
+};
+
+// Receives what an input capture takes (user-interface thread).
+class IInputCaptureSink {
+public:
+    virtual ~IInputCaptureSink() = default;
+    virtual void OnCapturedInput(const CapturedInputEvent& event) = 0;
+    // The windowing system ended the grab (the window lost the activation
+    // or was hidden): nothing more arrives.
+    virtual void OnCaptureLost() = 0;
+};
+
 // The windowing system behind the toolkit. The headless backend (the default)
 // keeps state only; the Qt backend renders real widgets.
 class IUiBackend {
@@ -72,6 +91,23 @@ public:
     }
     // Ends the grab (nothing when there is none).
     virtual void ReleaseKeyboard() {}
+    // Grabs keyboard and pointer for window and hands every key and button
+    // event to sink instead of the program's controls, until
+    // EndInputCapture: other programs do not get them (the desktop keeps
+    // its lock keys working). Replaces a keyboard grab. False when no grab
+    // was made. Default: none.
+    virtual bool BeginInputCapture(WindowImplBase& window, IInputCaptureSink& sink) {
+        (void)window;
+        (void)sink;
+        return false;
+    }
+    virtual void EndInputCapture() {}
+    // Whether the screen point lies on control (false when not known).
+    virtual bool ControlContains(CControlUI& control, DuiPoint screen) {
+        (void)control;
+        (void)screen;
+        return false;
+    }
 };
 
 } // namespace DuiLib

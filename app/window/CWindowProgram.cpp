@@ -15,6 +15,8 @@
 #include "core/bus/CAppBus.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/DevicePageControls.h"
+#include "devices/macro/CMacroControlUI.h"
+#include "profiles/MacroText.h"
 #include "profiles/ProfileStore.h"
 #include "ui/CDeviceOptionUI.h"
 #include "ui/CMsgWnd.h"
@@ -98,6 +100,27 @@ bool OpenTab(core::CMainWnd& wnd, const char* control) {
         tab->Selected(true);
     if (keys && device->GetSelectedKey() < 0)
         device->SelectKey(0);
+    return true;
+}
+
+// The macros tab recording into its first macro (added when there is none),
+// a few rows in the editor (not saved), for a picture of the panel at work.
+bool StartSampleRecording(core::CMainWnd& wnd) {
+    CVanterUSBDevice* device = wnd.Devices().CurrentDevice();
+    macros::CMacroControlUI* panel = device ? macros::CMacroControlUI::Of(*device) : nullptr;
+    if (!panel)
+        return false;
+    if (panel->List().Entries().empty())
+        panel->AddMacro();
+    panel->SelectMacroAt(0);
+    std::string error;
+    Json::Value events;
+    profiles::ParseMacroText("down LCtrl 12\ndown C 85\nup C 40\nup LCtrl 310\nclick left 120\n"
+                             "move right 40 16\ndown mouse-back 95\nup mouse-back 0\n",
+                             events, error);
+    panel->Editor().Load(events);
+    wnd.MacroCommands().StartRecording(*device, profiles::DelayMode::Record,
+                                       profiles::Placement::Append);
     return true;
 }
 
@@ -253,7 +276,8 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         auto* poll = new QTimer(QCoreApplication::instance());
         auto tries = std::make_shared<int>(kTabTries);
         QObject::connect(poll, &QTimer::timeout, [=, tab = m_options.tab] {
-            bool opened = devicesRead() && OpenTab(*wnd, control);
+            bool opened = devicesRead() && OpenTab(*wnd, control) &&
+                          (tab != "recording" || StartSampleRecording(*wnd));
             if (!opened && --*tries > 0)
                 return;
             if (!opened)

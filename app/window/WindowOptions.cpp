@@ -32,10 +32,8 @@ bool ParseScale(const QString& text, int& scale) {
 
 const char* TabControlOf(const std::string& word) {
     static constexpr std::pair<const char*, const char*> kTabs[] = {
-        {"lighting", "deng_Op_tab"},
-        {"keys", "key_Op_tab"},
-        {"macros", "macro_Op_tab"},
-        {"settings", "system_Op_tab"},
+        {"lighting", "deng_Op_tab"},   {"keys", "key_Op_tab"},        {"macros", "macro_Op_tab"},
+        {"recording", "macro_Op_tab"}, {"settings", "system_Op_tab"},
     };
     for (const auto& [name, control] : kTabs) {
         if (word == name)
@@ -97,7 +95,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
 void PrintWindowUsage() {
     std::fprintf(stderr,
                  "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
-                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--tab lighting|keys|macros|settings] "
+                 "en|ru|zh_TW|zh_CN] [--scale DPI] [--tab lighting|keys|macros|recording|settings] "
                  "[--screenshot FILE] [--verbose]\n"
                  "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
                  "       zorvek --print-udev-rules\n");

@@ -27,5 +27,7 @@ extern const CommandGroup kBusCommands;
 extern const CommandGroup kDeviceCommands;
 // The keyboard's own settings: custom-colour, polling-rate, lock.
 extern const CommandGroup kKeyboardCommands;
+// The mouse's recoil tables: recoil ...
+extern const CommandGroup kRecoilCommands;
 
 } // namespace zorvek::cli

@@ -12,6 +12,7 @@
 #include "profiles/CProfileList.h"
 #include "profiles/DeviceFolders.h"
 #include "profiles/MacroEvents.h"
+#include "profiles/MacroText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -193,11 +194,15 @@ void PrintMacros(const CliContext& cli, const CMacroList& macros) {
     }
 }
 
-int ShowMacro(const CliContext& cli, const CMacroList& macros, int index) {
+int ShowMacro(const CliContext& cli, const CMacroList& macros, int index, bool asText) {
     Json::Value events;
     ListResult result = macros.LoadMacroEvents(index, events);
     if (result != ListResult::kDone)
         return Failed(result, macros.FailedPath());
+    if (asText) {
+        std::fputs(FormatMacroText(events).c_str(), stdout);
+        return kExitOk;
+    }
     if (cli.json) {
         PrintJson(events);
         return kExitOk;
@@ -208,6 +213,27 @@ int ShowMacro(const CliContext& cli, const CMacroList& macros, int index) {
                     (r.typeAction & 0x80) != 0 ? "down" : "up", r.delayLow | r.delayHigh << 8);
     }
     return kExitOk;
+}
+
+// The text (or, for "-", standard input) as the events of macro index.
+ListResult SetMacro(CMacroList& macros, int index, const std::string& text) {
+    std::string source = text;
+    if (text == "-") {
+        source.clear();
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+            source.append(buffer, n);
+    }
+    Json::Value events;
+    std::string error;
+    if (!ParseMacroText(source, events, error)) {
+        std::fprintf(stderr, "zorvekctl: macro set: %s\n", error.c_str());
+        return ListResult::kBadFile;
+    }
+    std::vector<MacroRow> rows;
+    for (const Json::Value& event : events)
+        rows.push_back({event["Delay"].asString(), json::StyledJsonText(event)});
+    return macros.SaveMacro(index, rows);
 }
 
 // Deletes macro index; every profile of the device's list is rewired.
@@ -237,11 +263,12 @@ int RunMacro(const DataContext& data) {
     if (args.empty())
         return UsageError("macro needs a subcommand");
     const std::string& verb = args[0];
-    std::size_t wanted = verb == "rename" || verb == "export"                     ? 3
-                         : verb == "delete" || verb == "import" || verb == "show" ? 2
-                                                                                  : 1;
-    static const char* const kVerbs[] = {"list",   "show",   "add",   "rename",
-                                         "delete", "import", "export"};
+    bool asText = verb == "show" && args.size() == 3 && args[2] == "--text";
+    std::size_t wanted = verb == "rename" || verb == "export" || verb == "set" || asText ? 3
+                         : verb == "delete" || verb == "import" || verb == "show"        ? 2
+                                                                                         : 1;
+    static const char* const kVerbs[] = {"list",   "show",   "add",    "rename",
+                                         "delete", "import", "export", "set"};
     if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs))
         return UsageError("unknown macro subcommand '" + verb + "'");
     if (args.size() != wanted)
@@ -256,7 +283,8 @@ int RunMacro(const DataContext& data) {
     else
         json::RemoveStaleTemporaries(data.dataFolder);
     int index = -1;
-    bool indexed = verb == "rename" || verb == "delete" || verb == "export" || verb == "show";
+    bool indexed =
+        verb == "rename" || verb == "delete" || verb == "export" || verb == "show" || verb == "set";
     if (indexed && !ParseIndex(args[1], index))
         return UsageError("macro " + verb + " needs an index");
     ListResult result = ListResult::kDone;
@@ -264,7 +292,11 @@ int RunMacro(const DataContext& data) {
         PrintMacros(data.cli, macros);
         return kExitOk;
     } else if (verb == "show") {
-        return ShowMacro(data.cli, macros, index);
+        return ShowMacro(data.cli, macros, index, asText);
+    } else if (verb == "set") {
+        result = SetMacro(macros, index, args[2]);
+        if (result == ListResult::kBadFile)
+            return kExitFailed;
     } else if (verb == "add") {
         result = macros.AddMacro();
     } else if (verb == "rename") {
@@ -278,6 +310,11 @@ int RunMacro(const DataContext& data) {
         result = DeleteMacro(data, list, macros, index);
     } else if (verb == "import") {
         result = macros.ImportMacro(args[1]);
+        if (result == ListResult::kBadFile && !macros.ImportProblem().empty()) {
+            std::fprintf(stderr, "zorvekctl: %s: %s\n", Shown(args[1]).c_str(),
+                         macros.ImportProblem().c_str());
+            return kExitFailed;
+        }
     } else {
         result = macros.ExportMacro(index, args[2]);
     }
@@ -325,7 +362,11 @@ const CommandGroup kDataCommands = {
     "  profile import FILE            add a profile file\n"
     "  profile export FILE            write the selected profile to a file\n"
     "  macro list|add                 list the macros or add one (keyboard, mouse)\n"
-    "  macro show INDEX               a macro's events\n"
+    "  macro show INDEX [--text]      a macro's events (--text: one a line, as macro set\n"
+    "                                 takes them)\n"
+    "  macro set INDEX TEXT|-         a macro's events from their text form (- : stdin):\n"
+    "                                 down|up KEY [DELAY], down|up mouse-BUTTON [DELAY],\n"
+    "                                 click BUTTON [DELAY], move left|right|up|down N [DELAY]\n"
     "  macro rename INDEX NAME        rename a macro\n"
     "  macro delete INDEX             delete a macro; keys using it get their defaults\n"
     "  macro import FILE              add a macro file\n"

@@ -10,8 +10,8 @@ namespace {
 
 using namespace zorvek::cli;
 
-const CommandGroup* const kGroups[] = {&kLinkCommands, &kDataCommands, &kBusCommands,
-                                       &kDeviceCommands, &kKeyboardCommands};
+const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
+                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

@@ -272,4 +272,8 @@ void CVanterMouseDevice::RenderLights() {
     CVanterUSBDevice::RenderLights();
 }
 
+RecoilWrite CVanterMouseDevice::WriteShoot() {
+    return WriteRecoilImage(Link(), Core().DataFolder());
+}
+
 } // namespace zorvek

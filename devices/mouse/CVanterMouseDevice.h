@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CVanterUSBDevice.h"
+#include "devices/RecoilDownload.h"
 #include "devices/mouse/MouseCore.h"
 #include "devices/mouse/MouseEffects.h"
 #include "devices/mouse/MousePage.h"
@@ -46,6 +47,8 @@ public:
     // Builds the settings block from the profile (flag 1 and the screen
     // size) and writes it at offset profile × 128. 1 when written.
     int WriteParams(int profile, int first) override;
+    // The four recoil tables of the data folder, written to the mouse.
+    RecoilWrite WriteShoot();
     std::vector<int> GetUsedMacros() override;
     void PruneMacroKeys() override;
     void SetFunctionPage(int page) override;

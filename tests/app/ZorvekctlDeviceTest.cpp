@@ -377,6 +377,59 @@ TEST_P(ZorvekctlMouse, ApplyWritesSettingsMacrosAndKeysInOrder) {
     EXPECT_EQ(Bytes(image.begin(), image.begin() + 6), (Bytes{0xAA, 0x55, 30, 0, 1, 0}));
 }
 
+TEST_P(ZorvekctlMouse, AMacroWrittenAsTextAndTheRecoilTablesReachTheMouse) {
+    ASSERT_EQ(Ctl({"macro", "add"}).status, 0);
+    const std::string text = "down A 30\nup A 0\nclick left 20\nmove up 5 10\n";
+    CtlRun set = Ctl({"macro", "set", "0", text});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Ctl({"macro", "show", "0", "--text"}).out, text);
+    CtlRun bad = Ctl({"macro", "set", "0", "down A\nhold B"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("line 2: unknown word 'hold'"), std::string::npos) << bad.err;
+    EXPECT_EQ(Ctl({"macro", "show", "0", "--text"}).out, text) << "a bad text changes nothing";
+
+    // Played by the left button: the mouse holds the macro's image.
+    CtlRun key = Ctl({"key", "set", "left", "macro", "0"});
+    ASSERT_EQ(key.status, 0) << key.err;
+    Bytes macros = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Macros);
+    Bytes expected = {0xAA, 0x55, 16 + 6 + 4 * 5, 0, 1, 0};
+    EXPECT_EQ(Bytes(macros.begin(), macros.begin() + 6), expected);
+    EXPECT_EQ(Bytes(macros.begin() + 22, macros.begin() + 26), (Bytes{30, 0, 0x8A, 4}))
+        << "A pressed, then 30 ms";
+
+    // A bullet set, the tables written: 56-byte chunks also through the receiver.
+    ASSERT_EQ(Ctl({"recoil", "set", "1", "0", "-3", "7", "40"}, false).status, 0);
+    const std::string first = " 0  x   -3  y    7  delay 40\n";
+    EXPECT_EQ(Ctl({"recoil", "show", "1"}, false).out.substr(0, first.size()), first);
+    sim.Log().Clear();
+    CtlRun apply = Ctl({"recoil", "apply"});
+    ASSERT_EQ(apply.status, 0) << apply.err;
+    Bytes shoot = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Shoot);
+    const size_t length = 16 + 4 * 6 + 4 * 4 * 180; // the four factory guns
+    EXPECT_EQ(Bytes(shoot.begin(), shoot.begin() + 4),
+              (Bytes{0xAA, 0x55, length & 0xFF, length >> 8}));
+    // Entry g at 16 + 4 × 2 + g × (4 + 720), its events 4 bytes further.
+    const long gun1 = 16 + 8 + 724 + 4;
+    EXPECT_EQ(Bytes(shoot.begin() + gun1, shoot.begin() + gun1 + 8),
+              (Bytes{10, 0, 0x81, 1, 0, 0, 0x01, 1}))
+        << "gun 1 starts with its left button's click";
+    int chunks = 0;
+    for (const Step& s : Steps()) {
+        if (s.command != link::CMD_WRITE_SHOOT)
+            continue;
+        for (const auto& [size, offset] : s.frames)
+            EXPECT_EQ(size, std::min<int>(56, static_cast<int>(length) - offset));
+        chunks += static_cast<int>(s.frames.size());
+    }
+    EXPECT_EQ(chunks, static_cast<int>((length + 55) / 56));
+
+    // A table that is no recoil table is refused, and says why.
+    std::ofstream(dir / "bad.shoot") << R"({"Events": [{"Type": 1}]})";
+    CtlRun refused = Ctl({"recoil", "import", "0", (dir / "bad.shoot").string()}, false);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("event 1 has no"), std::string::npos) << refused.err;
+}
+
 TEST_P(ZorvekctlMouse, ApplyReportsMacrosBeyondTheMemory) {
     // 16 + 6 + 4 × 100 = 422 bytes against 3 × 128 = 384: 10 events over.
     ASSERT_TRUE(sim.Firmware(SimDevice::Mouse).Write(FirmwareMemory::Region::Info, 6, {3}));

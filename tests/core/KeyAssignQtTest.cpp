@@ -59,14 +59,6 @@ struct KeyAssignQt : QtWindowFixture {
         }
         return {};
     }
-    // Replaces the text of an edit by typing into it.
-    void TypeInto(const char* edit, const char* text) {
-        Click(edit);
-        auto* widget = qobject_cast<QLineEdit*>(Widget(edit));
-        ASSERT_NE(widget, nullptr) << edit;
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(widget, text);
-    }
 };
 
 TEST_F(KeyAssignQt, AKeyGetsItsFunctionWrittenKeptShownAgainAndStored) {

@@ -12,6 +12,7 @@
 #include "ui/qt/CQtControlPeer.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -102,6 +103,14 @@ void QtWindowFixture::Click(const std::string& name) {
         return widget != nullptr && control->GetPos().right > control->GetPos().left;
     })) << name;
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void QtWindowFixture::TypeInto(const std::string& edit, const char* text) {
+    Click(edit);
+    auto* widget = qobject_cast<QLineEdit*>(Widget(edit));
+    ASSERT_NE(widget, nullptr) << edit;
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(widget, text);
 }
 
 void QtWindowFixture::ChooseItem(const std::string& combo, int index) {

@@ -48,6 +48,8 @@ protected:
     QWidget* Widget(const std::string& name);
     // A left click in the middle of the control's widget.
     void Click(const std::string& name);
+    // Replaces the text of an edit by typing into it.
+    void TypeInto(const std::string& edit, const char* text);
     // Chooses item index of a combo with the keyboard (Home, then Down).
     void ChooseItem(const std::string& combo, int index);
     // The window at a scale (dots per inch), its client area 1000 x 640 at 96.

@@ -7,7 +7,9 @@
 #include "devices/keyassign/PanelRules.h"
 #include "devices/keyboard/KeyboardRules.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/MacroKeyTable.h"
 
+#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -338,6 +340,18 @@ TEST(LinuxKeyUsages, EveryKeyOfTheKeyNameTableCanBeCaptured) {
         if (name != "keyboard_key_K42") {
             EXPECT_TRUE(captured.count(name)) << name;
         }
+    }
+}
+
+// The macro recorder's key table and the key-capture table are kept apart
+// (one records macros, the other assigns keys); both name each key by the
+// kernel's code, so they must give it the same usage.
+TEST(LinuxKeyUsages, TheMacroKeyTableAgreesWithTheKeyUsages) {
+    for (const profiles::MacroKeyRow& row : profiles::MacroKeyRows()) {
+        HidUsage usage = UsageOfLinuxKey(row.code);
+        EXPECT_EQ(usage.page, kPageKeyboard) << row.name;
+        int expected = row.modifier ? 0xE0 + std::countr_zero(unsigned{row.modifier}) : row.usage;
+        EXPECT_EQ(usage.usage, expected) << row.name;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "link/CHidChannel.h"
 #include "link/DeviceCatalog.h"
 #include "link/HidBackend.h"
+#include "profiles/EventImage.h"
+#include "profiles/RecoilGuns.h"
 #include "sim/Simulator.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CDialogBuilder.h"
@@ -503,6 +505,43 @@ TEST_P(MouseWire, MacrosBeyondTheMemoryAreRefusedAndNothingIsWritten) {
     sim.Log().Clear();
     EXPECT_EQ(dev.WriteMacros({}), 0);
     EXPECT_EQ(Commands(), (std::vector<uint8_t>{link::CMD_READ_INFO}));
+}
+
+TEST_P(MouseWire, RecoilTablesGoToTheMouseAsOneImageOrNotAtAll) {
+    profiles::RecoilGuns guns(dev.Core().DataFolder(), "");
+    ASSERT_EQ(guns.SaveBullet(0, 0, {3, false, 7, true, 40}), profiles::ListResult::kDone);
+    ASSERT_EQ(guns.SaveBullet(2, 1, {1, true, 2, false, 9}), profiles::ListResult::kDone);
+    Bytes image;
+    ASSERT_TRUE(profiles::BuildRecoilImage(dev.Core().DataFolder(), image));
+    ASSERT_EQ(image.size(), 16u + 4 * 6 + 4 * (6 + 12)) << "guns 1 and 3 have no file";
+    sim.Log().Clear();
+    RecoilWrite w = dev.WriteShoot();
+    EXPECT_EQ(w.result, link::kResultOk);
+    Bytes memory = sim.Firmware(SimDevice::Mouse).Read(FirmwareMemory::Region::Shoot);
+    ASSERT_GE(memory.size(), image.size());
+    EXPECT_EQ(Bytes(memory.begin(), memory.begin() + static_cast<long>(image.size())), image);
+    EXPECT_EQ(Commands(),
+              (std::vector<uint8_t>{link::CMD_BEGIN, link::CMD_WRITE_SHOOT, link::CMD_END}));
+    for (const Step& step : Steps()) {
+        if (step.command == link::CMD_WRITE_SHOOT) {
+            EXPECT_EQ(step.lengths, ChunksOf(static_cast<int>(image.size()), false))
+                << "56-byte chunks, also through the receiver";
+        }
+    }
+
+    // A gun of 31 bullets is more than the mouse holds: nothing is sent.
+    Json::Value events(Json::arrayValue);
+    for (int b = 0; b < 31; ++b)
+        for (const Json::Value& e : profiles::RecoilGuns::BulletEvents({}))
+            events.append(e);
+    Json::Value gun;
+    gun["Events"] = events;
+    WriteJson(std::filesystem::path(guns.GunPath(3)), gun);
+    sim.Log().Clear();
+    w = dev.WriteShoot();
+    EXPECT_TRUE(w.refused);
+    EXPECT_NE(w.why.find("gun 4"), std::string::npos) << w.why;
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_P(MouseWire, KeysOfDeletedMacrosGetTheirDefaultBack) {

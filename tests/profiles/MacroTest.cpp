@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
-#include "common/JsonFile.h"
 #include "Unreadable.h"
+#include "common/JsonFile.h"
 #include "profiles/CKeyboardProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/EventImage.h"
@@ -62,7 +62,9 @@ TEST(MacroEvents, CompactFormPacksDelayTypeActionAndButton) {
         {R"({"Type": 10, "Button": 4, "Action": "down", "Delay": "300"})",
          {0x2C, 0x01, 0x8A, 0x04}},
         {R"({"Type": 1, "Button": 2, "Action": "up", "Delay": 0})", {0, 0, 0x01, 0x02}},
-        {R"({"Type": 9, "Button": 1, "Action": "Down", "Delay": "  +65537xyz"})", {1, 0, 0x09, 1}},
+        {R"({"Type": 9, "Button": 1, "Action": "Down", "Delay": "  +65537xyz"})",
+         {0xFF, 0xFF, 0x09, 1}}, // a longer delay is the longest, not its low bits
+        {R"({"Type": 1, "Button": 1, "Action": "up", "Delay": -5})", {0, 0, 0x01, 1}},
         {R"({"Type": 255, "Button": 256, "Action": "down", "Delay": "abc"})", {0, 0, 0xFF, 0}},
         {R"({"Type": "x", "Delay": [1]})", {0, 0, 0, 0}},
         {R"("not an object")", {0, 0, 0, 0}},
@@ -93,19 +95,53 @@ TEST_F(MacroFixture, AddNamesTheFirstFreeNumberIgnoringCase) {
     EXPECT_EQ(events.size(), 0u);
 }
 
-TEST_F(MacroFixture, ImportAppendsANumberAndCopiesTheFileByteForByte) {
-    std::string content = "{ \"Events\": [" + Event(10, 4, "down", "5") + "], \"Guid\": \"x\" }";
+TEST_F(MacroFixture, ImportAppendsANumberAndWritesACleanCopy) {
+    std::string content =
+        "{ \"Events\": [" + Event(10, 4, "down", "5") + "], \"Guid\": \"x\", \"Extra\": [1, 2] }";
     dir.Write("in/combo.mac", content);
     ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
     ASSERT_EQ(macros.ImportMacro(dir.File("in/combo.mac")), ListResult::kDone);
     EXPECT_EQ(Names(), (std::vector<std::string>{"combo", "combo_1"}));
-    EXPECT_EQ(dir.Read(macros.Entries()[1].id + ".mac"), content);
+    Json::Value copy = LoadJsonFile(dir.File(macros.Entries()[1].id + ".mac"));
+    EXPECT_EQ(copy["Guid"].asString(), macros.Entries()[1].id);
+    EXPECT_EQ(copy["MacroName"].asString(), "combo_1");
+    EXPECT_FALSE(copy.isMember("Extra"));
+    EXPECT_EQ(copy["Events"][0], ParseJsonText(Event(10, 4, "down", "5")));
     EXPECT_EQ(ReadMacroEvents(dir.Path(), 1).size(), 1u);
     EXPECT_EQ(macros.ImportMacro(dir.File("in/none.mac")), ListResult::kBadFile);
     EXPECT_EQ(macros.ImportMacro(""), ListResult::kBadFile);
 
     ASSERT_EQ(macros.ExportMacro(0, dir.File("out.mac")), ListResult::kDone);
-    EXPECT_EQ(dir.Read("out.mac"), content);
+    EXPECT_EQ(dir.Read("out.mac"), dir.Read(macros.Entries()[0].id + ".mac"));
+}
+
+TEST_F(MacroFixture, ImportRefusesFilesThatAreNoMacroAndChangesNothing) {
+    std::string many;
+    for (int i = 0; i < 4001; ++i)
+        many += (i ? "," : "") + Event(1, 1, "down", "1");
+    struct Case {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {"[1, 2]", "not a macro file"},
+        {R"({"Events": {"Type": 1}})", "not a list"},
+        {"{\"Events\": [" + many + "]}", "4001 events"},
+        {"{\"Events\": [" + Event(7, 1, "down", "1") + "]}", "event 1 has no known"},
+        {"{\"Events\": [" + Event(1, 1, "down", "1") + "," + Event(1, 300, "up", "1") + "]}",
+         "event 2 has no \"Button\""},
+        {"{\"Events\": [" + Event(10, 4, "press", "1") + "]}", "\"Action\""},
+        {"{\"Events\": [" + Event(10, 4, "up", "70000") + "]}", "\"Delay\""},
+        {"{\"Events\": [" + Event(10, 4, "up", "-1") + "]}", "\"Delay\""},
+        {R"({"Events": [{"Type": 1, "Button": 1, "Action": "up", "Delay": 2.5}]})", "\"Delay\""},
+    };
+    WriteMacro("kept", "a", Event(1, 1, "down", "0"));
+    for (const Case& c : cases) {
+        dir.Write("in/bad.mac", c.file);
+        auto before = Snapshot();
+        EXPECT_EQ(macros.ImportMacro(dir.File("in/bad.mac")), ListResult::kBadFile) << c.why;
+        EXPECT_NE(macros.ImportProblem().find(c.why), std::string::npos) << macros.ImportProblem();
+        EXPECT_EQ(Snapshot(), before) << c.why;
+    }
 }
 
 TEST_F(MacroFixture, RenameRefusesBlankAndUsedNames) {
@@ -119,23 +155,26 @@ TEST_F(MacroFixture, RenameRefusesBlankAndUsedNames) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "Two"}));
 }
 
-TEST_F(MacroFixture, SaveMakesDelaysCanonicalAndStopsAtAnEmptyRow) {
+TEST_F(MacroFixture, SaveMakesDelaysCanonicalAndLeavesOutRowsWithoutEvents) {
     ASSERT_EQ(macros.AddMacro(), ListResult::kDone);
     std::vector<MacroRow> rows = {{"007", Event(10, 4, "down", "1")},
                                   {"", Event(10, 4, "up", "1")},
                                   {"5", "{broken"},
                                   {"9", ""},
-                                  {"1", Event(1, 1, "down", "0")}};
+                                  {"1", Event(1, 1, "down", "0")},
+                                  {"70000", Event(1, 1, "up", "0")}};
     ASSERT_EQ(macros.SaveMacro(0, rows), ListResult::kDone);
     EXPECT_EQ(rows[0].delay, "7");
     EXPECT_EQ(rows[1].delay, "0");
+    EXPECT_EQ(rows[5].delay, "65535");
     EXPECT_EQ(ParseJsonText(rows[0].eventText)["Delay"].asString(), "7");
     Json::Value saved = LoadJsonFile(macros.MacroPath(macros.Entries()[0].id));
     EXPECT_EQ(saved["Version"].asInt(), 64);
     EXPECT_EQ(saved["MacroName"].asString(), "macro_1");
-    ASSERT_EQ(saved["Events"].size(), 3u);
+    ASSERT_EQ(saved["Events"].size(), 4u) << "the rows after an empty or broken one are kept";
     EXPECT_EQ(saved["Events"][0]["Delay"].asString(), "7");
-    EXPECT_TRUE(saved["Events"][2].isNull()) << "an unparsable row keeps its place empty";
+    EXPECT_EQ(saved["Events"][2]["Type"].asInt(), 1);
+    EXPECT_EQ(saved["Events"][3]["Delay"].asString(), "65535");
     EXPECT_EQ(ReadMacroEvents(dir.Path(), 0)[0].delayLow, 7);
 }
 

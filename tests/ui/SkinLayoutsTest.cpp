@@ -51,7 +51,8 @@ struct ProgramTags : IDialogBuilderCallback {
             "MagicControl",          "Voice6533Control",     "KeySetControl",
             "ShootControl",          "DeviceProfileUI",      "LightSetControlUI",
             "Voice6533SetControlUI", "MagicSetControlUI",    "KeySetControlUI",
-            "MacroSetControlUI",     "ShootKeySetControlUI", "VirtualSetControlUI"};
+            "MacroSetControlUI",     "ShootKeySetControlUI", "VirtualSetControlUI",
+            "MacroControl",          "ShootControl"};
         return kTags.count(tag) ? new CHorizontalLayoutUI : nullptr;
     }
 };

@@ -16,6 +16,7 @@
 #include "ui/qt/CQtComboWidget.h"
 #include "ui/qt/CQtControlPeer.h"
 #include "ui/qt/CQtEditWidget.h"
+#include "ui/qt/CQtInputCapture.h"
 #include "ui/qt/CQtPartPeer.h"
 #include "ui/qt/CQtPictureWidget.h"
 #include "ui/qt/CQtProgressWidget.h"
@@ -283,6 +284,38 @@ void CQtBackend::ReleaseKeyboard() {
     if (m_keyboardGrab && QWidget::keyboardGrabber() == m_keyboardGrab)
         m_keyboardGrab->releaseKeyboard();
     m_keyboardGrab = nullptr;
+}
+
+bool CQtBackend::BeginInputCapture(WindowImplBase& window, IInputCaptureSink& sink) {
+    EndInputCapture();
+    ReleaseKeyboard();
+    auto* peer = dynamic_cast<CQtWindowPeer*>(window.GetPeer());
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget)
+        return false;
+    m_capture = new CQtInputCapture(*widget, sink);
+    if (m_capture->Grabbed())
+        return true;
+    EndInputCapture();
+    return false;
+}
+
+// The capture may be ending from inside its own event filter (the grab was
+// lost): it stops at once and goes once the event is done.
+void CQtBackend::EndInputCapture() {
+    if (!m_capture)
+        return;
+    m_capture->Stop();
+    m_capture->deleteLater();
+    m_capture = nullptr;
+}
+
+bool CQtBackend::ControlContains(CControlUI& control, DuiPoint screen) {
+    auto* peer = dynamic_cast<CQtControlPeer*>(control.GetPeer());
+    QWidget* widget = peer ? peer->Widget() : nullptr;
+    if (!widget || !widget->isVisible())
+        return false;
+    return widget->rect().contains(widget->mapFromGlobal(QPoint(screen.x, screen.y)));
 }
 
 } // namespace DuiLib

@@ -10,6 +10,10 @@ class QApplication;
 class QTranslator;
 
 namespace DuiLib {
+class CQtInputCapture;
+}
+
+namespace DuiLib {
 
 // The Qt 6 Widgets backend: every control becomes a widget inside its
 // window's frameless top-level widget. Create it after the QApplication
@@ -40,6 +44,10 @@ public:
     // under xcb).
     bool GrabKeyboard(CControlUI& control) override;
     void ReleaseKeyboard() override;
+    // A CQtInputCapture on the window's widget.
+    bool BeginInputCapture(WindowImplBase& window, IInputCaptureSink& sink) override;
+    void EndInputCapture() override;
+    bool ControlContains(CControlUI& control, DuiPoint screen) override;
 
     // The dark theme for the standard widgets (style sheet and palette).
     static void ApplyTheme(QApplication& app);
@@ -56,6 +64,7 @@ private:
     CQtEventLoop m_loop;
     std::unique_ptr<QTranslator> m_translator; // Qt's texts in the language
     QPointer<QWidget> m_keyboardGrab;
+    QPointer<CQtInputCapture> m_capture;
 };
 
 } // namespace DuiLib

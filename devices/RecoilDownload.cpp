@@ -1,0 +1,37 @@
+#include "devices/RecoilDownload.h"
+
+#include "common/Paths.h"
+#include "devices/ConfigExchange.h"
+#include "profiles/EventImage.h"
+#include "profiles/RecoilGuns.h"
+
+namespace zorvek {
+
+RecoilWrite WriteRecoilImage(link::CDeviceLink& link, const std::string& dataFolder) {
+    RecoilWrite outcome;
+    using profiles::RecoilGuns;
+    std::vector<std::vector<profiles::MacroEventRecord>> guns;
+    for (int gun = 0; gun < RecoilGuns::kGuns; ++gun) {
+        guns.push_back(profiles::ReadEventFile(paths::Join(dataFolder, RecoilGuns::FileName(gun))));
+        if (guns.back().size() > static_cast<size_t>(RecoilGuns::kMaxEvents)) {
+            outcome.refused = true;
+            outcome.why = "gun " + std::to_string(gun + 1) + " has more than " +
+                          std::to_string(RecoilGuns::kBullets) + " bullets";
+        }
+    }
+    std::vector<uint8_t> image;
+    if (!outcome.refused && !profiles::BuildEventImage(guns, image)) {
+        outcome.refused = true;
+        outcome.why = "the recoil tables are larger than the mouse takes";
+    }
+    if (outcome.refused) {
+        outcome.result = link::kResultNotWritten;
+        return outcome;
+    }
+    ConfigExchange exchange(link);
+    exchange.Run([&](link::CDeviceLink& l) { return l.WriteShoot(image.data(), image.size()); });
+    outcome.result = exchange.Close(true);
+    return outcome;
+}
+
+} // namespace zorvek
