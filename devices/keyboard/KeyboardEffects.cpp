@@ -674,8 +674,10 @@ void SetAllLeds(bool on, const EffectInput& in, std::span<LedColour> leds) {
 int BeatStrength(const std::array<int32_t, kBands>& spectrum) {
     int64_t sum = 0;
     for (int32_t value : spectrum) {
+        // A band beyond full is as loud as a full one (t = 0), not near
+        // silence.
         int64_t t = 600 - int64_t{value} * 600 / kFullBand;
-        sum += t < 0 ? 500 : t;
+        sum += t < 0 ? 0 : t;
     }
     int64_t mean = sum / kBands;
     return static_cast<int>(25 - mean * 25 / 600);

@@ -311,7 +311,7 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     struct Case {
         int32_t value;
         int strength;
-    } cases[] = {{0, 0}, {2000, 25}, {1000, 13}, {5000, 5}}; // beyond full counts as 500
+    } cases[] = {{0, 0}, {2000, 25}, {1000, 13}, {2001, 25}, {5000, 25}}; // beyond full is loud
     for (const Case& c : cases) {
         std::array<int32_t, kb::kBands> bands;
         bands.fill(c.value);
