@@ -38,6 +38,8 @@ public:
     void ShowState(CVanterUSBDevice& device) const;
     lighting::CaptureState State() const { return m_state; }
     const lighting::CMusicBands& Bands() const { return m_bands; }
+    // Spectra handled so far.
+    uint64_t Spectra() const { return m_spectra; }
     // The capture's status and the last band values, as JSON text.
     std::string StatusJson(const lighting::CAudioManager::Status& status) const;
     static const char* StateTextKey(lighting::CaptureState state);

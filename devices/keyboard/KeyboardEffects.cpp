@@ -693,6 +693,7 @@ void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int coun
     m.beat += BeatStrength(m.spectrum);
     if (m.beat > kBeatThreshold) {
         m.beat = 0;
+        ++m.beats;
         StartRipple(s, kBeatKey, 1);
     }
 }

@@ -48,6 +48,8 @@ struct MusicState {
     std::array<int32_t, kLevels> levels{};
     std::array<uint8_t, kPeaks> peaks{};
     int beat = 0;
+    // Beats fired so far (ripples started by the music; never reset).
+    uint32_t beats = 0;
     profiles::AudioLightRecord audio{};
 };
 

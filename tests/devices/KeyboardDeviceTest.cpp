@@ -330,6 +330,7 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     kb::FeedSpectrum(m, s, loud.data(), kb::kBands, kb::kModeMusic); // 75 > 70
     EXPECT_EQ(s.masks[kb::kUp][static_cast<size_t>(cell.column)], 1 << cell.row);
     EXPECT_EQ(m.beat, 0);
+    EXPECT_EQ(m.beats, 1u);
     // Another audio mode draws bars instead, and clears what it drew from.
     Board board;
     SetLighting(board.dev, kb::kModeMusic);

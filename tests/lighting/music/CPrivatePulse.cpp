@@ -151,10 +151,12 @@ void CTonePlayer::Stop() {
 // Writes 10 ms at a time; a lost server is connected to again.
 void CTonePlayer::Run() {
     pa_sample_spec spec{PA_SAMPLE_S16NE, 44100, 2};
-    pa_buffer_attr attr{static_cast<uint32_t>(-1), 4 * 441 * 2, static_cast<uint32_t>(-1),
+    // 10 ms of sound ahead of the sink: a new generator is heard soon.
+    pa_buffer_attr attr{static_cast<uint32_t>(-1), 441 * 4, static_cast<uint32_t>(-1),
                         static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
     int16_t buffer[441 * 2];
     uint64_t n = 0;
+    Generator playing = nullptr;
     while (!m_stop) {
         int error = 0;
         pa_simple* s = pa_simple_new(nullptr, "zorvek test tone", PA_STREAM_PLAYBACK,
@@ -164,11 +166,19 @@ void CTonePlayer::Run() {
             continue;
         }
         while (!m_stop) {
+            // A new generator starts from its sample 0.
             Generator g = m_generator.load();
+            const bool fresh = g != playing;
+            if (fresh) {
+                playing = g;
+                n = 0;
+            }
             for (int i = 0; i < 441; ++i, ++n)
                 buffer[2 * i] = buffer[2 * i + 1] = g ? g(n) : 0;
             if (pa_simple_write(s, buffer, sizeof buffer, &error) < 0)
                 break;
+            if (fresh)
+                m_started = std::chrono::steady_clock::now().time_since_epoch().count();
         }
         pa_simple_free(s);
     }

@@ -49,12 +49,16 @@ public:
     ~CTonePlayer() { Stop(); }
     void Play(Generator generator);
     void Stop();
+    // When the first buffer of the last generator was taken by the server
+    // (steady clock), 0 before.
+    int64_t StartedAt() const { return m_started.load(); }
 
 private:
     void Run();
     std::string m_sink;
     std::atomic<Generator> m_generator{nullptr};
     std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_started{0};
     std::thread m_thread;
 };
 
