@@ -86,6 +86,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
         device.LoadCustomColours();
     };
     m_notices.SetShow([this](const std::string& text) { ShowMessageText(text); });
+    m_lightingHooks.openMusicWindow = [this] { OpenMusicWindow(); };
     // The capture thread asks for its spectra to be delivered here.
     std::weak_ptr<int> alive = m_alive;
     m_audio.SetWake([this, alive] {
@@ -132,6 +133,7 @@ void CMainWnd::OnCreate() {
     ApplyLightControl(m_lightControl);
     m_devices->ResetLiveList();
     m_language = profiles::CLanguageList::StoredIndex();
+    m_music.LoadStyles();
     if (!m_hiddenToTray)
         ShowWindow(true);
     StartThreads();
@@ -514,6 +516,13 @@ void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {
 
 void CMainWnd::OnMusicLevels(const std::vector<int32_t>& values) {
     m_music.OnMusicLevels(values);
+}
+
+void CMainWnd::OpenMusicWindow() {
+    std::string refused = m_music.EditStyles(this, m_scale);
+    if (!refused.empty())
+        ShowMessageText("The music styles could not be saved in " + refused +
+                        "; they last until the program ends.");
 }
 
 std::string CMainWnd::MusicStatus() const {

@@ -164,6 +164,8 @@ private:
     void OnLanguageChanged(int language);
     void StartThreads();
     void StartMusicCapture();
+    // "music_setting_btn": the music window.
+    void OpenMusicWindow();
     // The scanning thread's synchronous message: returns once the
     // user-interface thread handled it, or when the scan is told to stop.
     void SendFromWorker(uint32_t message, int index);

@@ -1,9 +1,12 @@
 #include "core/CMusicLighting.h"
 
+#include "common/Paths.h"
 #include "core/CDeviceManager.h"
 #include "devices/CVanterUSBDevice.h"
+#include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightHandlers.h"
+#include "lighting/music/CMusicWnd.h"
 
 #include <algorithm>
 #include <json/json.h>
@@ -80,11 +83,38 @@ const char* CMusicLighting::StateTextKey(CaptureState state) {
 void CMusicLighting::OnCaptureStateChanged(CaptureState state) {
     m_state = state;
     m_devices.ForEachDevice([this](CVanterUSBDevice& device, DeviceClass) { ShowState(device); });
+    if (lighting::CMusicWnd* wnd = lighting::CMusicWnd::GetOpen())
+        wnd->ShowCaptureState(StateTextKey(state));
 }
 
 void CMusicLighting::ShowState(CVanterUSBDevice& device) const {
     if (lighting::CLightControlUI* panel = lighting::PanelOf(device))
         panel->ShowMusicState(StateTextKey(m_state));
+    if (auto* keyboard = dynamic_cast<CVanterKeyboardDevice*>(&device)) {
+        uint32_t rgb = 0;
+        bool styled = m_file.Styles().ChosenColour(rgb);
+        keyboard->SetMusicStyleColour(styled,
+                                      {static_cast<uint8_t>(rgb), static_cast<uint8_t>(rgb >> 8),
+                                       static_cast<uint8_t>(rgb >> 16)});
+    }
+}
+
+void CMusicLighting::LoadStyles() {
+    m_file = lighting::CAudioFile(paths::UserDataDir(),
+                                  paths::Join(paths::ResourceDir(), "DefaultData"));
+    m_file.Load();
+}
+
+std::string CMusicLighting::EditStyles(DuiLib::WindowImplBase* owner, int scale) {
+    lighting::MusicStyles edited;
+    if (!lighting::CMusicWnd::EditStyles(owner, scale, m_file.Styles(), StateTextKey(m_state),
+                                         edited))
+        return {};
+    std::string refusal;
+    if (m_file.Save(edited) != 0)
+        refusal = m_file.UserPath();
+    m_devices.ForEachDevice([this](CVanterUSBDevice& device, DeviceClass) { ShowState(device); });
+    return refusal;
 }
 
 std::string CMusicLighting::StatusJson(const lighting::CAudioManager::Status& status) const {

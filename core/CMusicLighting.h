@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lighting/music/CAudioFile.h"
 #include "lighting/music/CAudioManager.h"
 #include "lighting/music/CMusicBands.h"
 #include "lighting/music/IMusicTarget.h"
@@ -12,6 +13,9 @@
 namespace zorvek {
 class CVanterUSBDevice;
 }
+namespace DuiLib {
+class WindowImplBase;
+}
 
 namespace zorvek::core {
 
@@ -23,7 +27,10 @@ class CDeviceManager;
 // second on), whichever device is selected and also while the window is
 // hidden; the devices light by them in their music mode. Level values go
 // to the first keyboard. The capture's state is shown on every lighting
-// panel. User-interface thread only.
+// panel and in the music window. The music styles of "AudioFile.json" are
+// edited in the music window; the chosen style's colour colours the
+// keyboards' music effects (a style whose colour is all 0 leaves them their
+// own colours). User-interface thread only.
 class CMusicLighting : public lighting::IMusicTarget {
 public:
     explicit CMusicLighting(const CDeviceManager& devices) : m_devices(devices) {}
@@ -34,8 +41,17 @@ public:
     // Six level values from another program (fewer count as 0).
     void OnMusicLevels(std::span<const int32_t> values);
 
-    // Shows the capture state on the device's lighting panel (a new device).
+    // Shows the capture state on the device's lighting panel and gives a
+    // keyboard the chosen style's colour (a new device).
     void ShowState(CVanterUSBDevice& device) const;
+
+    // Reads "AudioFile.json" of the user's data folder (from "DefaultData"
+    // when the user has none).
+    void LoadStyles();
+    const lighting::CAudioFile& StyleFile() const { return m_file; }
+    // Opens the music window; after OK the styles are saved and applied.
+    // An empty string, or the reason the file could not be written.
+    std::string EditStyles(DuiLib::WindowImplBase* owner, int scale);
     lighting::CaptureState State() const { return m_state; }
     const lighting::CMusicBands& Bands() const { return m_bands; }
     // Spectra handled so far.
@@ -50,6 +66,7 @@ private:
     lighting::CaptureState m_state = lighting::CaptureState::Stopped;
     std::array<float, lighting::CMusicBands::kKeyboardBands> m_feed{};
     uint64_t m_spectra = 0;
+    lighting::CAudioFile m_file{std::string(), std::string()};
 };
 
 } // namespace zorvek::core

@@ -201,6 +201,8 @@ Rgb Background(const MusicState& m) {
 
 // The foreground colour at place (the wheel along the board with multicolour).
 Rgb Foreground(const MusicState& m, int place) {
+    if (m.styled)
+        return m.styleColour;
     if (m.audio.multiColor)
         return Wheel(place * 8);
     return {m.audio.fgRed, m.audio.fgGreen, m.audio.fgBlue};

@@ -50,6 +50,10 @@ struct MusicState {
     int beat = 0;
     // Beats fired so far (ripples started by the music; never reset).
     uint32_t beats = 0;
+    // The chosen music style's colour, when it has one: it takes the
+    // foreground's place.
+    bool styled = false;
+    Rgb styleColour{};
     profiles::AudioLightRecord audio{};
 };
 

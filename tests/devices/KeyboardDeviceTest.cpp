@@ -340,6 +340,13 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     board.dev.StepMode(kb::kModeMusic);
     EXPECT_EQ(board.dev.GetLedColour(kb::kKeyGrid[4][5]), 0xFFFF0000u); // a full bar
     EXPECT_EQ(board.dev.Music().spectrum[0], 0);
+    // The music window's chosen style colours the bars while it has one.
+    for (bool styled : {true, false}) {
+        board.dev.SetMusicStyleColour(styled, {255, 0, 0});
+        board.dev.FeedSpectrum(std::vector<float>(25, 2000.f).data(), 25);
+        board.dev.StepMode(kb::kModeMusic);
+        EXPECT_EQ(board.dev.GetLedColour(kb::kKeyGrid[4][5]), styled ? 0xFF0000FFu : 0xFFFF0000u);
+    }
 }
 
 // -------------------------------------------------------- against the keyboard
