@@ -9,6 +9,7 @@
 #include "tests/lighting/music/CPrivatePulse.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -28,11 +29,12 @@ int16_t Silence(uint64_t) {
 }
 
 // 1 kHz (bins 11 and 12: keyboard band 2), 150 ms on, 150 ms off: it keeps
-// changing, so its flux does not fade as a steady tone's does.
+// changing, so its flux does not fade as a steady tone's does. Quiet enough
+// that its bins stay below the top of the scale.
 int16_t PulsedTone(uint64_t n) {
     if (n % 13230 >= 6615)
         return 0;
-    return static_cast<int16_t>(3000 *
+    return static_cast<int16_t>(400 *
                                 std::sin(6.283185307 * 1000.0 * static_cast<double>(n) / kRate));
 }
 
@@ -132,10 +134,17 @@ TEST_F(MusicWire, SilenceLightsNothingAToneLightsItsBandWhicheverTabIsShown) {
     std::printf("sound to light: %.1f ms (from the first tone buffer taken by the server, 10 ms "
                 "ahead of the sink, to the first lit live frame)\n",
                 static_cast<double>(lit - player.StartedAt()) / 1e6);
-    // The band of its frequency leads.
+    // The band of its frequency leads, over a second of it.
     const auto& bands = m_wnd->Music().Bands().KeyboardBands();
-    ASSERT_TRUE(RunUntil([&] { return bands[2] > 500; }));
-    EXPECT_EQ(std::max_element(bands.begin(), bands.end()) - bands.begin(), 2);
+    std::array<uint64_t, 25> sums{};
+    RunUntil(
+        [&] {
+            for (size_t i = 0; i < sums.size(); ++i)
+                sums[i] += bands[i];
+            return false;
+        },
+        1000);
+    EXPECT_EQ(std::max_element(sums.begin(), sums.end()) - sums.begin(), 2);
 
     // Another device's tab, and the window in the tray: the keyboard follows.
     Plug(sim::SimAttachment::Mouse);
