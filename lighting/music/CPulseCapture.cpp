@@ -113,6 +113,7 @@ bool CPulseCapture::RunSession() {
         }
     }
     EndStream(!Stopping());
+    CancelRetry();
     pa_context_set_state_callback(m_context, nullptr, nullptr);
     pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
     pa_context_disconnect(m_context);
@@ -150,6 +151,32 @@ void CPulseCapture::OnServerEvent(pa_context*, int type, uint32_t, void* self) {
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER ||
         (facility == PA_SUBSCRIPTION_EVENT_SINK && !me->m_stream))
         me->AskDefaultSink();
+}
+
+void CPulseCapture::RetrySoon() {
+    if (m_retry)
+        return;
+    pa_mainloop_api* api = pa_mainloop_get_api(m_loop);
+    timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), static_cast<pa_usec_t>(kStreamRetryMs) * 1000);
+    m_retry = api->time_new(
+        api, &when,
+        [](pa_mainloop_api* loop, pa_time_event* event, const timeval*, void* self) {
+            auto* me = static_cast<CPulseCapture*>(self);
+            loop->time_free(event);
+            me->m_retry = nullptr;
+            if (!me->m_stream)
+                me->AskDefaultSink();
+        },
+        this);
+}
+
+void CPulseCapture::CancelRetry() {
+    if (!m_retry)
+        return;
+    pa_mainloop_api* api = pa_mainloop_get_api(m_loop);
+    api->time_free(m_retry);
+    m_retry = nullptr;
 }
 
 void CPulseCapture::AskDefaultSink() {
@@ -244,12 +271,12 @@ void CPulseCapture::OnStreamState(pa_stream* stream, void* self) {
     }
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        // The output went away (or the server killed the stream): end it and
-        // record the default output again, if there is one.
+        // The output went away (or the server ended the stream): end it and
+        // record the default output again, if there is one, in a second.
         me->EndStream(true);
         me->m_sink.clear();
         me->SetState(CaptureState::Connecting);
-        me->AskDefaultSink();
+        me->RetrySoon();
         break;
     default:
         break;

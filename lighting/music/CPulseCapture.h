@@ -13,6 +13,7 @@ struct pa_context;
 struct pa_stream;
 struct pa_server_info;
 struct pa_sink_info;
+struct pa_time_event;
 
 namespace zorvek::lighting {
 
@@ -35,6 +36,7 @@ public:
     static constexpr int kFragmentMs = 10;
     static constexpr int kFirstRetryMs = 2000;
     static constexpr int kLastRetryMs = 8000;
+    static constexpr int kStreamRetryMs = 1000;
 
     explicit CPulseCapture(IPlaybackCaptureEvent& events);
     ~CPulseCapture();
@@ -67,6 +69,10 @@ private:
     static void OnStreamRead(pa_stream* stream, std::size_t bytes, void* self);
 
     void AskDefaultSink();
+    // Asks for the default output again a second from now (after a stream
+    // that failed; never sooner, so a stream that keeps failing costs little).
+    void RetrySoon();
+    void CancelRetry();
     void Record(const pa_sink_info& sink);
     void EndStream(bool failed);
 
@@ -83,6 +89,7 @@ private:
     std::string m_sink;     // the default output recorded (or being set up)
     bool m_started = false; // the stream told its start
     bool m_contextEnded = false;
+    pa_time_event* m_retry = nullptr;
 };
 
 } // namespace zorvek::lighting

@@ -141,6 +141,20 @@ TEST_F(PulseCapture, FollowsTheDefaultOutputAndSurvivesARestartOfTheServer) {
     ASSERT_TRUE(Within(5, [&] { return Loud(11) || Loud(12); }));
     EXPECT_EQ(manager.GetStatus().format.source, "music_b.monitor");
 
+    // The output recorded goes away (headphones unplugged): the recording
+    // moves to the output the server takes in its place.
+    ASSERT_EQ(s_pulse->Pactl("load-module module-null-sink sink_name=music_c"), 0);
+    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_c"), 0);
+    ASSERT_TRUE(Within(5, [&] { return manager.GetStatus().format.source == "music_c.monitor"; }));
+    const int restarts = manager.GetStatus().restarts;
+    ASSERT_EQ(s_pulse->Pactl("unload-module $(pactl list short modules | grep music_c | cut -f1)"),
+              0);
+    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_TRUE(Within(5, [&] { return manager.GetStatus().format.source == "music_b.monitor"; }));
+    EXPECT_GT(manager.GetStatus().restarts, restarts);
+    recorder.last.assign(500, 0);
+    EXPECT_TRUE(Within(5, [&] { return Loud(11) || Loud(12); }));
+
     s_pulse->Kill();
     ASSERT_TRUE(Within(5, [&] { return recorder.state == CaptureState::NoServer; }));
     ASSERT_TRUE(s_pulse->Restart());
