@@ -1,6 +1,7 @@
 #include "lighting/music/CMusicWnd.h"
 
 #include "common/Log.h"
+#include "lighting/DialogScale.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
@@ -52,8 +53,7 @@ bool CMusicWnd::EditStyles(WindowImplBase* owner, int scale, const MusicStyles& 
     auto* wnd = new CMusicWnd;
     wnd->m_styles = current;
     wnd->m_stateKey = stateKey;
-    if (!wnd->Create(owner, kCaption, UI_WNDSTYLE_POPUP, UI_WNDSTYLE_EX_TOOLWINDOW, CW_USEDEFAULT,
-                     CW_USEDEFAULT, kWidth, kHeight)) {
+    if (!CreateToolDialog(*wnd, owner, kCaption, kWidth, kHeight)) {
         delete wnd;
         return false;
     }
@@ -72,12 +72,7 @@ bool CMusicWnd::EditStyles(WindowImplBase* owner, int scale, const MusicStyles& 
 }
 
 int CMusicWnd::SetScale(int dpi) {
-    if (!CPaintManagerUI::IsValidDPI(dpi)) {
-        ZLOG_WARN(kLog, "%s", kScaleError);
-        dpi = 96;
-    }
-    m_pm.SetDPI(dpi);
-    return dpi;
+    return ApplyDialogScale(m_pm, dpi, kLog);
 }
 
 void CMusicWnd::ShowCaptureState(const char* stateKey) {

@@ -18,7 +18,6 @@ class CMusicWnd : public DuiLib::WindowImplBase {
 public:
     static constexpr const char* kLayout = "music.xml";
     static constexpr const char* kCaption = "  ";
-    static constexpr const char* kScaleError = "SET_WND DPI SET ERROR";
     static constexpr const char* kMissingControl = "GetAudioLightInfo control is NULL";
     static constexpr int kWidth = 369;
     static constexpr int kHeight = 276;
@@ -42,8 +41,8 @@ public:
     void Notify(DuiLib::TNotifyUI& msg) override;
     void OnFinalMessage() override { delete this; }
 
-    // The scale (dots per inch): 48..192 in steps of 24; any other value
-    // logs kScaleError and gives 96.
+    // The scale (dots per inch): 48..192 in steps of 24; any other value is
+    // logged and gives 96.
     int SetScale(int dpi);
     // The capture state line (a language key), also while the window is open.
     void ShowCaptureState(const char* stateKey);

@@ -51,24 +51,15 @@ int16_t Drums(uint64_t n) {
 
 class MusicWire : public MainWndFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (CPrivatePulse::Available()) {
-            s_pulse = new CPrivatePulse;
-            if (!s_pulse->Start()) {
-                delete s_pulse;
-                s_pulse = nullptr;
-            }
-        }
-    }
+    static void SetUpTestSuite() { s_pulse = CPrivatePulse::Shared(); }
     static void TearDownTestSuite() {
-        delete s_pulse;
+        CPrivatePulse::StopShared();
         s_pulse = nullptr;
     }
 
     void SetUp() override {
         if (!CPrivatePulse::Available())
-            GTEST_SKIP() << "the pulseaudio program is not installed (scripts/bootstrap installs "
-                            "it): music lighting is not tested against a sound server";
+            GTEST_SKIP() << CPrivatePulse::kMissing;
         ASSERT_NE(s_pulse, nullptr) << "the private PulseAudio daemon did not start";
         ASSERT_EQ(s_pulse->Pactl("set-default-sink music_a"), 0);
         m_plugFirst = {sim::SimAttachment::Keyboard};

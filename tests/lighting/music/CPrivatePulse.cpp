@@ -37,6 +37,29 @@ bool OnPath(const char* program) {
 
 } // namespace
 
+namespace {
+CPrivatePulse* g_shared = nullptr;
+bool g_sharedTried = false;
+} // namespace
+
+CPrivatePulse* CPrivatePulse::Shared() {
+    if (!g_sharedTried && Available()) {
+        g_sharedTried = true;
+        g_shared = new CPrivatePulse;
+        if (!g_shared->Start()) {
+            delete g_shared;
+            g_shared = nullptr;
+        }
+    }
+    return g_shared;
+}
+
+void CPrivatePulse::StopShared() {
+    delete g_shared;
+    g_shared = nullptr;
+    g_sharedTried = false;
+}
+
 CPrivatePulse::~CPrivatePulse() {
     Stop();
 }

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "lighting/music/CAudioFile.h"
 #include "lighting/music/CMusicWnd.h"
+#include "tests/lighting/ModalScript.h"
 #include "ui/CEditUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
@@ -70,27 +71,15 @@ struct Driver {
 // loop; a window the script leaves open is closed without OK.
 bool RunWindow(const MusicStyles& current, MusicStyles& result,
                std::function<void(Driver&)> script) {
-    auto done = std::make_shared<bool>(false);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [done, step, script] {
-        if (*done)
-            return;
-        CMusicWnd* wnd = CMusicWnd::GetOpen();
-        if (!wnd || !wnd->IsInitialised()) {
-            CUiBackend::Loop().Post(*step);
-            return;
-        }
-        Driver driver{*wnd};
-        script(driver);
-        if (wnd->IsWindow())
-            wnd->Close(CMusicWnd::kResultCancel);
-    };
-    CUiBackend::Loop().Post(*step);
-    bool ok = CMusicWnd::EditStyles(nullptr, 96, current, "music_capture_no_server", result);
-    *done = true;
-    *step = nullptr;
-    CUiBackend::Loop().RunUntil([] { return false; }, 0);
-    return ok;
+    return lightingtest::RunModalScript<CMusicWnd, bool>(
+        [&] {
+            return CMusicWnd::EditStyles(nullptr, 96, current, "music_capture_no_server", result);
+        },
+        [script](CMusicWnd& wnd) {
+            Driver driver{wnd};
+            script(driver);
+        },
+        CMusicWnd::kResultCancel);
 }
 
 struct MusicWndTest : ::testing::Test {

@@ -45,19 +45,12 @@ struct Recorder : IMusicTarget {
 
 class PulseCapture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!CPrivatePulse::Available())
-            return;
-        s_pulse = new CPrivatePulse;
-        if (!s_pulse->Start()) {
-            delete s_pulse;
-            s_pulse = nullptr;
-        }
-    }
+    static void SetUpTestSuite() { s_pulse = CPrivatePulse::Shared(); }
     static void TearDownTestSuite() {
-        delete s_pulse;
+        CPrivatePulse::StopShared();
         s_pulse = nullptr;
     }
+
     void SetUp() override {
         if (!CPrivatePulse::Available())
             GTEST_SKIP()
