@@ -10,6 +10,11 @@ bool CreateToolDialog(DuiLib::WindowImplBase& wnd, DuiLib::WindowImplBase* owner
                       DuiLib::CW_USEDEFAULT, DuiLib::CW_USEDEFAULT, width, height) != nullptr;
 }
 
+bool RunDialog(DuiLib::WindowImplBase& wnd, int ok) {
+    wnd.CenterWindow();
+    return wnd.ShowModal() == ok;
+}
+
 int ApplyDialogScale(DuiLib::CPaintManagerUI& pm, int dpi, const char* category) {
     if (!DuiLib::CPaintManagerUI::IsValidDPI(dpi)) {
         ZLOG_WARN(category, "SET_WND DPI SET ERROR");

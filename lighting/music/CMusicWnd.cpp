@@ -59,16 +59,7 @@ bool CMusicWnd::EditStyles(WindowImplBase* owner, int scale, const MusicStyles& 
     }
     g_open = wnd;
     wnd->SetScale(scale);
-    wnd->CenterWindow();
-    // The window deletes itself when it is destroyed; OK leaves the styles here.
-    MusicStyles edited;
-    wnd->m_result = &edited;
-    int outcome = wnd->ShowModal();
-    g_open = nullptr;
-    if (outcome != kResultOk)
-        return false;
-    result = edited;
-    return true;
+    return RunDialogFor(*wnd, wnd->m_result, g_open, kResultOk, result);
 }
 
 int CMusicWnd::SetScale(int dpi) {
@@ -150,14 +141,10 @@ void CMusicWnd::OnNameLeft(int style) {
 }
 
 void CMusicWnd::Notify(TNotifyUI& msg) {
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
     if (msg.sType == notify::kWindowInit) {
         OnWindowInit();
-        return;
-    }
-    if (!msg.pSender)
-        return;
-    const CDuiString& name = msg.pSender->GetName();
-    if (msg.sType == notify::kSelectChanged) {
+    } else if (msg.sType == notify::kSelectChanged) {
         int style = StyleOf(name, "audio_select_tab");
         auto* option = dynamic_cast<COptionUI*>(msg.pSender);
         if (style >= 0 && option && option->IsSelected())

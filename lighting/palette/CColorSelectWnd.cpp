@@ -80,16 +80,7 @@ bool CColorSelectWnd::PickColour(WindowImplBase* owner, int scale, uint32_t curr
         multicolour->SetEnabled(false);
     if (CControlUI* layout = pm.FindControl(kMulticolourLayout))
         layout->SetVisible(false);
-    wnd->CenterWindow();
-    // The window deletes itself when it is destroyed; OK leaves the colour here.
-    uint32_t colour = 0;
-    wnd->m_pResult = &colour;
-    int outcome = wnd->ShowModal();
-    g_open = nullptr;
-    if (outcome != kResultOk)
-        return false;
-    result = colour;
-    return true;
+    return RunDialogFor(*wnd, wnd->m_pResult, g_open, kResultOk, result);
 }
 
 int CColorSelectWnd::SetScale(int dpi) {

@@ -51,17 +51,11 @@ int16_t Drums(uint64_t n) {
 
 class MusicWire : public MainWndFixture {
 protected:
-    static void SetUpTestSuite() { s_pulse = CPrivatePulse::Shared(); }
-    static void TearDownTestSuite() {
-        CPrivatePulse::StopShared();
-        s_pulse = nullptr;
-    }
-
     void SetUp() override {
         if (!CPrivatePulse::Available())
             GTEST_SKIP() << CPrivatePulse::kMissing;
-        ASSERT_NE(s_pulse, nullptr) << "the private PulseAudio daemon did not start";
-        ASSERT_EQ(s_pulse->Pactl("set-default-sink music_a"), 0);
+        ASSERT_NE(m_pulse, nullptr) << "the private PulseAudio daemon did not start";
+        ASSERT_EQ(m_pulse->Pactl("set-default-sink music_a"), 0);
         m_plugFirst = {sim::SimAttachment::Keyboard};
         MainWndFixture::SetUp();
         ASSERT_TRUE(RunUntil([this] {
@@ -106,11 +100,8 @@ protected:
         const uint64_t start = m_wnd->Music().Spectra();
         return RunUntil([&] { return m_wnd->Music().Spectra() >= start + count; });
     }
-
-    static CPrivatePulse* s_pulse;
+    CPrivatePulse* m_pulse = CPrivatePulse::Shared();
 };
-
-CPrivatePulse* MusicWire::s_pulse = nullptr;
 
 TEST_F(MusicWire, SilenceLightsNothingAToneLightsItsBandWhicheverTabIsShown) {
     CTonePlayer player("music_a");
@@ -156,17 +147,17 @@ TEST_F(MusicWire, FollowsTheDefaultOutputAndTheServersRestart) {
     ASSERT_TRUE(Spectra(30));
     EXPECT_TRUE(StaysDark(1000)); // the tone plays on the other output
 
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_b"), 0);
     ASSERT_TRUE(BecomesLit());
 
-    s_pulse->Kill();
+    m_pulse->Kill();
     ASSERT_TRUE(RunUntil([&] { return m_wnd->Music().State() == CaptureState::NoServer; }));
     ASSERT_TRUE(RunUntil([&] { return !Lit(); }));
-    ASSERT_TRUE(s_pulse->Restart());
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_TRUE(m_pulse->Restart());
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_b"), 0);
     ASSERT_TRUE(RunUntil([&] { return m_wnd->Music().State() == CaptureState::Running; }, 20000));
     EXPECT_TRUE(BecomesLit());
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_a"), 0);
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_a"), 0);
 }
 
 TEST_F(MusicWire, DrumHitsFireTheBeatAtTheirRate) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 #include <spawn.h>
@@ -37,27 +38,15 @@ bool OnPath(const char* program) {
 
 } // namespace
 
-namespace {
-CPrivatePulse* g_shared = nullptr;
-bool g_sharedTried = false;
-} // namespace
-
+// Stopped when the program ends.
 CPrivatePulse* CPrivatePulse::Shared() {
-    if (!g_sharedTried && Available()) {
-        g_sharedTried = true;
-        g_shared = new CPrivatePulse;
-        if (!g_shared->Start()) {
-            delete g_shared;
-            g_shared = nullptr;
-        }
-    }
-    return g_shared;
-}
-
-void CPrivatePulse::StopShared() {
-    delete g_shared;
-    g_shared = nullptr;
-    g_sharedTried = false;
+    static std::unique_ptr<CPrivatePulse> shared = [] {
+        auto pulse = std::make_unique<CPrivatePulse>();
+        if (!Available() || !pulse->Start())
+            pulse.reset();
+        return pulse;
+    }();
+    return shared.get();
 }
 
 CPrivatePulse::~CPrivatePulse() {

@@ -25,11 +25,10 @@ public:
     static constexpr const char* kMissing =
         "the pulseaudio program is not installed (scripts/bootstrap installs it): music "
         "lighting is not tested against a sound server";
-    // One daemon for a whole test program, started at the first call: null
-    // when the program is missing or the daemon did not start. StopShared
-    // ends it (a test suite's tear-down).
+    // One daemon for a whole test program, started at the first call and
+    // stopped when the program ends: null when the program is missing or
+    // the daemon did not start.
     static CPrivatePulse* Shared();
-    static void StopShared();
     // Starts the daemon and waits until it answers; false (with a message
     // on stderr) when it cannot.
     bool Start();

@@ -45,19 +45,13 @@ struct Recorder : IMusicTarget {
 
 class PulseCapture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_pulse = CPrivatePulse::Shared(); }
-    static void TearDownTestSuite() {
-        CPrivatePulse::StopShared();
-        s_pulse = nullptr;
-    }
-
     void SetUp() override {
         if (!CPrivatePulse::Available())
             GTEST_SKIP()
                 << "the pulseaudio program is not installed (scripts/bootstrap installs it): "
                    "the capture is not tested against a sound server";
-        ASSERT_NE(s_pulse, nullptr) << "the private PulseAudio daemon did not start";
-        ASSERT_EQ(s_pulse->Pactl("set-default-sink music_a"), 0);
+        ASSERT_NE(m_pulse, nullptr) << "the private PulseAudio daemon did not start";
+        ASSERT_EQ(m_pulse->Pactl("set-default-sink music_a"), 0);
         manager.SetTarget(&recorder);
     }
 
@@ -87,13 +81,10 @@ protected:
                 return false;
         return true;
     }
-
-    static CPrivatePulse* s_pulse;
+    CPrivatePulse* m_pulse = CPrivatePulse::Shared();
     Recorder recorder;
     CAudioManager manager;
 };
-
-CPrivatePulse* PulseCapture::s_pulse = nullptr;
 
 TEST_F(PulseCapture, SilenceGivesEmptySpectraAndAToneLightsItsBins) {
     CTonePlayer player("music_a");
@@ -130,28 +121,28 @@ TEST_F(PulseCapture, FollowsTheDefaultOutputAndSurvivesARestartOfTheServer) {
     ASSERT_TRUE(Within(5, [&] { return recorder.spectra > 20; }));
     EXPECT_TRUE(Quiet()); // the tone plays on the other output
 
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_b"), 0);
     ASSERT_TRUE(Within(5, [&] { return Loud(11) || Loud(12); }));
     EXPECT_EQ(manager.GetStatus().format.source, "music_b.monitor");
 
     // The output recorded goes away (headphones unplugged): the recording
     // moves to the output the server takes in its place.
-    ASSERT_EQ(s_pulse->Pactl("load-module module-null-sink sink_name=music_c"), 0);
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_c"), 0);
+    ASSERT_EQ(m_pulse->Pactl("load-module module-null-sink sink_name=music_c"), 0);
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_c"), 0);
     ASSERT_TRUE(Within(5, [&] { return manager.GetStatus().format.source == "music_c.monitor"; }));
     const int restarts = manager.GetStatus().restarts;
-    ASSERT_EQ(s_pulse->Pactl("unload-module $(pactl list short modules | grep music_c | cut -f1)"),
+    ASSERT_EQ(m_pulse->Pactl("unload-module $(pactl list short modules | grep music_c | cut -f1)"),
               0);
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_b"), 0);
     ASSERT_TRUE(Within(5, [&] { return manager.GetStatus().format.source == "music_b.monitor"; }));
     EXPECT_GT(manager.GetStatus().restarts, restarts);
     recorder.last.assign(500, 0);
     EXPECT_TRUE(Within(5, [&] { return Loud(11) || Loud(12); }));
 
-    s_pulse->Kill();
+    m_pulse->Kill();
     ASSERT_TRUE(Within(5, [&] { return recorder.state == CaptureState::NoServer; }));
-    ASSERT_TRUE(s_pulse->Restart());
-    ASSERT_EQ(s_pulse->Pactl("set-default-sink music_b"), 0);
+    ASSERT_TRUE(m_pulse->Restart());
+    ASSERT_EQ(m_pulse->Pactl("set-default-sink music_b"), 0);
     recorder.last.assign(500, 0);
     ASSERT_TRUE(Within(20, [&] { return recorder.state == CaptureState::Running; }));
     EXPECT_TRUE(Within(10, [&] { return Loud(11) || Loud(12); }));
