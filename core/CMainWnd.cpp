@@ -44,6 +44,7 @@ constexpr const char* kAppIcon = "common/app_icon_64.png";
 constexpr int kScalingDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 constexpr int kGameRestoreMs = 5000;
+constexpr int kMusicCaptureDelayMs = 100;
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
 
@@ -65,7 +66,7 @@ static_assert(msg::kDeviceConnected == CVanterUSBDevice::kConnectMessage);
 
 CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     : m_backend(std::move(backend)), m_devices(std::make_unique<CDeviceManager>(*this, *this)),
-      m_alive(std::make_shared<int>(0)) {
+      m_music(*m_devices), m_alive(std::make_shared<int>(0)) {
     CDeviceManager::Hooks hooks;
     hooks.closePopups = [this] { ClosePopups(); };
     // Arrivals bring the window forward, except the ones the first scan
@@ -86,11 +87,21 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
         device.LoadCustomColours();
     };
     m_notices.SetShow([this](const std::string& text) { ShowMessageText(text); });
+    m_lightingHooks.openMusicWindow = [this] { OpenMusicWindow(); };
+    // The capture thread asks for its spectra to be delivered here.
+    std::weak_ptr<int> alive = m_alive;
+    m_audio.SetWake([this, alive] {
+        DuiLib::CUiBackend::Loop().Post([this, alive] {
+            if (!alive.expired())
+                m_audio.Deliver();
+        });
+    });
 }
 
 CMainWnd::~CMainWnd() {
     // A recording ends while its panel and its commands still exist.
     m_keyCapture.End();
+    m_audio.StopCapture();
     m_threads.StopAll();
     m_profiles.CancelApply();
     m_devices->DestroyAllDevices();
@@ -125,11 +136,24 @@ void CMainWnd::OnCreate() {
     ApplyLightControl(m_lightControl);
     m_devices->ResetLiveList();
     m_language = profiles::CLanguageList::StoredIndex();
+    m_music.LoadStyles();
     if (!m_hiddenToTray)
         ShowWindow(true);
     StartThreads();
-    if (CControlUI* root = m_pm.GetRoot())
+    if (CControlUI* root = m_pm.GetRoot()) {
         m_pm.SetTimer(root, msg::kTimerScaling, kScalingDelayMs);
+        if (m_musicCapture)
+            m_pm.SetTimer(root, msg::kTimerMusicCapture, kMusicCaptureDelayMs);
+    }
+}
+
+// The window becomes the capture's target, then the capture starts (it
+// keeps trying while no sound server is there).
+void CMainWnd::StartMusicCapture() {
+    using lighting::CAudioRecorImpl;
+    m_recorder.Command(CAudioRecorImpl::kKey, CAudioRecorImpl::kSetTarget, &m_music);
+    if (!m_recorder.Command(CAudioRecorImpl::kKey, CAudioRecorImpl::kStart))
+        ZLOG_WARN("main", "the music capture did not start");
 }
 
 void CMainWnd::StartThreads() {
@@ -356,6 +380,8 @@ void CMainWnd::OnTabsChanged() {
     // A device that arrives while the lighting is released starts released.
     if (!m_lightControl)
         ApplyLightControl(false);
+    m_devices->ForEachDevice(
+        [this](CVanterUSBDevice& device, DeviceClass) { m_music.ShowState(device); });
 }
 
 void CMainWnd::OnLanguageChanged(int language) {
@@ -513,15 +539,22 @@ void CMainWnd::OnGameColour(int32_t red, int32_t green, int32_t blue) {
 }
 
 void CMainWnd::OnMusicSpectrum(const std::vector<int32_t>& values) {
-    m_spectrum.assign(values.begin(), values.end());
-    for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
-        keyboard->FeedSpectrum(m_spectrum.data(), static_cast<int>(m_spectrum.size()));
+    m_music.OnMusicSpectrum(values);
 }
 
 void CMainWnd::OnMusicLevels(const std::vector<int32_t>& values) {
-    m_levels.assign(values.begin(), values.end());
-    for (CVanterUSBDevice* keyboard : m_devices->Devices(DeviceClass::Keyboard))
-        keyboard->FeedLevels(m_levels.data(), static_cast<int>(m_levels.size()));
+    m_music.OnMusicLevels(values);
+}
+
+void CMainWnd::OpenMusicWindow() {
+    std::string refused = m_music.EditStyles(this, m_scale);
+    if (!refused.empty())
+        ShowMessageText("The music styles could not be saved in " + refused +
+                        "; they last until the program ends.");
+}
+
+std::string CMainWnd::MusicStatus() const {
+    return m_music.StatusJson(m_audio.GetStatus());
 }
 
 void CMainWnd::OnSleep(bool suspending) {
@@ -549,6 +582,11 @@ void CMainWnd::OnTimer(int id) {
         break;
     case msg::kTimerProfile:
         m_profiles.OnApplyTimer();
+        break;
+    case msg::kTimerMusicCapture:
+        m_pm.KillTimer(root, id);
+        if (!m_shutDown)
+            StartMusicCapture();
         break;
     default:
         break;
@@ -676,6 +714,7 @@ void CMainWnd::Shutdown() {
     ZLOG_TRACE("main", "退出测试");
     ShowWindow(false);
     ClosePopups();
+    m_audio.StopCapture();
     m_threads.StopAll();
     if (m_tray)
         m_tray->Show(false);

@@ -4,12 +4,15 @@
 #include "core/CDeviceNotices.h"
 #include "core/CKeyCapture.h"
 #include "core/CMacroCommands.h"
+#include "core/CMusicLighting.h"
 #include "core/CProfileCommands.h"
 #include "core/CRecoilCommands.h"
 #include "core/CThreadSlots.h"
 #include "core/EventRoutes.h"
 #include "lighting/CSyncLightingThread.h"
 #include "lighting/LightHandlers.h"
+#include "lighting/music/CAudioManager.h"
+#include "lighting/music/CAudioRecorImpl.h"
 #include "ui/ITrayIcon.h"
 #include "ui/WindowImplBase.h"
 
@@ -81,8 +84,17 @@ public:
     void OnLightControlRequest(bool take);
     // The colour of the keyboards' game lighting (mode 30), from another program.
     void OnGameColour(int32_t red, int32_t green, int32_t blue);
+    // Music data from another program: a spectrum of up to 500 values (as
+    // the capture's), or up to 6 level values.
     void OnMusicSpectrum(const std::vector<int32_t>& values);
     void OnMusicLevels(const std::vector<int32_t>& values);
+    // The music capture's state and the last band values, as JSON text.
+    std::string MusicStatus() const;
+    CMusicLighting& Music() { return m_music; }
+    lighting::CAudioManager& Audio() { return m_audio; }
+    // Whether the window starts the music capture 100 ms after it is
+    // created (default on; tests of other things may leave it off).
+    void SetMusicCapture(bool on) { m_musicCapture = on; }
     void OnSleep(bool suspending);
     // Hides the window into the tray (the tray icon's toggle, or a start
     // with the session); the tray icon or another start brings it back.
@@ -156,6 +168,9 @@ private:
     void OnTabsChanged();
     void OnLanguageChanged(int language);
     void StartThreads();
+    void StartMusicCapture();
+    // "music_setting_btn": the music window.
+    void OpenMusicWindow();
     // The scanning thread's synchronous message: returns once the
     // user-interface thread handled it, or when the scan is told to stop.
     void SendFromWorker(uint32_t message, int index);
@@ -176,9 +191,6 @@ private:
     bool m_shutDown = false;
     bool m_quitOnDestroy = true;
     bool m_firstScanDone = false;
-    // Music data last received (passed to the keyboard).
-    std::vector<float> m_spectrum; // the last music analysis, as the devices take it
-    std::vector<float> m_levels;
     bool m_displayChanged = false;
     bool m_hiddenToTray = false;
     CProfileCommands m_profiles{this};
@@ -191,6 +203,12 @@ private:
     lighting::CSyncLightingThread m_sync;
     lighting::LightingHooks m_lightingHooks;
     int m_language = -1; // index in the language list, -1: not known yet
+    // Music lighting: the capture (stopped and joined before the devices
+    // go) and what turns its spectra into the devices' band values.
+    CMusicLighting m_music;
+    lighting::CAudioManager m_audio;
+    lighting::CAudioRecorImpl m_recorder{m_audio};
+    bool m_musicCapture = true;
     std::atomic<CStopEvent*> m_scanStop{nullptr};
     // Tasks posted by worker threads check it before touching the window.
     std::shared_ptr<int> m_alive;

@@ -313,8 +313,8 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     if (!ConfirmAndRun(
             "message_text_22", [&panel] { return panel.ResetProfile(); }, panel))
         return;
-    std::string folder = m_userData.empty() ? paths::UserDataDir() : m_userData;
-    json::RemoveFile(paths::Join(folder, kFavouritesFile));
+    // Only this device's profile goes back to its default: the colour
+    // favourites and the music styles are everybody's and stay.
     device.SetProfileId(panel.GetCurrentProfileId());
     ShowOutcome(ApplyProfile(device), panel);
 }

@@ -63,6 +63,7 @@ constexpr const char* kParamColumn = "light_param_layout";
 constexpr const char* kColourColumn = "light_colour_column";
 constexpr const char* kControlsRoot = "light_set_root";
 constexpr const char* kReleasedNote = "light_released_layout";
+constexpr const char* kMusicState = "music_capture_state";
 
 constexpr const char* kShowAudioMissing = " SetAudioLightInfo control is NULL";
 constexpr const char* kAudioMissing = "GetAudioLightInfo control is NULL";
@@ -216,6 +217,11 @@ void CLightControlUI::SetReleased(bool released) {
         controls->SetVisible(!released);
     if (CControlUI* note = Named(kReleasedNote))
         note->SetVisible(released);
+}
+
+void CLightControlUI::ShowMusicState(const char* textKey) {
+    if (CControlUI* label = Named(kMusicState))
+        label->SetText(textKey);
 }
 
 void CLightControlUI::SetSameModeAllowed(bool allowed) {

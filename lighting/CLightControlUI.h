@@ -53,6 +53,9 @@ public:
     // lighting then.
     void SetReleased(bool released);
     bool IsReleased() const { return m_released; }
+    // The music capture's state beside the music controls: a language key
+    // ("music_capture_running", "music_capture_no_server", ...).
+    void ShowMusicState(const char* textKey);
     // Combos' current item indexes; -1 when the combo is missing.
     int GetMode();
     int GetCustomGroup();

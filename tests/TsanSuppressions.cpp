@@ -7,6 +7,11 @@
 // ignored. Our code, built with the sanitizer, is still checked: none of it
 // runs on Qt's threads, and its threads are std::thread.
 extern "C" const char* __tsan_default_suppressions() {
+    // libpulse likewise: its own locks and (for the tests' player) its own
+    // threads guard what it hands between them.
     return "called_from_lib:libQt6Gui.so.6\n"
-           "called_from_lib:libQt6Core.so.6\n";
+           "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libpulse.so.0\n"
+           "called_from_lib:libpulse-simple.so.0\n"
+           "called_from_lib:libpulsecommon-16.1.so\n";
 }

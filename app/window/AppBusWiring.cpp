@@ -29,6 +29,7 @@ void ConnectAppBus(bus::CAppBus& bus, core::CMainWnd& wnd) {
     };
     bus.OnMusicSpectrum = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicSpectrum(v); };
     bus.OnMusicLevels = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicLevels(v); };
+    bus.OnMusicState = [&wnd] { return wnd.MusicStatus(); };
     bus.OnSleep = [&wnd](bool suspending) {
         // Profiles on disk before the machine sleeps: it may not wake.
         if (suspending)

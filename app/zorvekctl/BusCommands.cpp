@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <json/json.h>
+#include <sstream>
 
 namespace zorvek::cli {
 namespace {
@@ -137,6 +138,8 @@ int Parse(const std::vector<std::string>& words, Request& request) {
         request.args = {words[1] == "take"};
     } else if (what == "query" && n == 1) {
         request.method = QStringLiteral("QueryDevices");
+    } else if (what == "music-state" && n == 1) {
+        request.method = QStringLiteral("MusicState");
     } else if (what == "installer") {
         int32_t code = 0, value = 0;
         if (n != 3 || !ParseInt(words[1], code) || !ParseInt(words[2], value))
@@ -202,6 +205,36 @@ void PrintDeviceBlock(const std::vector<uint32_t>& block, const CliContext& cont
     }
 }
 
+// The music capture's state: the program's JSON as it is with --json,
+// else a line per field and the bands in a row each.
+int PrintMusicState(const std::string& text, const CliContext& context) {
+    Json::Value state;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream in(text);
+    if (!Json::parseFromStream(builder, in, &state, &errors) || !state.isObject()) {
+        std::fprintf(stderr, "zorvekctl: the program's music state is not JSON: %s\n",
+                     errors.c_str());
+        return kExitFailed;
+    }
+    if (context.json) {
+        PrintJson(state);
+        return kExitOk;
+    }
+    for (const std::string& name : state.getMemberNames()) {
+        const Json::Value& v = state[name];
+        std::printf("%s:", name.c_str());
+        if (v.isArray()) {
+            for (const Json::Value& x : v)
+                std::printf(" %s", x.asString().c_str());
+        } else {
+            std::printf(" %s", v.asString().c_str());
+        }
+        std::printf("\n");
+    }
+    return kExitOk;
+}
+
 int Run(const std::string&, const CliContext& context) {
     Request request;
     if (int status = Parse(context.args, request); status != kExitOk)
@@ -215,6 +248,8 @@ int Run(const std::string&, const CliContext& context) {
         return status;
     if (request.method == QLatin1String("QueryDevices"))
         PrintDeviceBlock(BlockOf(reply), context);
+    if (request.method == QLatin1String("MusicState"))
+        return PrintMusicState(reply.arguments().value(0).toString().toStdString(), context);
     return kExitOk;
 }
 
@@ -229,6 +264,7 @@ const CommandGroup kBusCommands = {
     "  send light-control take        another program takes the lighting\n"
     "  send light-control release     ... or releases it\n"
     "  send query                     the running program's device-query answer\n"
+    "  send music-state               the music capture's state and the last band values\n"
     "  send installer CODE VALUE      an installer's report (1 done, 3 failed, 4 progress)\n"
     "  send spectrum V...             music spectrum for the keyboard (1 to 500 values)\n"
     "  send levels V...               music levels for the keyboard (1 to 6 values)\n"};

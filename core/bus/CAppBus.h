@@ -84,6 +84,9 @@ public:
     // kLevelValues level values.
     std::function<void(const std::vector<int32_t>& values)> OnMusicSpectrum;
     std::function<void(const std::vector<int32_t>& values)> OnMusicLevels;
+    // The music capture's state and the last band values, as JSON text;
+    // without a callback the question fails on the bus.
+    std::function<std::string()> OnMusicState;
     // logind's PrepareForSleep: true before suspend, false after resume.
     // Without a system bus (or without logind) it never runs.
     std::function<void(bool suspending)> OnSleep;

@@ -81,4 +81,12 @@ void CBusService::MusicLevels(const QList<int>& values) {
         m_owner.OnMusicLevels(FixedBlock(values, kLevelValues));
 }
 
+QString CBusService::MusicState() {
+    if (!m_owner.OnMusicState) {
+        sendErrorReply(QDBusError::Failed, QStringLiteral("Music lighting is not running yet"));
+        return {};
+    }
+    return QString::fromStdString(m_owner.OnMusicState());
+}
+
 } // namespace zorvek::bus

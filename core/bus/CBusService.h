@@ -35,6 +35,7 @@ public slots:
     Q_SCRIPTABLE void ReportInstaller(int code, int value);
     Q_SCRIPTABLE void MusicSpectrum(const QList<int>& values);
     Q_SCRIPTABLE void MusicLevels(const QList<int>& values);
+    Q_SCRIPTABLE QString MusicState();
 
 signals:
     Q_SCRIPTABLE void LightControlAnnounced(bool on);

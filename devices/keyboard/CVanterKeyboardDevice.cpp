@@ -290,6 +290,13 @@ void CVanterKeyboardDevice::FeedSpectrum(const float* values, int count) {
     });
 }
 
+void CVanterKeyboardDevice::SetMusicStyleColour(bool on, Rgb colour) {
+    Core().Lighting().Step([&](DeviceLighting::Frame&) {
+        m_music.styled = on;
+        m_music.styleColour = colour;
+    });
+}
+
 void CVanterKeyboardDevice::FeedLevels(const float* values, int count) {
     std::array<int32_t, kb::kLevels> levels{};
     int taken = values ? std::clamp(count, 0, kb::kLevels) : 0;

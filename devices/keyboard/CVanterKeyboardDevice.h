@@ -84,6 +84,9 @@ public:
     void SelectKey(int index) override;
     void SetAudioLightState(uint32_t w0, uint32_t w1, uint32_t w2) override;
     void FeedSpectrum(const float* values, int count) override;
+    // The music window's chosen style colour for the music effects' bars and
+    // ripples (on = false: the audio lighting's own colours). Any thread.
+    void SetMusicStyleColour(bool on, Rgb colour);
     void FeedLevels(const float* values, int count) override;
     void SetCustomGroup(int group) override;
     void LoadCustomColours() override;

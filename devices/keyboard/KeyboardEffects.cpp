@@ -201,6 +201,8 @@ Rgb Background(const MusicState& m) {
 
 // The foreground colour at place (the wheel along the board with multicolour).
 Rgb Foreground(const MusicState& m, int place) {
+    if (m.styled)
+        return m.styleColour;
     if (m.audio.multiColor)
         return Wheel(place * 8);
     return {m.audio.fgRed, m.audio.fgGreen, m.audio.fgBlue};
@@ -674,8 +676,10 @@ void SetAllLeds(bool on, const EffectInput& in, std::span<LedColour> leds) {
 int BeatStrength(const std::array<int32_t, kBands>& spectrum) {
     int64_t sum = 0;
     for (int32_t value : spectrum) {
+        // A band beyond full is as loud as a full one (t = 0), not near
+        // silence.
         int64_t t = 600 - int64_t{value} * 600 / kFullBand;
-        sum += t < 0 ? 500 : t;
+        sum += t < 0 ? 0 : t;
     }
     int64_t mean = sum / kBands;
     return static_cast<int>(25 - mean * 25 / 600);
@@ -691,6 +695,7 @@ void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int coun
     m.beat += BeatStrength(m.spectrum);
     if (m.beat > kBeatThreshold) {
         m.beat = 0;
+        ++m.beats;
         StartRipple(s, kBeatKey, 1);
     }
 }

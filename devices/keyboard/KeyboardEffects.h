@@ -48,6 +48,12 @@ struct MusicState {
     std::array<int32_t, kLevels> levels{};
     std::array<uint8_t, kPeaks> peaks{};
     int beat = 0;
+    // Beats fired so far (ripples started by the music; never reset).
+    uint32_t beats = 0;
+    // The chosen music style's colour, when it has one: it takes the
+    // foreground's place.
+    bool styled = false;
+    Rgb styleColour{};
     profiles::AudioLightRecord audio{};
 };
 
@@ -120,7 +126,7 @@ void SetAllLeds(bool on, const EffectInput& in, std::span<LedColour> leds);
 inline constexpr int kMaxFeed = 500;
 inline constexpr int kBeatKey = 51;
 inline constexpr int kBeatThreshold = 70;
-// The beat strength one spectrum adds (0 for silence, 25 at full).
+// The beat strength one spectrum adds (0 for silence, 25 at full and beyond).
 int BeatStrength(const std::array<int32_t, kBands>& spectrum);
 void FeedSpectrum(MusicState& m, EffectState& s, const int32_t* values, int count, int mode);
 void FeedLevels(MusicState& m, const int32_t* values, int count);

@@ -3,6 +3,8 @@
 #include "devices/DevicePageControls.h"
 #include "devices/mouse/MouseControls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zorvek {
@@ -198,6 +200,22 @@ mouse::ReactiveLed CVanterMouseDevice::GetReactiveLed(int led) {
     Core().Lighting().Step(
         [&](DeviceLighting::Frame&) { state = m_flash.leds[static_cast<size_t>(led)]; });
     return state;
+}
+
+void CVanterMouseDevice::FeedSpectrum(const float* values, int count) {
+    std::array<int32_t, kMusicBands> bands{};
+    int taken = values ? std::clamp(count, 0, kMusicBands) : 0;
+    for (int i = 0; i < taken; ++i) {
+        float v = std::isfinite(values[i]) ? std::clamp(values[i], 0.f, 2e9f) : 0.f;
+        bands[static_cast<size_t>(i)] = static_cast<int32_t>(v);
+    }
+    Core().Lighting().Step([&](DeviceLighting::Frame&) { m_musicBands = bands; });
+}
+
+std::array<int32_t, CVanterMouseDevice::kMusicBands> CVanterMouseDevice::MusicBands() {
+    std::array<int32_t, kMusicBands> bands{};
+    Core().Lighting().Step([&](DeviceLighting::Frame&) { bands = m_musicBands; });
+    return bands;
 }
 
 // ------------------------------------------------------------- lighting

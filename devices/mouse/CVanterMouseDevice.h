@@ -6,6 +6,7 @@
 #include "devices/mouse/MouseEffects.h"
 #include "devices/mouse/MousePage.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,13 @@ public:
     // Reactive state of one LED (state 0 idle, 1 rising, 2 falling).
     mouse::ReactiveLed GetReactiveLed(int led);
 
+    // The music bands the main window hands every connected mouse (the
+    // mouse bands from the second on): at most kMusicBands values are kept,
+    // the rest are 0. Any thread.
+    static constexpr int kMusicBands = 9;
+    void FeedSpectrum(const float* values, int count) override;
+    std::array<int32_t, kMusicBands> MusicBands();
+
 protected:
     void StepMode(int mode) override;
 
@@ -89,6 +97,8 @@ private:
     MousePage m_page{*this, Picture(), m_mouse};
     // StepReactive's per-LED state (frame lock).
     mouse::ReactiveLeds m_flash;
+    // The last music bands (frame lock).
+    std::array<int32_t, kMusicBands> m_musicBands{};
 };
 
 } // namespace zorvek

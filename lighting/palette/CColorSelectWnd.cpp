@@ -1,6 +1,7 @@
 #include "lighting/palette/CColorSelectWnd.h"
 
 #include "common/Log.h"
+#include "lighting/DialogScale.h"
 #include "lighting/LightColours.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/COptionUI.h"
@@ -67,8 +68,7 @@ bool CColorSelectWnd::PickColour(WindowImplBase* owner, int scale, uint32_t curr
         return false;
     }
     auto* wnd = new CColorSelectWnd;
-    if (!wnd->Create(owner, kCaption, UI_WNDSTYLE_POPUP, UI_WNDSTYLE_EX_TOOLWINDOW, CW_USEDEFAULT,
-                     CW_USEDEFAULT, kWidth, kHeight)) {
+    if (!CreateToolDialog(*wnd, owner, kCaption, kWidth, kHeight)) {
         delete wnd;
         return false;
     }
@@ -80,25 +80,11 @@ bool CColorSelectWnd::PickColour(WindowImplBase* owner, int scale, uint32_t curr
         multicolour->SetEnabled(false);
     if (CControlUI* layout = pm.FindControl(kMulticolourLayout))
         layout->SetVisible(false);
-    wnd->CenterWindow();
-    // The window deletes itself when it is destroyed; OK leaves the colour here.
-    uint32_t colour = 0;
-    wnd->m_pResult = &colour;
-    int outcome = wnd->ShowModal();
-    g_open = nullptr;
-    if (outcome != kResultOk)
-        return false;
-    result = colour;
-    return true;
+    return RunDialogFor(*wnd, wnd->m_pResult, g_open, kResultOk, result);
 }
 
 int CColorSelectWnd::SetScale(int dpi) {
-    if (!CPaintManagerUI::IsValidDPI(dpi)) {
-        ZLOG_WARN(kLog, "%s", kScaleError);
-        dpi = 96;
-    }
-    m_nScale = dpi;
-    m_pm.SetDPI(dpi);
+    m_nScale = ApplyDialogScale(m_pm, dpi, kLog);
     return m_nScale;
 }
 

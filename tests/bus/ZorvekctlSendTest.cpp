@@ -116,6 +116,23 @@ TEST_F(ZorvekctlSendTest, QueryPrintsTheDeviceRows) {
     EXPECT_THAT(json.out, HasSubstr("\"product_id\" : 514"));
 }
 
+TEST_F(ZorvekctlSendTest, MusicStateShowsTheProgramsAnswer) {
+    CAppBus bus;
+    ASSERT_TRUE(bus.ClaimSingleInstance());
+    // Before the program answers the question fails.
+    EXPECT_EQ(Ctl({"send", "music-state"}).exitCode, 1);
+    bus.OnMusicState = [] {
+        return std::string(R"({"state":"running","periodMs":10,"keyboardBands":[3,0,7]})");
+    };
+    const CtlResult result = Ctl({"send", "music-state"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "keyboardBands: 3 0 7\nperiodMs: 10\nstate: running\n");
+    const CtlResult json = Ctl({"--json", "send", "music-state"});
+    EXPECT_THAT(json.out, HasSubstr("\"state\" : \"running\""));
+    bus.OnMusicState = [] { return std::string("not json"); };
+    EXPECT_EQ(Ctl({"send", "music-state"}).exitCode, 1);
+}
+
 TEST_F(ZorvekctlSendTest, NoRunningProgramIsAnError) {
     CtlResult result = Ctl({"send", "activate"});
     EXPECT_EQ(result.exitCode, 1);

@@ -190,11 +190,12 @@ TEST_F(ProfileCommands, DeclinedConfirmationsChangeNothingAndAcceptedOnesAct) {
             EXPECT_EQ(device.GetProfileId(), panel->GetCurrentProfileId());
         }
     }
-    // Reset took the default profile and dropped the colour favourites.
+    // Reset took the default profile and kept the colour favourites, which
+    // belong to no single device.
     Json::Value reset = LoadJsonFile(temp.File(panel->GetCurrentProfileId() + ".Json"));
     EXPECT_EQ(reset["Device"][0]["Marker"].asInt(), 99);
     EXPECT_EQ(reset["profileUUID"].asString(), panel->GetCurrentProfileId());
-    EXPECT_FALSE(temp.Exists("user/color_option_info.config"));
+    EXPECT_TRUE(temp.Exists("user/color_option_info.config"));
 }
 
 TEST_F(ProfileCommands, DeleteMovesTheDeviceOffTheDeletedProfile) {

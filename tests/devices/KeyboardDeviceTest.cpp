@@ -311,7 +311,7 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     struct Case {
         int32_t value;
         int strength;
-    } cases[] = {{0, 0}, {2000, 25}, {1000, 13}, {5000, 5}}; // beyond full counts as 500
+    } cases[] = {{0, 0}, {2000, 25}, {1000, 13}, {2001, 25}, {5000, 25}}; // beyond full is loud
     for (const Case& c : cases) {
         std::array<int32_t, kb::kBands> bands;
         bands.fill(c.value);
@@ -330,6 +330,7 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     kb::FeedSpectrum(m, s, loud.data(), kb::kBands, kb::kModeMusic); // 75 > 70
     EXPECT_EQ(s.masks[kb::kUp][static_cast<size_t>(cell.column)], 1 << cell.row);
     EXPECT_EQ(m.beat, 0);
+    EXPECT_EQ(m.beats, 1u);
     // Another audio mode draws bars instead, and clears what it drew from.
     Board board;
     SetLighting(board.dev, kb::kModeMusic);
@@ -339,6 +340,13 @@ TEST(KeyboardMusic, LoudBeatsInAudioModeTwoStartARippleFromKeyFiftyOne) {
     board.dev.StepMode(kb::kModeMusic);
     EXPECT_EQ(board.dev.GetLedColour(kb::kKeyGrid[4][5]), 0xFFFF0000u); // a full bar
     EXPECT_EQ(board.dev.Music().spectrum[0], 0);
+    // The music window's chosen style colours the bars while it has one.
+    for (bool styled : {true, false}) {
+        board.dev.SetMusicStyleColour(styled, {255, 0, 0});
+        board.dev.FeedSpectrum(std::vector<float>(25, 2000.f).data(), 25);
+        board.dev.StepMode(kb::kModeMusic);
+        EXPECT_EQ(board.dev.GetLedColour(kb::kKeyGrid[4][5]), styled ? 0xFF0000FFu : 0xFFFF0000u);
+    }
 }
 
 // -------------------------------------------------------- against the keyboard

@@ -2,6 +2,7 @@
 // open. This binary replaces the global operator new to count allocations.
 #include "link/CDeviceLink.h"
 #include "link/CHidChannel.h"
+#include "tests/AllocationCounter.h"
 #include "tests/link/FdBackend.h"
 #include "tests/link/TestDescriptors.h"
 
@@ -12,27 +13,9 @@
 #include <sys/socket.h>
 #include <thread>
 
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using zorvek::test::g_allocations;
+// Counting is on while it is set.
+inline auto& g_counting = zorvek::test::g_countAllocations;
 
 namespace zorvek::link {
 namespace {

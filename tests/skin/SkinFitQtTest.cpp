@@ -5,12 +5,14 @@
 // that may wrap fits its height), measured with the fonts the window draws with.
 
 #include "QtWindowFixture.h"
+#include "core/CMusicLighting.h"
 #include "core/CProfileCommands.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/keyassign/KeySetControls.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightHandlers.h"
+#include "lighting/music/CMusicWnd.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CComboUI.h"
@@ -188,7 +190,8 @@ TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
 }
 
 // The dialogs at their sizes: the message window with every message of the
-// language, the about window and the colour palette.
+// language, the about window, the colour palette and the music window with
+// every capture state.
 TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
     std::vector<std::string> messages;
     for (const auto& [key, text] : CResourceManager::GetInstance().GetTexts())
@@ -206,6 +209,10 @@ TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
                                     UI_WNDSTYLE_EX_TOOLWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     lighting::CColorSelectWnd::kWidth,
                                     lighting::CColorSelectWnd::kHeight));
+        auto* music = new lighting::CMusicWnd;
+        ASSERT_TRUE(music->Create(m_wnd, lighting::CMusicWnd::kCaption, UI_WNDSTYLE_POPUP,
+                                  UI_WNDSTYLE_EX_TOOLWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  lighting::CMusicWnd::kWidth, lighting::CMusicWnd::kHeight));
         CPaintManagerUI::SetAllDPI(dpi);
         CControlUI* text = msg->GetPaintManager().FindControl("MessageText");
         ASSERT_NE(text, nullptr);
@@ -215,9 +222,15 @@ TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
         }
         CheckWindow(*about, "about window");
         CheckWindow(*palette, "colour palette");
+        for (auto state : {lighting::CaptureState::Stopped, lighting::CaptureState::Connecting,
+                           lighting::CaptureState::NoServer, lighting::CaptureState::NoOutput,
+                           lighting::CaptureState::Running}) {
+            music->ShowCaptureState(CMusicLighting::StateTextKey(state));
+            CheckWindow(*music, std::string("music window, ") + lighting::CaptureStateName(state));
+        }
         for (WindowImplBase* wnd :
              {static_cast<WindowImplBase*>(msg), static_cast<WindowImplBase*>(about),
-              static_cast<WindowImplBase*>(palette)})
+              static_cast<WindowImplBase*>(palette), static_cast<WindowImplBase*>(music)})
             wnd->Close(0);
         RunUntil([] { return false; }, 30);
     }

@@ -1,5 +1,6 @@
 #include "PaletteTestSupport.h"
 #include "lighting/palette/CColorSelectWnd.h"
+#include "tests/lighting/ModalScript.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CContainerUI.h"
 #include "ui/CEditUI.h"
@@ -65,28 +66,15 @@ struct Outcome {
 // modal loop once the window is initialised. A window the script leaves
 // open is cancelled.
 Outcome RunPalette(int scale, uint32_t current, std::function<void(Driver&)> script) {
-    auto cancelled = std::make_shared<bool>(false);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [cancelled, step, script] {
-        if (*cancelled)
-            return;
-        CColorSelectWnd* wnd = CColorSelectWnd::GetOpen();
-        if (!wnd || !wnd->IsInitialised()) {
-            CUiBackend::Loop().Post(*step);
-            return;
-        }
-        Driver driver{*wnd};
-        script(driver);
-        if (wnd->IsWindow())
-            wnd->Close(CColorSelectWnd::kResultCancel);
-    };
-    CUiBackend::Loop().Post(*step);
     Outcome outcome;
     outcome.colour = 0xDEADBEEF;
-    outcome.picked = CColorSelectWnd::PickColour(nullptr, scale, current, outcome.colour);
-    *cancelled = true;
-    *step = nullptr; // breaks the cycle
-    CUiBackend::Loop().RunUntil([] { return false; }, 0);
+    outcome.picked = lightingtest::RunModalScript<CColorSelectWnd, bool>(
+        [&] { return CColorSelectWnd::PickColour(nullptr, scale, current, outcome.colour); },
+        [script](CColorSelectWnd& wnd) {
+            Driver driver{wnd};
+            script(driver);
+        },
+        CColorSelectWnd::kResultCancel);
     return outcome;
 }
 
