@@ -8,12 +8,10 @@
 #include <memory>
 #include <pulse/error.h>
 #include <pulse/simple.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace zorvek::lighting::test {
 
@@ -100,10 +98,19 @@ bool CPrivatePulse::Launch() {
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::filesystem::remove(m_socket);
-    if (posix_spawnp(&m_pid, "pulseaudio", nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        std::perror("pulseaudio");
-        m_pid = -1;
+    // The daemon ends with the test program, also when that one crashes.
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid < 0) {
+        std::perror("fork");
         return false;
+    }
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        execvpe("pulseaudio", argv.data(), envp.data());
+        _exit(127);
     }
     for (int i = 0; i < 100; ++i) {
         if (std::filesystem::exists(m_socket) && Pactl("set-default-sink music_a") == 0)
