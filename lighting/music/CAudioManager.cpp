@@ -85,7 +85,7 @@ void CAudioManager::OnCaptureData(const uint8_t* bytes, std::size_t byteCount) {
         Wake();
 }
 
-void CAudioManager::OnSpectrum(const CSpectrumAnalyser::Spectrum& spectrum) {
+void CAudioManager::OnSpectrum(const CFrequencyAnalyser::Spectrum& spectrum) {
     std::lock_guard lock(m_lock);
     ++m_status.spectra;
     if (m_count == kQueued) {

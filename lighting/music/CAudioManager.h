@@ -1,7 +1,7 @@
 #pragma once
 
+#include "lighting/music/CFrequencyAnalyser.h"
 #include "lighting/music/CPulseCapture.h"
-#include "lighting/music/CSpectrumAnalyser.h"
 #include "lighting/music/IMusicTarget.h"
 
 #include <array>
@@ -22,7 +22,7 @@ namespace zorvek::lighting {
 // Thread safety: the IPlaybackCaptureEvent operations run on the capture
 // thread; everything else on the user-interface thread. The wake hook runs
 // on the capture thread, at most once until the next Deliver.
-class CAudioManager : private IPlaybackCaptureEvent, private CSpectrumAnalyser::ISink {
+class CAudioManager : private IPlaybackCaptureEvent, private CFrequencyAnalyser::ISink {
 public:
     static constexpr int kQueued = 8;
 
@@ -62,22 +62,22 @@ private:
     void OnCaptureFormat(const CaptureFormat& format) override;
     void OnCaptureData(const uint8_t* bytes, std::size_t byteCount) override;
     void OnCaptureState(CaptureState state) override;
-    void OnSpectrum(const CSpectrumAnalyser::Spectrum& spectrum) override;
+    void OnSpectrum(const CFrequencyAnalyser::Spectrum& spectrum) override;
     void Wake();
 
     CPulseCapture m_capture{*this};
-    CSpectrumAnalyser m_analyser; // capture thread
+    CFrequencyAnalyser m_analyser; // capture thread
     std::function<void()> m_wake;
     IMusicTarget* m_target = nullptr;
 
     mutable std::mutex m_lock; // the queue and the status
-    std::array<CSpectrumAnalyser::Spectrum, kQueued> m_queue{};
+    std::array<CFrequencyAnalyser::Spectrum, kQueued> m_queue{};
     int m_first = 0;
     int m_count = 0;
     Status m_status;
     bool m_stateChanged = false;
     std::atomic<bool> m_wakePending{false};
-    CSpectrumAnalyser::Spectrum m_taken{}; // interface thread
+    CFrequencyAnalyser::Spectrum m_taken{}; // interface thread
 };
 
 } // namespace zorvek::lighting

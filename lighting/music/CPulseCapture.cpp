@@ -218,15 +218,15 @@ void CPulseCapture::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, v
 void CPulseCapture::Record(const pa_sink_info& sink) {
     if (!sink.monitor_source_name)
         return;
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = sink.sample_spec.rate;
-    spec.channels = sink.sample_spec.channels;
-    if (!pa_sample_spec_valid(&spec)) {
-        spec.rate = 48000;
-        spec.channels = 2;
+    pa_sample_spec sample;
+    sample.format = PA_SAMPLE_S16NE;
+    sample.rate = sink.sample_spec.rate;
+    sample.channels = sink.sample_spec.channels;
+    if (!pa_sample_spec_valid(&sample)) {
+        sample.rate = 48000;
+        sample.channels = 2;
     }
-    m_stream = pa_stream_new(m_context, "Music lighting", &spec, nullptr);
+    m_stream = pa_stream_new(m_context, "Music lighting", &sample, nullptr);
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, &CPulseCapture::OnStreamState, this);
@@ -236,10 +236,10 @@ void CPulseCapture::Record(const pa_sink_info& sink) {
     attr.tlength = static_cast<uint32_t>(-1);
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
-    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentMs * 1000, &spec));
+    attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragmentMs * 1000, &sample));
     CaptureFormat format;
-    format.rate = static_cast<int>(spec.rate);
-    format.channels = spec.channels;
+    format.rate = static_cast<int>(sample.rate);
+    format.channels = sample.channels;
     format.source = sink.monitor_source_name;
     m_events.OnCaptureFormat(format);
     m_started = false;
@@ -258,9 +258,9 @@ void CPulseCapture::OnStreamState(pa_stream* stream, void* self) {
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY: {
         const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-        const pa_sample_spec* spec = pa_stream_get_sample_spec(stream);
-        int periodMs = attr && spec
-                           ? static_cast<int>(pa_bytes_to_usec(attr->fragsize, spec) / 1000)
+        const pa_sample_spec* sample = pa_stream_get_sample_spec(stream);
+        int periodMs = attr && sample
+                           ? static_cast<int>(pa_bytes_to_usec(attr->fragsize, sample) / 1000)
                            : kFragmentMs;
         ZLOG_INFO("music", "recording %s, packets of %d ms", pa_stream_get_device_name(stream),
                   periodMs);

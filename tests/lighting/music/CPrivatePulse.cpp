@@ -169,7 +169,7 @@ void CTonePlayer::Stop() {
 
 // Writes 10 ms at a time; a lost server is connected to again.
 void CTonePlayer::Run() {
-    pa_sample_spec spec{PA_SAMPLE_S16NE, 44100, 2};
+    pa_sample_spec sample{PA_SAMPLE_S16NE, 44100, 2};
     // 10 ms of sound ahead of the sink: a new generator is heard soon.
     pa_buffer_attr attr{static_cast<uint32_t>(-1), 441 * 4, static_cast<uint32_t>(-1),
                         static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
@@ -179,7 +179,7 @@ void CTonePlayer::Run() {
     while (!m_stop) {
         int error = 0;
         pa_simple* s = pa_simple_new(nullptr, "zorvek test tone", PA_STREAM_PLAYBACK,
-                                     m_sink.c_str(), "tone", &spec, nullptr, &attr, &error);
+                                     m_sink.c_str(), "tone", &sample, nullptr, &attr, &error);
         if (!s) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             continue;

@@ -18,7 +18,7 @@ namespace zorvek::lighting {
 //
 // Every buffer is a member: adding packets allocates nothing. One thread at
 // a time.
-class CSpectrumAnalyser {
+class CFrequencyAnalyser {
 public:
     static constexpr int kPoints = 1024;
     static constexpr int kBins = 500;
@@ -41,7 +41,7 @@ public:
     void Reset() { m_collected = 0; }
     int Collected() const { return m_collected; }
 
-    CSpectrumAnalyser();
+    CFrequencyAnalyser();
 
     // The spectrum of exactly 1024 values, computed in this object's buffers.
     const Spectrum& Compute(const int16_t* values);

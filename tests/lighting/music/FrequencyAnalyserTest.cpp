@@ -1,7 +1,7 @@
 // The spectrum of captured sound against a plain reference transform, the
 // collecting of packets, and that adding packets allocates nothing (this
 // binary counts the allocations of the global operator new).
-#include "lighting/music/CSpectrumAnalyser.h"
+#include "lighting/music/CFrequencyAnalyser.h"
 #include "tests/AllocationCounter.h"
 
 #include <atomic>
@@ -22,7 +22,7 @@ namespace zorvek::lighting {
 namespace {
 
 using Block = std::vector<int16_t>;
-constexpr int kN = CSpectrumAnalyser::kPoints;
+constexpr int kN = CFrequencyAnalyser::kPoints;
 
 // The same transform written plainly: a recursive radix-2 split into even
 // and odd values, every twiddle factor e^(i m theta) computed on its own in
@@ -52,7 +52,7 @@ std::vector<Complex> Split(const std::vector<Complex>& x) {
 std::vector<long double> Reference(const Block& x) {
     std::vector<Complex> in(x.begin(), x.end());
     std::vector<Complex> spectrum = Split(in);
-    std::vector<long double> out(CSpectrumAnalyser::kBins, 0.0L);
+    std::vector<long double> out(CFrequencyAnalyser::kBins, 0.0L);
     for (size_t k = 1; k < out.size(); ++k)
         out[k] = std::sqrt(std::norm(spectrum[k]) / kN);
     return out;
@@ -94,7 +94,7 @@ Block Drum() {
     return b;
 }
 
-TEST(SpectrumAnalyser, EveryBinMatchesTheReferenceTransform) {
+TEST(FrequencyAnalyser, EveryBinMatchesTheReferenceTransform) {
     struct Case {
         std::string name;
         Block block;
@@ -109,9 +109,9 @@ TEST(SpectrumAnalyser, EveryBinMatchesTheReferenceTransform) {
         {"full-scale square (clamps)", square},
         {"drum", Drum()},
     };
-    CSpectrumAnalyser analyser;
+    CFrequencyAnalyser analyser;
     for (const Case& c : cases) {
-        const CSpectrumAnalyser::Spectrum& got = analyser.Compute(c.block.data());
+        const CFrequencyAnalyser::Spectrum& got = analyser.Compute(c.block.data());
         std::vector<long double> want = Reference(c.block);
         EXPECT_EQ(got[0], 0) << c.name;
         int compared = 0;
@@ -130,18 +130,18 @@ TEST(SpectrumAnalyser, EveryBinMatchesTheReferenceTransform) {
     }
 }
 
-TEST(SpectrumAnalyser, KnownValuesAndOffsets) {
-    CSpectrumAnalyser analyser;
+TEST(FrequencyAnalyser, KnownValuesAndOffsets) {
+    CFrequencyAnalyser analyser;
     // An impulse of 3200 has |X_k| = 3200 in every bin: sqrt(3200^2 / 1024) = 100.
     Block impulse(kN, 0);
     impulse[0] = 3200;
-    const CSpectrumAnalyser::Spectrum spectrum = analyser.Compute(impulse.data());
-    for (int k = 1; k < CSpectrumAnalyser::kBins; ++k)
+    const CFrequencyAnalyser::Spectrum spectrum = analyser.Compute(impulse.data());
+    for (int k = 1; k < CFrequencyAnalyser::kBins; ++k)
         ASSERT_EQ(spectrum[static_cast<size_t>(k)], 100) << k;
 
     // A constant offset changes only bin 0, which is never used.
     Block tone = Stereo(12, 12, 8000);
-    const CSpectrumAnalyser::Spectrum plain = analyser.Compute(tone.data());
+    const CFrequencyAnalyser::Spectrum plain = analyser.Compute(tone.data());
     for (auto& v : tone)
         v = static_cast<int16_t>(v + 5000);
     EXPECT_EQ(analyser.Compute(tone.data()), plain);
@@ -150,22 +150,22 @@ TEST(SpectrumAnalyser, KnownValuesAndOffsets) {
     EXPECT_LT(plain[40], 10);
 }
 
-TEST(SpectrumAnalyser, PacketsAreCollectedIntoBlocksOf1024Values) {
-    struct Sink : CSpectrumAnalyser::ISink {
-        std::vector<CSpectrumAnalyser::Spectrum> spectra;
-        void OnSpectrum(const CSpectrumAnalyser::Spectrum& s) override { spectra.push_back(s); }
+TEST(FrequencyAnalyser, PacketsAreCollectedIntoBlocksOf1024Values) {
+    struct Sink : CFrequencyAnalyser::ISink {
+        std::vector<CFrequencyAnalyser::Spectrum> spectra;
+        void OnSpectrum(const CFrequencyAnalyser::Spectrum& s) override { spectra.push_back(s); }
     };
     Block two = Noise(9000);
     Block second = Drum();
     two.insert(two.end(), second.begin(), second.end());
-    CSpectrumAnalyser reference;
-    const CSpectrumAnalyser::Spectrum first = reference.Compute(two.data());
-    const CSpectrumAnalyser::Spectrum next = reference.Compute(two.data() + kN);
+    CFrequencyAnalyser reference;
+    const CFrequencyAnalyser::Spectrum first = reference.Compute(two.data());
+    const CFrequencyAnalyser::Spectrum next = reference.Compute(two.data() + kN);
     const auto* bytes = reinterpret_cast<const uint8_t*>(two.data());
 
     // Short packets (an odd byte count leaves its last byte out) make up
     // the blocks in order; the values over a block wait for the next packet.
-    CSpectrumAnalyser analyser;
+    CFrequencyAnalyser analyser;
     Sink sink;
     EXPECT_EQ(analyser.AddPacket(bytes, 701, sink), 0); // 350 values
     EXPECT_EQ(analyser.Collected(), 350);
@@ -179,7 +179,7 @@ TEST(SpectrumAnalyser, PacketsAreCollectedIntoBlocksOf1024Values) {
     EXPECT_EQ(sink.spectra[1], next);
 
     // A long packet gives a spectrum per full block and keeps the rest.
-    CSpectrumAnalyser whole;
+    CFrequencyAnalyser whole;
     Sink all;
     EXPECT_EQ(whole.AddPacket(bytes, 2 * (2 * kN - 24), all), 1);
     EXPECT_EQ(whole.Collected(), kN - 24);
@@ -188,13 +188,13 @@ TEST(SpectrumAnalyser, PacketsAreCollectedIntoBlocksOf1024Values) {
     EXPECT_EQ(all.spectra[2], next);
 }
 
-TEST(SpectrumAnalyser, AddingPacketsAllocatesNothing) {
-    struct Sink : CSpectrumAnalyser::ISink {
+TEST(FrequencyAnalyser, AddingPacketsAllocatesNothing) {
+    struct Sink : CFrequencyAnalyser::ISink {
         long sum = 0;
-        void OnSpectrum(const CSpectrumAnalyser::Spectrum& s) override { sum += s[7]; }
+        void OnSpectrum(const CFrequencyAnalyser::Spectrum& s) override { sum += s[7]; }
     } sink;
     Block noise = Noise(20000);
-    CSpectrumAnalyser analyser;
+    CFrequencyAnalyser analyser;
     g_allocations = 0;
     g_counting = true;
     int made = 0;

@@ -1,7 +1,7 @@
 // One 1024-point spectrum of the music lighting: the program's transform
 // (collecting a 10 ms packet included) and, on the same input in the same
 // run, FFTW's real-input transform with the same magnitude step.
-#include "lighting/music/CSpectrumAnalyser.h"
+#include "lighting/music/CFrequencyAnalyser.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -13,11 +13,11 @@
 
 namespace {
 
-using zorvek::lighting::CSpectrumAnalyser;
+using zorvek::lighting::CFrequencyAnalyser;
 
 // Music-like input: a few tones and some noise, interleaved stereo.
 std::vector<int16_t> Input() {
-    std::vector<int16_t> v(CSpectrumAnalyser::kPoints);
+    std::vector<int16_t> v(CFrequencyAnalyser::kPoints);
     uint32_t s = 1;
     for (size_t i = 0; i < v.size(); ++i) {
         s = s * 1664525u + 1013904223u;
@@ -31,9 +31,9 @@ std::vector<int16_t> Input() {
 
 void ProgramTransform(benchmark::State& state) {
     const std::vector<int16_t> input = Input();
-    CSpectrumAnalyser analyser;
+    CFrequencyAnalyser analyser;
     for (auto _ : state) {
-        const CSpectrumAnalyser::Spectrum& s = analyser.Compute(input.data());
+        const CFrequencyAnalyser::Spectrum& s = analyser.Compute(input.data());
         benchmark::DoNotOptimize(s.data());
     }
 }
@@ -43,11 +43,11 @@ BENCHMARK(ProgramTransform);
 // average 0.86 times per packet.
 void ProgramPacket(benchmark::State& state) {
     const std::vector<int16_t> input = Input();
-    struct Sink : CSpectrumAnalyser::ISink {
+    struct Sink : CFrequencyAnalyser::ISink {
         int32_t last = 0;
-        void OnSpectrum(const CSpectrumAnalyser::Spectrum& s) override { last = s[9]; }
+        void OnSpectrum(const CFrequencyAnalyser::Spectrum& s) override { last = s[9]; }
     } sink;
-    CSpectrumAnalyser analyser;
+    CFrequencyAnalyser analyser;
     for (auto _ : state) {
         analyser.AddPacket(reinterpret_cast<const uint8_t*>(input.data()), 1764, sink);
         benchmark::DoNotOptimize(sink.last);
@@ -58,16 +58,16 @@ BENCHMARK(ProgramPacket);
 #if ZORVEK_HAVE_FFTW
 void Fftw(benchmark::State& state) {
     const std::vector<int16_t> input = Input();
-    constexpr int n = CSpectrumAnalyser::kPoints;
+    constexpr int n = CFrequencyAnalyser::kPoints;
     double* in = fftw_alloc_real(n);
     fftw_complex* out = fftw_alloc_complex(n / 2 + 1);
     fftw_plan plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
-    CSpectrumAnalyser::Spectrum spectrum{};
+    CFrequencyAnalyser::Spectrum spectrum{};
     for (auto _ : state) {
         for (int i = 0; i < n; ++i)
             in[i] = input[static_cast<size_t>(i)];
         fftw_execute(plan);
-        for (int k = 1; k < CSpectrumAnalyser::kBins; ++k) {
+        for (int k = 1; k < CFrequencyAnalyser::kBins; ++k) {
             double m = std::sqrt((out[k][0] * out[k][0] + out[k][1] * out[k][1]) / n);
             spectrum[static_cast<size_t>(k)] = m >= 8192 ? 8192 : static_cast<int32_t>(m);
         }

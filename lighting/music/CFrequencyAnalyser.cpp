@@ -1,4 +1,4 @@
-#include "lighting/music/CSpectrumAnalyser.h"
+#include "lighting/music/CFrequencyAnalyser.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +12,8 @@ namespace {
 constexpr double kTurn = 6.2831852;
 
 // Index i's place in bit-reversed order (10 bits).
-constexpr std::array<uint16_t, CSpectrumAnalyser::kPoints> kReversed = [] {
-    std::array<uint16_t, CSpectrumAnalyser::kPoints> table{};
+constexpr std::array<uint16_t, CFrequencyAnalyser::kPoints> kReversed = [] {
+    std::array<uint16_t, CFrequencyAnalyser::kPoints> table{};
     for (unsigned i = 0; i < table.size(); ++i) {
         unsigned r = 0;
         for (unsigned b = 0, v = i; b < 10; ++b, v >>= 1)
@@ -39,7 +39,7 @@ void Store(double* p, Pair v) {
 
 } // namespace
 
-int CSpectrumAnalyser::AddPacket(const uint8_t* bytes, std::size_t byteCount, ISink& sink) {
+int CFrequencyAnalyser::AddPacket(const uint8_t* bytes, std::size_t byteCount, ISink& sink) {
     if (!bytes)
         return 0;
     std::size_t values = byteCount / 2;
@@ -61,7 +61,7 @@ int CSpectrumAnalyser::AddPacket(const uint8_t* bytes, std::size_t byteCount, IS
 // The factors w of each block size: w starts at 1 and turns by
 // e^(i theta), theta = 6.2831852 / block size, through the recurrence
 // w <- w - (2 sin^2(theta/2) w - sin(theta) i w).
-CSpectrumAnalyser::CSpectrumAnalyser() {
+CFrequencyAnalyser::CFrequencyAnalyser() {
     for (int block = 4; block <= kPoints; block *= 2) {
         const double theta = kTurn / block;
         const double half = std::sin(0.5 * theta);
@@ -80,7 +80,7 @@ CSpectrumAnalyser::CSpectrumAnalyser() {
     }
 }
 
-const CSpectrumAnalyser::Spectrum& CSpectrumAnalyser::Compute(const int16_t* values) {
+const CFrequencyAnalyser::Spectrum& CFrequencyAnalyser::Compute(const int16_t* values) {
     // Bit-reversed order; the imaginary parts are 0 (set by the first stage).
     for (unsigned i = 0; i < kPoints; ++i)
         m_re[kReversed[i]] = values[i];
@@ -100,7 +100,7 @@ const CSpectrumAnalyser::Spectrum& CSpectrumAnalyser::Compute(const int16_t* val
 // half the block) t = w x[j], x[j] = x[i] - t, x[i] = x[i] + t. Blocks of 2
 // use w = 1 on real values alone; the last block computes only the bins the
 // spectrum keeps (0 to 499 of the lower half).
-void CSpectrumAnalyser::Transform() {
+void CFrequencyAnalyser::Transform() {
     double* re = m_re.data();
     double* im = m_im.data();
     for (int i = 0; i < kPoints; i += 2) {
