@@ -211,6 +211,8 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     setup.screenWidth = screen.cx;
     setup.screenHeight = screen.cy;
     device->Configure(setup);
+    // The window's settings writes go to the device's own writer thread.
+    device->WriteApart();
 
     pages->Add(pageRoot);
     m_devices[static_cast<int>(cls)].push_back(device);

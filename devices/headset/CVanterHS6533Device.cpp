@@ -13,6 +13,8 @@ CVanterHS6533Device::CVanterHS6533Device() {
     DeviceCore::Traits traits;
     traits.reReadOn402 = false;
     traits.syncDelayMs = 500;
+    traits.settingsStride = headset::kReadStride;
+    traits.settingsSize = headset::kReadSize;
     traits.events.stopBoundMs = 1000;
     SetKind(link::kKindHeadset, kXmlTag, traits);
 }
