@@ -80,17 +80,24 @@ void OnModule(pa_context*, const pa_module_info* info, int eol, void* data) {
         pa_threaded_mainloop_signal(w->loop, 0);
 }
 
+// The fields sinks and sources share.
+template <typename Info>
+Node NodeOf(const Info& info) {
+    Node n;
+    n.index = info.index;
+    n.name = info.name ? info.name : "";
+    n.module = info.owner_module;
+    n.channels = info.volume.channels;
+    n.volume = Level(info.volume);
+    n.mute = info.mute != 0;
+    return n;
+}
+
 void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
     auto* w = static_cast<Waiter*>(data);
     if (!eol && info) {
-        Node n;
-        n.index = info->index;
-        n.name = info->name ? info->name : "";
+        Node n = NodeOf(*info);
         n.headset = IsHeadset(info->proplist);
-        n.module = info->owner_module;
-        n.channels = info->volume.channels;
-        n.volume = Level(info->volume);
-        n.mute = info->mute != 0;
         static_cast<std::vector<Node>*>(w->out)->push_back(n);
     }
     if (eol)
@@ -100,15 +107,9 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
 void OnSource(pa_context*, const pa_source_info* info, int eol, void* data) {
     auto* w = static_cast<Waiter*>(data);
     if (!eol && info) {
-        Node n;
-        n.index = info->index;
-        n.name = info->name ? info->name : "";
+        Node n = NodeOf(*info);
         n.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
         n.headset = !n.monitor && IsHeadset(info->proplist);
-        n.module = info->owner_module;
-        n.channels = info->volume.channels;
-        n.volume = Level(info->volume);
-        n.mute = info->mute != 0;
         static_cast<std::vector<Node>*>(w->out)->push_back(n);
     }
     if (eol)
