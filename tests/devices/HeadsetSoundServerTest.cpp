@@ -51,10 +51,10 @@ int16_t Tone1k(uint64_t n) {
 
 // The RMS of what the headset's output plays over a quarter second.
 double OutputLevel() {
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 44100, 1};
+    pa_sample_spec format{PA_SAMPLE_FLOAT32NE, 44100, 1};
     int error = 0;
     pa_simple* s = pa_simple_new(nullptr, "zorvek test", PA_STREAM_RECORD, "hs_out.monitor",
-                                 "level", &spec, nullptr, nullptr, &error);
+                                 "level", &format, nullptr, nullptr, &error);
     if (!s)
         return -1;
     static float samples[44100 / 4];
