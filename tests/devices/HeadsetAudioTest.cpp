@@ -21,7 +21,11 @@ protected:
         audio = std::make_unique<HeadsetAudio>(data, [this] { ++saves; });
         audio->LoadProfile();
         audio->Init(std::move(backend));
-        fake->calls.clear();
+        // A back-end whose start failed is dropped.
+        if (!audio->Backend())
+            fake = nullptr;
+        else
+            fake->calls.clear();
         saves = 0;
     }
     void SetUp() override { Start(); }
