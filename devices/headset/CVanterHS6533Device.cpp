@@ -6,9 +6,6 @@ namespace zorvek {
 
 namespace {
 
-constexpr const char* kMagicPanel = "MagicControlItem";
-constexpr const char* kVoicePanel = "Voice6533ControlItem";
-
 CVanterHS6533Device::BackendFactory& Factory() {
     static CVanterHS6533Device::BackendFactory factory;
     return factory;
@@ -71,12 +68,18 @@ void CVanterHS6533Device::InitPage() {
     CVanterUSBDevice::InitPage();
     if (Setup().pageLayout.empty())
         return;
-    m_magicPanel = FindPageControl(kMagicPanel);
-    m_voicePanel = FindPageControl(kVoicePanel);
+    m_audioPage.Bind();
 }
 
 void CVanterHS6533Device::RefreshPage() {
     ShowLighting();
+    m_audioPage.Show();
+}
+
+ControlOutcome CVanterHS6533Device::HandlePageNotify(DuiLib::TNotifyUI& msg) {
+    if (ControlOutcome outcome = m_audioPage.HandleNotify(msg))
+        return outcome;
+    return CVanterUSBDevice::HandlePageNotify(msg);
 }
 
 // ------------------------------------------------------------- connecting

@@ -4,6 +4,7 @@
 #include "devices/headset/LedOutput.h"
 #include "devices/headset/LightBlockCore.h"
 #include "devices/headset/audio/HeadsetAudio.h"
+#include "devices/headset/audio/HeadsetAudioPage.h"
 #include "profiles/CHs6533Profiledata.h"
 
 #include <cstdint>
@@ -71,6 +72,8 @@ public:
     void ReadAudioState();
     void OnDisconnect() override;
     headset::audio::HeadsetAudio& Audio() { return m_audio; }
+    // The audio page's controls, then the base's.
+    ControlOutcome HandlePageNotify(DuiLib::TNotifyUI& msg) override;
     // What the back-end made stays in the sound server when the object goes
     // (zorvekctl: the window, or the next start, owns it).
     void KeepAudioAtEnd() { m_keepAudio = true; }
@@ -90,9 +93,8 @@ private:
     LightBlockCore m_block{Core(), m_data};
     LedOutput m_leds{Core()};
     headset::audio::HeadsetAudio m_audio{m_data, [this] { SaveProfile(); }};
+    headset::audio::HeadsetAudioPage m_audioPage{*this, m_audio};
     bool m_keepAudio = false;
-    DuiLib::CControlUI* m_magicPanel = nullptr;
-    DuiLib::CControlUI* m_voicePanel = nullptr;
 };
 
 } // namespace zorvek

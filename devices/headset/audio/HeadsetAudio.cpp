@@ -197,6 +197,10 @@ bool HeadsetAudio::VoiceSupported() const {
     return (m_input.features[0] & kFeatureVoice) != 0;
 }
 
+bool HeadsetAudio::EqualiserSupported() const {
+    return (m_output.features[0] & kFeatureEqualiser) != 0;
+}
+
 bool HeadsetAudio::ReadText(bool output, const char* name, std::string& text) {
     AudioValue value;
     if (!Ready() || Call(output, name, value, nullptr, kRead) != kAudioOk)

@@ -61,6 +61,7 @@ public:
     const AudioState& State() const { return m_state; }
     IAudioBackend* Backend() { return m_backend.get(); }
     bool VoiceSupported() const;
+    bool EqualiserSupported() const;
     // Reads property of the input (or output) device as text; false when it
     // cannot be read.
     bool ReadText(bool output, const char* property, std::string& text);
