@@ -4,6 +4,7 @@
 // sound that comes out.
 #include "devices/headset/audio/CPulseAudioBackend.h"
 #include "devices/headset/audio/HeadsetAudio.h"
+#include "tests/devices/HeadsetSoundDevice.h"
 #include "tests/lighting/music/CPrivatePulse.h"
 
 #include <chrono>
@@ -21,29 +22,10 @@ namespace {
 
 using lighting::test::CPrivatePulse;
 using lighting::test::CTonePlayer;
-
-std::string PactlOut(const std::string& arguments) {
-    std::string out;
-    FILE* pipe = popen(("pactl " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-// One line per monitoring loopback in the module list.
-const std::string kLoopback = "sink_input_properties=media.name=zorvek_monitoring";
+using test::AddHeadsetSoundDevice;
+using test::Count;
+using test::kLoopback;
+using test::PactlOut;
 
 int16_t Tone1k(uint64_t n) {
     return static_cast<int16_t>(6000.0 * std::sin(2.0 * M_PI * 1000.0 * n / 44100.0));
@@ -75,22 +57,7 @@ protected:
             GTEST_SKIP() << CPrivatePulse::kMissing;
         pulse = CPrivatePulse::Shared();
         ASSERT_NE(pulse, nullptr);
-        const std::string ids = "'\"device.vendor.id=0c76 device.product.id=1630\"'";
-        if (PactlOut("list short sinks").find("hs_out") == std::string::npos) {
-            ASSERT_EQ(pulse->Pactl("load-module module-null-sink sink_name=hs_out "
-                                   "sink_properties=" +
-                                   ids),
-                      0);
-            // The microphone: what is played into "hs_voice" (a null source
-            // takes no properties).
-            ASSERT_EQ(pulse->Pactl("load-module module-null-sink sink_name=hs_voice"), 0);
-            ASSERT_EQ(pulse->Pactl("load-module module-remap-source source_name=hs_in "
-                                   "master=hs_voice.monitor source_properties=" +
-                                   ids),
-                      0);
-        }
-        // The headset is the output in use.
-        ASSERT_EQ(pulse->Pactl("set-default-sink hs_out"), 0);
+        ASSERT_TRUE(AddHeadsetSoundDevice(*pulse));
         audio = std::make_unique<HeadsetAudio>(data, [this] { ++saves; });
         audio->Init(std::make_unique<CPulseAudioBackend>());
     }
