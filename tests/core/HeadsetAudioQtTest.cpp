@@ -10,11 +10,16 @@
 #include "devices/headset/audio/CFakeAudioBackend.h"
 #include "profiles/CBasicProfiledata.h"
 #include "ui/CComboUI.h"
+#include "ui/CContainerUI.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CTabLayoutUI.h"
+#include "ui/qt/CQtControlPeer.h"
 
+#include <QApplication>
 #include <QTest>
+#include <functional>
+#include <map>
 
 namespace zorvek::core::test {
 namespace {
@@ -156,9 +161,10 @@ TEST_F(HeadsetAudioQt, EqualiserTypesBandsAndPresets) {
     EXPECT_FALSE(Selected("6533_eq_option_3"));
     ASSERT_TRUE(RunUntil([&] { return Enabled("custom_eq_name_edit"); }));
     EXPECT_EQ(StoredSystem("EqType"), 3);
-    // Saved under a name, then the same name in other letters refused.
+    // Saved under a name (Enter), then the same name in other letters
+    // refused (the button).
     TypeInto("custom_eq_name_edit", "Evening");
-    Click("hs_EQ_btn_save");
+    QTest::keyClick(Widget("custom_eq_name_edit"), Qt::Key_Return); // as the save button
     auto* presets = FindAs<CComboUI>("custom_eq_name_combo");
     ASSERT_NE(presets, nullptr);
     EXPECT_TRUE(RunUntil([&] { return presets->GetCount() == 1 && presets->GetCurSel() == 0; }));
@@ -195,6 +201,45 @@ TEST_F(HeadsetAudioQt, VoiceChangerVoicesOnlyWhileItIsOn) {
     Click("magic_enable_option");
     EXPECT_EQ(Input(property::kMagicVoice), "0");
     EXPECT_TRUE(RunUntil([&] { return !Enabled("magic_option_3"); }));
+}
+
+// Tab goes through every control of the sound page that works, in reading
+// order (the noise cancelling, which has no counterpart, is passed over).
+TEST_F(HeadsetAudioQt, TabGoesThroughTheSoundPageInReadingOrder) {
+    Click("6533_voice_Op_tab");
+    ASSERT_TRUE(RunUntil([&] { return Enabled("6533_eq_option_13"); }));
+    Click("6533_eq_option_13"); // the preset controls too
+    ASSERT_TRUE(RunUntil([&] { return Enabled("custom_eq_name_edit"); }));
+    QWidget* first = Widget("6533_MicIn_option");
+    first->window()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == first->window(); }));
+    std::map<QWidget*, std::string> names;
+    std::function<void(CControlUI*)> collect = [&](CControlUI* c) {
+        if (auto* peer = dynamic_cast<CQtControlPeer*>(c->GetPeer()); peer && peer->Widget())
+            names[peer->Widget()] = c->GetName();
+        if (auto* container = dynamic_cast<CContainerUI*>(c))
+            for (int i = 0; i < container->GetCount(); ++i)
+                collect(container->GetItemAt(i));
+    };
+    collect(m_wnd->GetPaintManager().GetRoot());
+    std::vector<std::string> expected = {"6533_MicIn_option", "6533_MicIn_slider",
+                                         "6533_MicMoniter_option", "6533_MicMoniter_slider"};
+    for (int n = 1; n <= 12; ++n)
+        expected.push_back("6533_eq_option_" + std::to_string(n));
+    for (int i = 0; i < 10; ++i)
+        expected.push_back("6533_eq_hz_slider_" + std::to_string(i));
+    for (const char* name : {"6533_eq_option_13", "custom_eq_name_combo", "custom_eq_name_edit",
+                             "hs_EQ_btn_save", "hs_EQ_btn_delete"})
+        expected.push_back(name);
+    first->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> reached;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << i;
+        reached.push_back(names.count(focused) ? names[focused] : "?");
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 struct HeadsetWithoutSound : HeadsetAudioQt, ::testing::WithParamInterface<int> {

@@ -157,7 +157,8 @@ ControlOutcome HeadsetAudioPage::HandleSound(TNotifyUI& msg) {
         Noted(m_audio.SelectCustomEq(k), false);
         if (m_sound)
             m_sound->ShowBands(s.bands);
-    } else if (control == names::kSave && type == notify::kClick) {
+    } else if ((control == names::kSave && type == notify::kClick) ||
+               (control == names::kNameEdit && type == notify::kReturn)) {
         if (!m_sound)
             return outcome;
         const int saved = m_audio.SaveEqPreset(m_sound->NameText(), m_sound->ReadBands(),
