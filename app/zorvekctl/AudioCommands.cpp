@@ -33,16 +33,6 @@ const char* ResultText(int result) {
     }
 }
 
-bool ParseSigned(const std::string& text, long limit, long& value) {
-    unsigned long magnitude = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!ParseNumber(negative ? text.substr(1) : text, static_cast<unsigned long>(limit),
-                     magnitude))
-        return false;
-    value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-    return true;
-}
-
 int PresetIndex(const HeadsetAudio& audio, const std::string& name) {
     const auto& presets = audio.State().presets;
     for (std::size_t i = 0; i < presets.size(); ++i) {
