@@ -67,17 +67,22 @@ void HeadsetAudioPage::ShowEqualiser() {
     m_sound->ShowBands(s.bands);
 }
 
+void HeadsetAudioPage::ShowLevels() {
+    const profiles::HeadsetSystemRecord& r = m_audio.State().record;
+    if (!m_sound)
+        return;
+    m_sound->ShowMicrophone(r.micInSelect != 0, r.micInValue);
+    m_sound->ShowMonitoring(r.micMonitorSelect != 0, r.micMonitorValue);
+}
+
 void HeadsetAudioPage::Show() {
     const AudioState& s = m_audio.State();
     if (m_magic) {
         m_magic->ShowVoice(s.record.magicType);
         m_magic->ShowSwitch(s.record.magicEnable != 0);
     }
-    if (m_sound) {
-        m_sound->ShowMicrophone(s.record.micInSelect != 0, s.record.micInValue);
-        m_sound->ShowMonitoring(s.record.micMonitorSelect != 0, s.record.micMonitorValue);
-        ShowEqualiser();
-    }
+    ShowLevels();
+    ShowEqualiser();
     ShowAvailable();
 }
 
@@ -134,24 +139,17 @@ ControlOutcome HeadsetAudioPage::HandleSound(TNotifyUI& msg) {
     const AudioState& s = m_audio.State();
     const profiles::HeadsetSystemRecord& r = s.record;
     ControlOutcome outcome{true, std::nullopt};
-    // The option and slider show what the sound server has: a change it did
-    // not take goes back.
-    if (control == names::kMicOption && select) {
-        Noted(m_audio.ToggleMicInMute(), false);
-        if (m_sound)
-            m_sound->ShowMicrophone(r.micInSelect != 0, r.micInValue);
-    } else if (control == names::kMicSlider && value) {
-        Noted(m_audio.SetMicInLevel(slider->GetValue()), false);
-        if (m_sound)
-            m_sound->ShowMicrophone(r.micInSelect != 0, r.micInValue);
-    } else if (control == names::kMonitorOption && select) {
-        Noted(m_audio.ToggleMonitorMute(), false);
-        if (m_sound)
-            m_sound->ShowMonitoring(r.micMonitorSelect != 0, r.micMonitorValue);
-    } else if (control == names::kMonitorSlider && value) {
-        Noted(m_audio.SetMonitorLevel(slider->GetValue()), false);
-        if (m_sound)
-            m_sound->ShowMonitoring(r.micMonitorSelect != 0, r.micMonitorValue);
+    // The options and sliders show what the sound server has: a change it
+    // did not take goes back.
+    const bool mic = control == names::kMicOption || control == names::kMicSlider;
+    const bool monitor = control == names::kMonitorOption || control == names::kMonitorSlider;
+    if ((mic || monitor) && (select || value)) {
+        const int v = value ? slider->GetValue() : 0;
+        if (mic)
+            Noted(select ? m_audio.ToggleMicInMute() : m_audio.SetMicInLevel(v), false);
+        else
+            Noted(select ? m_audio.ToggleMonitorMute() : m_audio.SetMonitorLevel(v), false);
+        ShowLevels();
     } else if (control == names::kNameCombo && type == notify::kItemSelect) {
         const int k = m_sound ? m_sound->PresetSelection() : -1;
         Noted(m_audio.SelectCustomEq(k), false);

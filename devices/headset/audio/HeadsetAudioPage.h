@@ -37,6 +37,7 @@ public:
 
 private:
     void ShowAvailable();
+    void ShowLevels();
     void ShowEqualiser();
     // After an operation: a failed one leaves a note in the panel.
     void Noted(int result, bool voicePanel);
