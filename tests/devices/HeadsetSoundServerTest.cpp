@@ -7,7 +7,6 @@
 #include "tests/devices/HeadsetSoundDevice.h"
 #include "tests/lighting/music/CPrivatePulse.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include <memory>
 #include <pulse/simple.h>
 #include <string>
-#include <thread>
 
 namespace zorvek::headset::audio {
 namespace {
@@ -48,6 +46,20 @@ double OutputLevel() {
     for (float v : samples)
         sum += double(v) * v;
     return std::sqrt(sum / (sizeof samples / sizeof samples[0]));
+}
+
+// The output's level once it holds still: a change of the equaliser loads
+// it again and moves the stream, which drops a moment of sound (longer on a
+// loaded machine).
+double SteadyLevel() {
+    double last = OutputLevel();
+    for (int i = 0; i < 20; ++i) {
+        const double now = OutputLevel();
+        if (last > 0 && now > 0 && std::fabs(20 * std::log10(now / last)) < 0.3)
+            return now;
+        last = now;
+    }
+    return last;
 }
 
 class SoundServer : public ::testing::Test {
@@ -115,14 +127,12 @@ TEST_F(SoundServer, EqualiserSinkCarriesTheTypeAndCutsTheBand) {
     const std::string sink = PactlOut("get-default-sink");
     CTonePlayer player(sink.substr(0, sink.find('\n')));
     player.Play(&Tone1k);
-    const double flat = OutputLevel();
+    const double flat = SteadyLevel();
     ASSERT_EQ(audio->SetEqBand(5, -12), kAudioOk); // the 1 kHz band
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const double cut = OutputLevel();
+    const double cut = SteadyLevel();
     ASSERT_EQ(audio->SetEqBand(4, -12), kAudioOk);
     ASSERT_EQ(audio->SetEqBand(6, -12), kAudioOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const double wide = OutputLevel();
+    const double wide = SteadyLevel();
     player.Stop();
     ASSERT_GT(flat, 0.01);
     // The caps equaliser's bands are an octave wide and overlap: one band
