@@ -88,7 +88,7 @@ void HeadsetAudioPage::Show() {
 
 void HeadsetAudioPage::Noted(int result, bool voicePanel) {
     ShowAvailable();
-    if (result == kAudioOk)
+    if (result == kAudioOk || m_audio.Status() != AudioStatus::Ready)
         return;
     if (voicePanel && m_magic)
         m_magic->ShowAvailable(m_audio.VoiceSupported(), kFailed);
