@@ -72,12 +72,12 @@ void CVoice6533ControlUI::ShowBands(const Bands& bands) {
     }
 }
 
-void CVoice6533ControlUI::ShowPresets(const std::vector<std::string>& names, int selected) {
+void CVoice6533ControlUI::ShowPresets(const std::vector<std::string>& presets, int selected) {
     auto* combo = Child<CComboUI>(names::kNameCombo);
     if (!combo)
         return;
     combo->RemoveAll();
-    for (const std::string& name : names) {
+    for (const std::string& name : presets) {
         auto* item = new CListLabelElementUI;
         item->SetResourceText(false); // a preset's name is never a language key
         item->SetFixedHeight(kItemHeight);

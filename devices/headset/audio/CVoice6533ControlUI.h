@@ -32,7 +32,7 @@ public:
     void ShowBands(const Bands& bands);
     // The name list made again; selected (-1: none) chosen, the name edit
     // cleared.
-    void ShowPresets(const std::vector<std::string>& names, int selected);
+    void ShowPresets(const std::vector<std::string>& presets, int selected);
     // The system's choice of a preset (-1: none); clears the name edit.
     void ShowPresetSelection(int k);
 
