@@ -325,6 +325,7 @@ void CDeviceManager::CommandRemoval(const InterfaceEntry& entry) {
     link.SetOpen(false);
     link.WiredChannel().Close();
     link.ReceiverChannel().Close();
+    device->OnDisconnect();
     int tab = TabOf(device);
     if (tab >= 0) {
         m_tabs[tab].tab->StopTimer(CDeviceOptionUI::kTimerConnect);

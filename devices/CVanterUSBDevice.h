@@ -171,6 +171,8 @@ public:
     virtual void SetLedColour(int index, uint32_t rgba);
     virtual uint32_t GetLedColour(int index);
     virtual void OnConnect();
+    // The device was unplugged (its channels are closed); the object stays.
+    virtual void OnDisconnect() {}
     virtual void SyncFromDevice();
     virtual void OnTask1003();
     virtual void OnTask1004();

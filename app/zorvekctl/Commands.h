@@ -29,5 +29,7 @@ extern const CommandGroup kDeviceCommands;
 extern const CommandGroup kKeyboardCommands;
 // The mouse's recoil tables: recoil ...
 extern const CommandGroup kRecoilCommands;
+// The headset's audio: audio ...
+extern const CommandGroup kAudioCommands;
 
 } // namespace zorvek::cli
