@@ -14,11 +14,13 @@
 #include "lighting/CLightControlUI.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/CAppSettings.h"
 #include "profiles/CLanguageList.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
 #include "ui/CMpDevicePowerUI.h"
+#include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
@@ -75,7 +77,11 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
         if (!(m_hiddenToTray && !m_firstScanDone))
             BringForward();
     };
-    hooks.closeSettings = [] {};
+    // A device came or went: an idle settings window's list is stale.
+    hooks.closeSettings = [] {
+        if (CSetWnd* settings = CSetWnd::GetOpen())
+            settings->CloseIfIdle();
+    };
     hooks.stopMacroRecording = [this] { m_macros.StopRecording(); };
     hooks.currentProfileId = [] { return std::string(); };
     hooks.tabsChanged = [this] { OnTabsChanged(); };
@@ -273,9 +279,11 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
     case MainAction::Delegate:
         Delegate(msg, route);
         break;
-    case MainAction::OpenSkin:
     case MainAction::OpenSettings:
-        // The skin and settings windows come with their own features.
+        OpenSettings();
+        break;
+    case MainAction::OpenSkin:
+        // The skin window comes with its own feature.
         break;
     }
 }
@@ -645,9 +653,102 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
     } else if (name == "about_menu") {
         const auto models = link::DeviceCatalog::ModelTable();
         CAboutWnd::ShowAbout(this, models.empty() ? "" : models.back().versionText);
+    } else if (name == "setwnd_menu") {
+        OpenSettings();
     } else
         m_macros.OnMenuCommand(name, m_devices->CurrentDevice());
-    // "setwnd_menu": the settings window comes with its own feature.
+}
+
+std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
+    const auto models = link::DeviceCatalog::ModelTable();
+    std::vector<update::UpdateTarget> rows;
+    for (const link::ModelEntry& m : models)
+        rows.push_back(
+            {m.typeCode, m.flag, 0, m.vendor, m.modelCode, m.name, m.displayName, m.versionText});
+    m_devices->ForEachDevice([&](CVanterUSBDevice& device, DeviceClass) {
+        const link::InterfaceEntry& entry = device.GetCatalogEntry();
+        const int page = link::DeviceCatalog::FindDevicePage(entry.vendorId, entry.productId,
+                                                             entry.kind, entry.role);
+        if (page < 0 || page + 1 >= static_cast<int>(rows.size()))
+            return;
+        update::UpdateTarget& row = rows[static_cast<std::size_t>(page)];
+        link::CDeviceLink& deviceLink = device.Link();
+        if (!deviceLink.IsOpen())
+            row.versionNumber = 0;
+        else if (!deviceLink.IsReceiverMode())
+            row.versionNumber = deviceLink.WiredChannel().Attributes().versionNumber;
+        else {
+            row.versionNumber = deviceLink.ReceiverChannel().Attributes().versionNumber;
+            row.flag = -1;
+        }
+    });
+    rows.back() = update::ApplicationTarget();
+    std::erase_if(rows, [](const update::UpdateTarget& t) { return t.versionNumber == 0; });
+    return rows;
+}
+
+void CMainWnd::OpenSettings() {
+    if (CSetWnd::GetOpen() || m_shutDown)
+        return;
+    CSetWnd::Setup setup;
+    setup.targets = UpdateTargets();
+    setup.config = m_hasUpdateConfig ? m_updateConfig : update::LoadUpdateConfig();
+    if (!setup.config.error.empty())
+        ZLOG_WARN("main", "%s", setup.config.error.c_str());
+    setup.language = m_language < 0 ? profiles::CLanguageList::StoredIndex() : m_language;
+    setup.scale = m_scale;
+    setup.hooks.confirm = m_hooks.confirm ? m_hooks.confirm : [this](const char* key) {
+        return CMsgWnd::ShowMessage(this, CMsgWnd::kTitleKey, key, m_scale, true, 1) == 1;
+    };
+    setup.hooks.tell = m_hooks.tell ? m_hooks.tell : [this](const char* key) {
+        CMsgWnd::ShowMessage(this, CMsgWnd::kTitleKey, key, m_scale, true, 0);
+    };
+    setup.hooks.languageSelected = [this](int index) { ApplyLanguage(index); };
+    setup.hooks.clearUpdateMark = [this] { HandleMessage(msg::kClearUpdateMark, 0, 0); };
+    CSetWnd::Open(this, std::move(setup));
+}
+
+void CMainWnd::OnInstallerReport(int32_t code, int32_t value) {
+    ZLOG_TRACE("main", "installer report %d %d", code, value);
+    if (CSetWnd* settings = CSetWnd::GetOpen())
+        settings->OnInstallerReport(code, value);
+}
+
+const char* CMainWnd::FontFamilyFor(const std::string& languageName) {
+    if (languageName == "zh_TW")
+        return "Noto Sans CJK TC";
+    if (languageName == "zh_CN")
+        return "Noto Sans CJK SC";
+    if (languageName == "th")
+        return "Noto Sans Thai";
+    return "Noto Sans";
+}
+
+bool CMainWnd::ApplyLanguage(int index) {
+    const profiles::CLanguageList languages = profiles::CLanguageList::Installed();
+    if (index < 0 || index >= static_cast<int>(languages.Entries().size()))
+        return false;
+    const profiles::LanguageEntry& entry = languages.Entries()[static_cast<std::size_t>(index)];
+    const int old = m_language;
+    if (!DuiLib::CResourceManager::GetInstance().LoadLanguage(entry.file))
+        return false;
+    // Each language its own family, so that every script keeps its glyphs.
+    const std::string oldName = old >= 0 && old < static_cast<int>(languages.Entries().size())
+                                    ? languages.Entries()[static_cast<std::size_t>(old)].name
+                                    : std::string();
+    if (old != index &&
+        (old < 0 || std::string(FontFamilyFor(oldName)) != FontFamilyFor(entry.name)))
+        DuiLib::CPaintManagerUI::LoadDefaultFontSet(FontFamilyFor(entry.name));
+    profiles::CAppSettings settings;
+    settings.Load();
+    settings.SetLanguageId(entry.id);
+    if (!settings.Save())
+        ShowMessageText("The interface language could not be stored in " + settings.FilePath() +
+                        "; it lasts until the program ends.");
+    HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
+    if (CSetWnd* open = CSetWnd::GetOpen())
+        open->HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
+    return true;
 }
 
 void CMainWnd::HideToTray() {
@@ -702,6 +803,8 @@ void CMainWnd::ClosePopups() {
     popups.swap(m_popups);
     for (DuiLib::WindowImplBase* popup : popups)
         popup->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+    if (CSetWnd* settings = CSetWnd::GetOpen())
+        settings->CloseNow();
     if (CAboutWnd* about = CAboutWnd::GetOpen())
         about->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
 }
@@ -780,6 +883,8 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         OnLanguageChanged(profiles::CLanguageList::IndexOfIdOrEnglish(static_cast<int>(wParam)));
         return 0;
     case msg::kOpenSettings:
+        OpenSettings();
+        return 0;
     case msg::kNothing:
     case msg::kHook:
         return 0;

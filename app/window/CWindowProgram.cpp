@@ -16,6 +16,7 @@
 #include "devices/CVanterUSBDevice.h"
 #include "devices/DevicePageControls.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "profiles/CLanguageList.h"
 #include "profiles/MacroText.h"
 #include "profiles/ProfileStore.h"
 #include "ui/CDeviceOptionUI.h"
@@ -51,12 +52,26 @@ void SetUpToolkit(DuiLib::CQtBackend& backend, const WindowOptions& options) {
     DuiLib::CUiBackend::Set(&backend);
     DuiLib::CPaintManagerUI::SetInstance(paths::ResourceDir());
     DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
-    DuiLib::CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
     RegisterCustomControls();
     auto& resources = DuiLib::CResourceManager::GetInstance();
     if (!resources.LoadResource("res.xml"))
         std::fprintf(stderr, "zorvek: skin folder incomplete (res.xml)\n");
-    resources.LoadLanguage(options.language);
+    // The stored language, unless --language chose one for this run; the
+    // font family follows the language's script.
+    const profiles::CLanguageList languages = profiles::CLanguageList::Installed();
+    int index = profiles::CLanguageList::StoredIndex();
+    if (!options.language.empty()) {
+        index = -1;
+        for (std::size_t i = 0; i < languages.Entries().size(); ++i)
+            if (languages.Entries()[i].file == options.language)
+                index = static_cast<int>(i);
+    }
+    const bool known = index >= 0 && index < static_cast<int>(languages.Entries().size());
+    const std::string name = known ? languages.Entries()[static_cast<std::size_t>(index)].name : "";
+    DuiLib::CPaintManagerUI::LoadDefaultFontSet(core::CMainWnd::FontFamilyFor(name));
+    resources.LoadLanguage(!options.language.empty() ? options.language
+                           : known ? languages.Entries()[static_cast<std::size_t>(index)].file
+                                   : std::string("lang/en.json"));
 }
 
 void TakeToolkitDown() {

@@ -18,7 +18,8 @@ struct WindowOptions {
     // "recording": the macros tab with its first macro recording (a sample
     // of rows in the editor, nothing saved), as the README shows it.
     std::string tab;
-    std::string language = "lang/en.json";
+    // The language file for this run; empty: the stored language.
+    std::string language;
     std::string layout = "gallery.xml";
     int scale = 0; // 0: the gallery at 96, the main window by the screen's rule
 };

@@ -18,8 +18,8 @@ TEST(WindowOptions, OptionsAsTheProgramTakesThem) {
     WindowOptions o;
     ASSERT_TRUE(Parse({}, o));
     EXPECT_FALSE(o.demo);
-    EXPECT_EQ(o.language, "lang/en.json");
-    EXPECT_EQ(o.scale, 0); // the screen's rule
+    EXPECT_EQ(o.language, ""); // the stored language
+    EXPECT_EQ(o.scale, 0);     // the screen's rule
 
     ASSERT_TRUE(Parse({"--demo-devices", "mouse-receiver,pad", "--tray", "--language", "zh_TW",
                        "--screenshot", "/tmp/a b\xff.png", "--verbose", "--tab", "keys"},

@@ -86,6 +86,22 @@ add("DownloadOkText", "Downloaded", "Загружено", "下載完成", "下�
 add("UpdateIngText", "Installing", "Установка", "安裝中", "安装中")
 add("UpdateOkText", "Up to date", "Актуально", "已是最新", "已是最新")
 add("UpdateFailText", "Update failed", "Ошибка обновления", "更新失敗", "更新失败")
+add("update_confirm_text",
+    "The ticked items are downloaded now. Each file is checked against the vendor's signature before it is used.",
+    "Отмеченные компоненты будут загружены. Каждый файл проверяется по подписи производителя перед использованием.",
+    "現在下載勾選的項目。每個檔案在使用前都會以廠商的簽章驗證。",
+    "现在下载勾选的项目。每个文件在使用前都会用厂商的签名验证。")
+add("update_install_confirm_text",
+    "The firmware updater was downloaded and verified. Start it now? Do not unplug the device while it runs.",
+    "Программа обновления прошивки загружена и проверена. Запустить её? Не отключайте устройство во время обновления.",
+    "韌體更新程式已下載並驗證。現在啟動嗎？執行期間請勿拔除裝置。",
+    "固件更新程序已下载并验证。现在启动吗？运行期间请勿拔出设备。")
+add("update_failed_text", "Update failed!", "Ошибка обновления!", "更新失敗！", "更新失败！")
+add("setwnd_close_confirm_text",
+    "Updates are still being checked, downloaded or installed. Close the window and cancel the transfers?",
+    "Обновления ещё проверяются, загружаются или устанавливаются. Закрыть окно и прервать загрузки?",
+    "仍在檢查、下載或安裝更新。要關閉視窗並取消傳輸嗎？",
+    "仍在检查、下载或安装更新。要关闭窗口并取消传输吗？")
 
 # --------------------------------------------------------------- messages
 add("message_text_2", "This macro is assigned to a key of the current profile. Delete it anyway? The key gets its default function back.",
