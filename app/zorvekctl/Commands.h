@@ -29,5 +29,7 @@ extern const CommandGroup kDeviceCommands;
 extern const CommandGroup kKeyboardCommands;
 // The mouse's recoil tables: recoil ...
 extern const CommandGroup kRecoilCommands;
+// The update check and the interface language: update check, language.
+extern const CommandGroup kUpdateCommands;
 
 } // namespace zorvek::cli
