@@ -1,10 +1,12 @@
 #include "core/CMainWnd.h"
 
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "common/ThreadName.h"
 #include "core/CDesktopSettings.h"
 #include "core/CDeviceNotices.h"
 #include "core/CScanThread.h"
+#include "core/CSkinFrame.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
 #include "devices/CDeviceProfileUI.h"
@@ -94,6 +96,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     };
     m_notices.SetShow([this](const std::string& text) { ShowMessageText(text); });
     m_lightingHooks.openMusicWindow = [this] { OpenMusicWindow(); };
+    m_skinHooks = DialogHooks::Defaults(this, &m_scale);
     // The capture thread asks for its spectra to be delivered here.
     std::weak_ptr<int> alive = m_alive;
     m_audio.SetWake([this, alive] {
@@ -131,6 +134,29 @@ void CMainWnd::InitWindow() {
         m_tray->SetToolTip(kTitle);
         m_tray->Show(true);
     }
+    // The background: the skin window's choices, and the one stored.
+    if (CControlUI* root = m_pm.FindControl("root"))
+        m_baseColour = root->GetBkColor();
+    m_skinObserver.Add([this](const SkinChoice& choice) { ApplySkin(choice); });
+    SkinChoice stored;
+    if (ReadSkinChoice(paths::UserDataDir(), stored) == SkinRead::kInvalid)
+        ZLOG_WARN("main", "%s names no usable background; the default is shown", kSkinFileName);
+    ApplySkin(stored);
+}
+
+void CMainWnd::ApplySkin(const SkinChoice& choice) {
+    m_skin = choice;
+    CControlUI* root = m_pm.FindControl("root");
+    if (!root)
+        return;
+    root->SetBkColor(choice.isColour ? choice.colour : m_baseColour);
+    root->SetBkImage(choice.isColour ? "" : choice.image);
+}
+
+void CMainWnd::OpenSkinWindow() {
+    if (m_shutDown)
+        return;
+    CSkinFrame::Open(this, m_skinObserver, m_scale, m_skinHooks);
 }
 
 void CMainWnd::OnCreate() {
@@ -283,7 +309,7 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
         OpenSettings();
         break;
     case MainAction::OpenSkin:
-        // The skin window comes with its own feature.
+        OpenSkinWindow();
         break;
     }
 }
@@ -805,6 +831,8 @@ void CMainWnd::ClosePopups() {
         popup->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
     if (CSetWnd* settings = CSetWnd::GetOpen())
         settings->CloseNow();
+    if (CSkinFrame* skin = CSkinFrame::GetOpen())
+        skin->Close(0);
     if (CAboutWnd* about = CAboutWnd::GetOpen())
         about->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
 }

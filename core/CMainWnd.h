@@ -8,7 +8,9 @@
 #include "core/CProfileCommands.h"
 #include "core/CRecoilCommands.h"
 #include "core/CSetWnd.h"
+#include "core/CSkinObserver.h"
 #include "core/CThreadSlots.h"
+#include "core/DialogHooks.h"
 #include "core/EventRoutes.h"
 #include "lighting/CSyncLightingThread.h"
 #include "lighting/LightHandlers.h"
@@ -121,6 +123,16 @@ public:
     // The font family that covers the script of a language ("zh_CN", ...).
     static const char* FontFamilyFor(const std::string& languageName);
     int LanguageIndex() const { return m_language; }
+    // Opens the skin window (modal; returns once it closed).
+    void OpenSkinWindow();
+    // The background of "root": a colour, or a picture over the layout's
+    // base colour (a transparent picture never shows an unpainted window).
+    void ApplySkin(const SkinChoice& choice);
+    const SkinChoice& Skin() const { return m_skin; }
+    CSkinObserver& SkinObserver() { return m_skinObserver; }
+    // The skin window's file dialog and messages (tests answer them); the
+    // members given replace the message window and the toolkit's dialog.
+    void SetSkinHooks(DialogHooks hooks) { m_skinHooks.TakeSet(hooks); }
     // Hides the window into the tray (the tray icon's toggle, or a start
     // with the session); the tray icon or another start brings it back.
     void HideToTray();
@@ -235,6 +247,12 @@ private:
     lighting::CAudioRecorImpl m_recorder{m_audio};
     bool m_musicCapture = true;
     std::atomic<CStopEvent*> m_scanStop{nullptr};
+    // The background: the skin window tells its observer, which tells the
+    // window (registered at InitWindow).
+    CSkinObserver m_skinObserver;
+    SkinChoice m_skin = DefaultSkin();
+    uint32_t m_baseColour = 0;
+    DialogHooks m_skinHooks;
     update::UpdateConfig m_updateConfig;
     bool m_hasUpdateConfig = false;
     // Tasks posted by worker threads check it before touching the window.

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace DuiLib {
 class CControlUI;
+class WindowImplBase;
 } // namespace DuiLib
 
 namespace zorvek::core::test {
@@ -46,8 +47,13 @@ protected:
     }
     // The control's widget, once it is shown with a size; null otherwise.
     QWidget* Widget(const std::string& name);
-    // A left click in the middle of the control's widget.
-    void Click(const std::string& name);
+    // A left click in the middle of the control's widget (a control of the
+    // main window, or of the window in).
+    void Click(const std::string& name, DuiLib::WindowImplBase* in = nullptr);
+    // A left click on a control found otherwise (one of several of a name).
+    void ClickControl(DuiLib::CControlUI* control);
+    // The window's own widget (keys for the whole window go there).
+    static QWidget* WindowWidget(DuiLib::WindowImplBase& wnd);
     // Replaces the text of an edit by typing into it.
     void TypeInto(const std::string& edit, const char* text);
     // Chooses item index of a combo with the keyboard (Home, then Down).
@@ -65,6 +71,8 @@ protected:
     std::string m_home; // the test's data and settings folders live here
 
 private:
+    void ClickFound(const std::function<DuiLib::CControlUI*()>& find, const std::string& what);
+
     static inline std::unique_ptr<QApplication> s_app;
     static inline std::unique_ptr<DuiLib::CQtBackend> s_backend;
 };

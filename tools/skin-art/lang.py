@@ -54,6 +54,26 @@ add("skin_image_text", "Pictures", "Картинки", "圖片", "图片")
 add("skin_color_text", "Colours", "Цвета", "顏色", "颜色")
 add("skin_reset_text", "Default", "По умолчанию", "預設", "默认")
 add("skin_custom_text", "Own picture…", "Своя картинка…", "自訂圖片…", "自定义图片…")
+add("skin_image_tip",
+    "Use this picture",
+    "Выбрать эту картинку",
+    "使用這張圖片",
+    "使用这张图片")
+add("skin_color_tip",
+    "Use this colour",
+    "Выбрать этот цвет",
+    "使用這個顏色",
+    "使用这个颜色")
+add("skin_picture_bad_text",
+    "This picture cannot be used. Choose a PNG picture of at most 16 MB and 8192 × 8192 pixels.",
+    "Эту картинку нельзя использовать. Выберите картинку PNG не больше 16 МБ и 8192 × 8192 точек.",
+    "無法使用這張圖片。請選擇不超過 16 MB 及 8192 × 8192 像素的 PNG 圖片。",
+    "无法使用这张图片。请选择不超过 16 MB 和 8192 × 8192 像素的 PNG 图片。")
+add("skin_store_failed_text",
+    "The background could not be saved in the data folder. It is kept until the program ends.",
+    "Не удалось сохранить фон в папке данных. Он останется до выхода из программы.",
+    "無法將背景儲存到資料資料夾。它會保留到程式結束。",
+    "无法将背景保存到数据文件夹。它会保留到程序结束。")
 
 # --------------------------------------------------------------- settings and update window
 add("setting_title_text", "Settings", "Настройки", "設定", "设置")
