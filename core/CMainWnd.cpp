@@ -9,6 +9,7 @@
 #include "core/CSkinFrame.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
+#include "core/UpdateTargets.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
@@ -686,31 +687,23 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
 }
 
 std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
-    const auto models = link::DeviceCatalog::ModelTable();
-    std::vector<update::UpdateTarget> rows;
-    for (const link::ModelEntry& m : models)
-        rows.push_back(
-            {m.typeCode, m.flag, 0, m.vendor, m.modelCode, m.name, m.displayName, m.versionText});
+    std::vector<AttachedVersion> attached;
     m_devices->ForEachDevice([&](CVanterUSBDevice& device, DeviceClass) {
         const link::InterfaceEntry& entry = device.GetCatalogEntry();
-        const int page = link::DeviceCatalog::FindDevicePage(entry.vendorId, entry.productId,
-                                                             entry.kind, entry.role);
-        if (page < 0 || page + 1 >= static_cast<int>(rows.size()))
-            return;
-        update::UpdateTarget& row = rows[static_cast<std::size_t>(page)];
+        AttachedVersion version;
+        version.page = link::DeviceCatalog::FindDevicePage(entry.vendorId, entry.productId,
+                                                           entry.kind, entry.role);
         link::CDeviceLink& deviceLink = device.Link();
+        version.receiver = deviceLink.IsOpen() && deviceLink.IsReceiverMode();
         if (!deviceLink.IsOpen())
-            row.versionNumber = 0;
-        else if (!deviceLink.IsReceiverMode())
-            row.versionNumber = deviceLink.WiredChannel().Attributes().versionNumber;
-        else {
-            row.versionNumber = deviceLink.ReceiverChannel().Attributes().versionNumber;
-            row.flag = -1;
-        }
+            version.versionNumber = 0;
+        else if (version.receiver)
+            version.versionNumber = deviceLink.ReceiverChannel().Attributes().versionNumber;
+        else
+            version.versionNumber = deviceLink.WiredChannel().Attributes().versionNumber;
+        attached.push_back(version);
     });
-    rows.back() = update::ApplicationTarget();
-    std::erase_if(rows, [](const update::UpdateTarget& t) { return t.versionNumber == 0; });
-    return rows;
+    return MakeUpdateTargets(attached);
 }
 
 void CMainWnd::OpenSettings() {

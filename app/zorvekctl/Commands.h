@@ -31,5 +31,7 @@ extern const CommandGroup kKeyboardCommands;
 extern const CommandGroup kRecoilCommands;
 // The update check and the interface language: update check, language.
 extern const CommandGroup kUpdateCommands;
+// The main window's stored background: skin ...
+extern const CommandGroup kSkinCommands;
 
 } // namespace zorvek::cli
