@@ -15,6 +15,7 @@
 #include "devices/IDevicePage.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "lighting/CLightControlUI.h"
+#include "lighting/music/CMusicWnd.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
 #include "profiles/CAppSettings.h"
@@ -29,6 +30,7 @@
 #include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 
@@ -46,6 +48,8 @@ constexpr const char* kLightOffText = "control_light_off_text";
 constexpr const char* kLightOnTip = "control_light_on_tip";
 constexpr const char* kLightOffTip = "control_light_off_tip";
 constexpr const char* kAppIcon = "common/app_icon_64.png";
+// The settings button's foreground while updates wait.
+constexpr const char* kUpdateMark = "common/titlebar/update_mark.png";
 constexpr int kScalingDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 constexpr int kGameRestoreMs = 5000;
@@ -307,7 +311,7 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
         Delegate(msg, route);
         break;
     case MainAction::OpenSettings:
-        OpenSettings();
+        OpenSettings(true);
         break;
     case MainAction::OpenSkin:
         OpenSkinWindow();
@@ -706,10 +710,16 @@ std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
     return MakeUpdateTargets(attached);
 }
 
-void CMainWnd::OpenSettings() {
+void CMainWnd::OpenSettings(bool belowButton) {
     if (CSetWnd::GetOpen() || m_shutDown)
         return;
     CSetWnd::Setup setup;
+    if (CControlUI* button = m_pm.FindControl("setbtn"); belowButton && button) {
+        const DuiLib::DuiRect frame = GetWindowRect();
+        const DuiLib::DuiRect& r = button->GetPos();
+        setup.topRight =
+            DuiLib::DuiPoint{frame.left + r.right, frame.top + r.bottom + m_pm.GetDPI().Scale(4)};
+    }
     setup.targets = UpdateTargets();
     setup.config = m_hasUpdateConfig ? m_updateConfig : update::LoadUpdateConfig();
     if (!setup.config.error.empty())
@@ -724,6 +734,10 @@ void CMainWnd::OpenSettings() {
     };
     setup.hooks.languageSelected = [this](int index) { ApplyLanguage(index); };
     setup.hooks.clearUpdateMark = [this] { HandleMessage(msg::kClearUpdateMark, 0, 0); };
+    setup.hooks.setUpdateMark = [this] {
+        if (CControlUI* set = m_pm.FindControl("setbtn"))
+            set->SetForeImage(kUpdateMark);
+    };
     CSetWnd::Open(this, std::move(setup));
 }
 
@@ -765,8 +779,8 @@ bool CMainWnd::ApplyLanguage(int index) {
         ShowMessageText("The interface language could not be stored in " + settings.FilePath() +
                         "; it lasts until the program ends.");
     HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
-    if (CSetWnd* open = CSetWnd::GetOpen())
-        open->HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
+    for (DuiLib::WindowImplBase* popup : OpenPopups())
+        popup->HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
     return true;
 }
 
@@ -815,6 +829,17 @@ bool CMainWnd::TrackPopup(DuiLib::WindowImplBase* popup) {
 
 void CMainWnd::UntrackPopup(DuiLib::WindowImplBase* popup) {
     std::erase(m_popups, popup);
+}
+
+std::vector<DuiLib::WindowImplBase*> CMainWnd::OpenPopups() const {
+    std::vector<DuiLib::WindowImplBase*> open = m_popups;
+    DuiLib::WindowImplBase* const windows[] = {CSetWnd::GetOpen(), CSkinFrame::GetOpen(),
+                                               CAboutWnd::GetOpen(), lighting::CMusicWnd::GetOpen(),
+                                               lighting::CColorSelectWnd::GetOpen()};
+    for (DuiLib::WindowImplBase* wnd : windows)
+        if (wnd && wnd->IsWindow() && std::find(open.begin(), open.end(), wnd) == open.end())
+            open.push_back(wnd);
+    return open;
 }
 
 void CMainWnd::ClosePopups() {

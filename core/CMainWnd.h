@@ -105,8 +105,10 @@ public:
     void OnSleep(bool suspending);
     // An installer's report, forwarded to the open settings window.
     void OnInstallerReport(int32_t code, int32_t value);
-    // Opens the settings window (modal; returns once it closed).
-    void OpenSettings();
+    // Opens the settings window (modal; returns once it closed): below the
+    // settings button, its right edge at the button's, when the button
+    // opened it; else centred.
+    void OpenSettings(bool belowButton = false);
     // The update targets: the model table's rows with the connected
     // devices' HID release numbers and the program's own version; rows
     // without a version are left out.
@@ -142,6 +144,9 @@ public:
     bool TrackPopup(DuiLib::WindowImplBase* popup);
     void UntrackPopup(DuiLib::WindowImplBase* popup);
     void ClosePopups();
+    // Every open pop-up: the tracked ones, the settings, skin, about, music
+    // and palette windows (each tells its language change, 0xC11).
+    std::vector<DuiLib::WindowImplBase*> OpenPopups() const;
 
     // State for tests and diagnostics.
     CDeviceManager& Devices() { return *m_devices; }

@@ -67,7 +67,13 @@ void CSetWnd::Open(WindowImplBase* owner, Setup setup) {
     }
     g_open = wnd;
     lighting::ApplyDialogScale(wnd->m_pm, scale, kLog);
-    lighting::RunDialog(*wnd, 1);
+    if (const std::optional<DuiPoint> corner = wnd->m_setup.topRight) {
+        const DuiRect r = wnd->GetWindowRect();
+        wnd->MoveWindow({corner->x - r.Width(), corner->y, corner->x, corner->y + r.Height()});
+        wnd->ShowModal();
+    } else {
+        lighting::RunDialog(*wnd, 1);
+    }
     g_open = nullptr;
 }
 
@@ -207,6 +213,8 @@ void CSetWnd::SetStatus(int status) {
     }
     if (status == 4 && m_setup.hooks.clearUpdateMark)
         m_setup.hooks.clearUpdateMark();
+    if (status == 1 && m_setup.hooks.setUpdateMark)
+        m_setup.hooks.setUpdateMark();
 }
 
 // Check thread: one request per target, each result handed to the window.

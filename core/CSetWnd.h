@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,12 +45,18 @@ public:
         std::function<void(int index)> languageSelected;
         // Nothing is left to update: the main window clears its update mark.
         std::function<void()> clearUpdateMark;
+        // The check found something: the main window shows its update mark
+        // (until 0xC16 clears it).
+        std::function<void()> setUpdateMark;
     };
     struct Setup {
         std::vector<update::UpdateTarget> targets;
         update::UpdateConfig config;
         int language = 1; // index in the language list
         int scale = 96;
+        // Where the window's top-right corner goes (screen pixels), below
+        // the button that opened it; none: centred on the owner.
+        std::optional<DuiLib::DuiPoint> topRight;
         Hooks hooks;
     };
 

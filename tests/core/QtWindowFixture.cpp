@@ -74,8 +74,8 @@ CControlUI* QtWindowFixture::Find(const std::string& name) const {
     return m_wnd ? m_wnd->GetPaintManager().FindControl(name) : nullptr;
 }
 
-QWidget* QtWindowFixture::Widget(const std::string& name) {
-    CControlUI* control = Find(name);
+QWidget* QtWindowFixture::Widget(const std::string& name, WindowImplBase* in) {
+    CControlUI* control = in ? in->GetPaintManager().FindControl(name) : Find(name);
     auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
     QWidget* widget = peer ? peer->Widget() : nullptr;
     return widget && widget->isVisible() && widget->width() > 0 ? widget : nullptr;
@@ -128,9 +128,10 @@ void QtWindowFixture::TypeInto(const std::string& edit, const char* text) {
     QTest::keyClicks(widget, text);
 }
 
-void QtWindowFixture::ChooseItem(const std::string& combo, int index) {
+void QtWindowFixture::ChooseItem(const std::string& combo, int index, WindowImplBase* in) {
     QComboBox* box = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (box = qobject_cast<QComboBox*>(Widget(combo))); })) << combo;
+    ASSERT_TRUE(RunUntil([&] { return (box = qobject_cast<QComboBox*>(Widget(combo, in))); }))
+        << combo;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
     for (int i = 0; i < index; ++i)

@@ -45,8 +45,9 @@ protected:
     T* FindAs(const std::string& name) const {
         return dynamic_cast<T*>(Find(name));
     }
-    // The control's widget, once it is shown with a size; null otherwise.
-    QWidget* Widget(const std::string& name);
+    // The control's widget (of the main window, or of the window in), once
+    // it is shown with a size; null otherwise.
+    QWidget* Widget(const std::string& name, DuiLib::WindowImplBase* in = nullptr);
     // A left click in the middle of the control's widget (a control of the
     // main window, or of the window in).
     void Click(const std::string& name, DuiLib::WindowImplBase* in = nullptr);
@@ -57,7 +58,7 @@ protected:
     // Replaces the text of an edit by typing into it.
     void TypeInto(const std::string& edit, const char* text);
     // Chooses item index of a combo with the keyboard (Home, then Down).
-    void ChooseItem(const std::string& combo, int index);
+    void ChooseItem(const std::string& combo, int index, DuiLib::WindowImplBase* in = nullptr);
     // The window at a scale (dots per inch), its client area 1000 x 640 at 96.
     void ShowAtScale(int dpi);
 

@@ -2,9 +2,15 @@
 // server: the rows and statuses through its controls, verified downloads,
 // the installer report, and closing at any moment.
 #include "QtWindowFixture.h"
+#include "common/JsonFile.h"
+#include "common/Paths.h"
 #include "core/CSetWnd.h"
+#include "profiles/CAppSettings.h"
+#include "profiles/CLanguageList.h"
 #include "tests/update/CUpdateServer.h"
 #include "ui/CControlUI.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
 #include "ui/CUpdateInfoListItemUI.h"
 #include "update/Versions.h"
@@ -17,6 +23,7 @@ namespace zorvek::core::test {
 namespace {
 
 using namespace update;
+constexpr const char* kUpdateMark = "common/titlebar/update_mark.png";
 using zorvek::testing::CTestSigner;
 using zorvek::testing::CUpdateServer;
 namespace fs = std::filesystem;
@@ -57,8 +64,10 @@ protected:
         answer["signature"] = m_signer.SignHex(bytes);
         return answer;
     }
-    // Opens the window from its menu entry and runs script in it.
-    void InSettings(const std::function<void(CSetWnd&)>& script) {
+    // Opens the window (as the tray menu does, or with open) and runs
+    // script in it.
+    void InSettings(const std::function<void(CSetWnd&)>& script,
+                    const std::function<void()>& open = {}) {
         bool ran = false;
         auto step = std::make_shared<std::function<void()>>();
         *step = [&, step] {
@@ -73,7 +82,10 @@ protected:
                 open->CloseNow();
         };
         DuiLib::CUiBackend::Loop().Post(*step);
-        m_wnd->OpenSettings();
+        if (open)
+            open();
+        else
+            m_wnd->OpenSettings();
         *step = nullptr;
         EXPECT_TRUE(ran);
         EXPECT_EQ(CSetWnd::GetOpen(), nullptr);
@@ -113,6 +125,7 @@ TEST_F(SetWndQtTest, OffersDownloadsVerifiesAndFollowsTheInstaller) {
         EXPECT_EQ(wnd.Info(0).newVersionText, "Vffff");
         EXPECT_EQ(wnd.Row(1)->GetState(), kRowCurrent);
         EXPECT_FALSE(wnd.Row(1)->IsChecked());
+        EXPECT_EQ(Find("setbtn")->GetForeImage(), kUpdateMark); // updates wait
 
         // Unticking the only offer hides the update button; ticking shows it.
         wnd.Row(0)->SetChecked(false, true);
@@ -137,6 +150,7 @@ TEST_F(SetWndQtTest, OffersDownloadsVerifiesAndFollowsTheInstaller) {
         EXPECT_EQ(wnd.Info(0).currentVersionText, "Vffff");
         EXPECT_FALSE(wnd.Row(0)->IsChecked());
         EXPECT_EQ(wnd.Status(), 4);
+        EXPECT_EQ(Find("setbtn")->GetForeImage(), ""); // 0xC16: nothing waits
         EXPECT_EQ(CSetWnd::InstallFlag(), 0);
         EXPECT_TRUE(m_told.empty());
     });
@@ -203,6 +217,53 @@ TEST_F(SetWndQtTest, ClosesPromptlyAtAnyMoment) {
         EXPECT_EQ(wnd.Row(0)->GetState(), kRowCurrent);
         EXPECT_EQ(wnd.Row(1)->GetState(), kRowCurrent);
     });
+}
+
+// The settings button opens the window below itself; a language chosen in
+// its combo reaches every window (the open settings window composes its
+// status again), the device's default profile names and the font family,
+// and is stored.
+TEST_F(SetWndQtTest, OpensBelowItsButtonAndAppliesTheChosenLanguage) {
+    const profiles::CLanguageList languages = profiles::CLanguageList::Installed();
+    auto indexOf = [&](const char* file) {
+        for (std::size_t i = 0; i < languages.Entries().size(); ++i)
+            if (languages.Entries()[i].file == file)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int russian = indexOf("lang/ru.json"), chinese = indexOf("lang/zh_CN.json");
+    ASSERT_GE(russian, 0);
+    ASSERT_GE(chinese, 0);
+    const std::string profileList = paths::Join(paths::UserDataDir(), "mouse/ProfileList.ini");
+    ASSERT_NE(json::readjsonFile(profileList).find("\"Profile 1\""), std::string::npos);
+    auto& texts = DuiLib::CResourceManager::GetInstance();
+
+    InSettings(
+        [&](CSetWnd& wnd) {
+            const DuiLib::DuiRect main = m_wnd->GetWindowRect();
+            const DuiLib::DuiRect& button = Find("setbtn")->GetPos();
+            EXPECT_EQ(wnd.GetWindowRect().right, main.left + button.right);
+            EXPECT_EQ(wnd.GetWindowRect().top, main.top + button.bottom + 4);
+            ASSERT_TRUE(RunUntil([&] { return wnd.Status() == 4; }));
+            ChooseItem("Language_combox_info", russian, &wnd);
+            ASSERT_TRUE(RunUntil([&] { return m_wnd->LanguageIndex() == russian; }));
+            const std::string last = texts.GetText("UpdateIsLastText");
+            EXPECT_EQ(In(wnd, "Update_Status_text")->GetText().substr(0, last.size()), last);
+            EXPECT_EQ(last, "Всё обновлено. Последняя проверка: ");
+            EXPECT_EQ(Find("control_light_status")->GetText(),
+                      texts.GetText("control_light_on_text"));
+            EXPECT_NE(json::readjsonFile(profileList).find("Профиль 1"), std::string::npos);
+            EXPECT_EQ(DuiLib::CPaintManagerUI::GetFont(0).family, "Noto Sans");
+            ChooseItem("Language_combox_info", chinese, &wnd);
+            ASSERT_TRUE(RunUntil([&] { return m_wnd->LanguageIndex() == chinese; }));
+            EXPECT_EQ(DuiLib::CPaintManagerUI::GetFont(0).family, "Noto Sans CJK SC");
+        },
+        [&] { Click("setbtn"); });
+    profiles::CAppSettings settings;
+    settings.Load();
+    EXPECT_EQ(settings.GetLanguageId(-1), languages.IdAt(chinese));
+    ASSERT_TRUE(m_wnd->ApplyLanguage(indexOf("lang/en.json"))); // for the tests after this
+    EXPECT_EQ(DuiLib::CPaintManagerUI::GetFont(0).family, "Noto Sans");
 }
 
 } // namespace
