@@ -11,6 +11,8 @@
 #include "common/Paths.h"
 #include "core/CDeviceManager.h"
 #include "core/CMainWnd.h"
+#include "core/CSetWnd.h"
+#include "core/CSkinFrame.h"
 #include "core/MainMessages.h"
 #include "core/bus/CAppBus.h"
 #include "devices/CVanterUSBDevice.h"
@@ -304,7 +306,40 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         });
         poll->start(kTabPollMs);
     }
-    if (!m_options.screenshot.empty()) {
+    // The pop-up opens once the page shows what it should (a modal window:
+    // its loop runs inside the timer's call).
+    if (!m_options.window.empty()) {
+        auto* poll = new QTimer(QCoreApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, [=, which = m_options.window] {
+            if (!(devicesRead() && *tabOpen))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (which == "settings")
+                wnd->OpenSettings(true);
+            else
+                wnd->OpenSkinWindow();
+        });
+        poll->start(kTabPollMs);
+    }
+    if (!m_options.screenshot.empty() && !m_options.window.empty()) {
+        // The settings window once its check is over, the skin window at once.
+        const bool settings = m_options.window == "settings";
+        auto popup = [settings]() -> DuiLib::WindowImplBase* {
+            if (settings) {
+                core::CSetWnd* open = core::CSetWnd::GetOpen();
+                return open && open->IsInitialised() ? open : nullptr;
+            }
+            core::CSkinFrame* open = core::CSkinFrame::GetOpen();
+            return open && open->IsInitialised() ? open : nullptr;
+        };
+        ScheduleScreenshot(
+            popup, m_options.screenshot,
+            [settings] { return !settings || core::CSetWnd::GetOpen()->Status() != 0; }, status,
+            [wnd] {
+                DuiLib::CUiBackend::Loop().Post([wnd] { wnd->PostMessage(DuiLib::WM_CLOSE); });
+            });
+    } else if (!m_options.screenshot.empty()) {
         ScheduleScreenshot(
             *wnd, m_options.screenshot,
             [devicesRead, tabOpen] { return devicesRead() && *tabOpen; }, status);

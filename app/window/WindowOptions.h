@@ -18,6 +18,10 @@ struct WindowOptions {
     // "recording": the macros tab with its first macro recording (a sample
     // of rows in the editor, nothing saved), as the README shows it.
     std::string tab;
+    // A window opened over the main window once the devices are read:
+    // "settings" or "skin" (empty: none); a screenshot is then of it (the
+    // settings window once its check is over).
+    std::string window;
     // The language file for this run; empty: the stored language.
     std::string language;
     std::string layout = "gallery.xml";
