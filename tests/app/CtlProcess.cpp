@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -48,6 +49,14 @@ CtlRun Spawn(std::vector<std::string> args, std::vector<std::string> env,
     run.out = ReadText(out);
     run.err = ReadText(err);
     return run;
+}
+
+Json::Value JsonOutput(const CtlRun& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    Json::Value value;
+    std::istringstream in(run.out);
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr)) << run.out;
+    return value;
 }
 
 } // namespace zorvek

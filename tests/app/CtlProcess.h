@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <json/json.h>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ struct CtlRun {
 // environment; its output goes through files in dir.
 CtlRun Spawn(std::vector<std::string> args, std::vector<std::string> env,
              const std::filesystem::path& dir);
+
+// What a run printed as JSON; a test failure when it did not end with 0 or
+// printed something else.
+Json::Value JsonOutput(const CtlRun& run);
 
 } // namespace zorvek

@@ -108,13 +108,7 @@ protected:
     Json::Value CtlJson(const std::vector<std::string>& words) {
         std::vector<std::string> all = {"--json"};
         all.insert(all.end(), words.begin(), words.end());
-        CtlRun run = Ctl(all);
-        EXPECT_EQ(run.status, 0) << run.err;
-        Json::Value value;
-        std::istringstream in(run.out);
-        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr))
-            << run.out;
-        return value;
+        return JsonOutput(Ctl(all));
     }
 
     fs::path MouseFolder() { return dir / "data" / Name(); }

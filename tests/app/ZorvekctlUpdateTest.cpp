@@ -61,13 +61,7 @@ protected:
     Json::Value CtlJson(const std::vector<std::string>& words) {
         std::vector<std::string> all = {"--json"};
         all.insert(all.end(), words.begin(), words.end());
-        const CtlRun run = Ctl(all);
-        EXPECT_EQ(run.status, 0) << run.err;
-        Json::Value value;
-        std::istringstream in(run.out);
-        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr))
-            << run.out;
-        return value;
+        return JsonOutput(Ctl(all));
     }
     Json::Value Offer(const std::string& version, const std::string& file,
                       const std::string& signedBytes) {
