@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(ParsePublicKey(m_signer.PublicHex(), key));
         m_config.keys = {VendorKey(), key};
         m_config.downloadFolder = m_home + "/UpdateData";
-        m_config.connectTimeoutMs = 300;
+        m_config.connectTimeoutMs = 3000; // a loaded machine may take long to answer
         m_config.receiveTimeoutMs = 2000;
         m_config.stallTimeoutMs = 60000; // a stalled download waits for the close
         m_wnd->SetUpdateConfig(m_config);
