@@ -692,13 +692,20 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
 
 std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
     std::vector<AttachedVersion> attached;
-    m_devices->ForEachDevice([&](CVanterUSBDevice& device, DeviceClass) {
-        const link::InterfaceEntry& entry = device.GetCatalogEntry();
+    for (int t = 0; t < m_devices->TabCount(); ++t) {
+        const DeviceTab& tab = m_devices->Tab(t);
+        if (!tab.device)
+            continue;
+        const link::InterfaceEntry& entry = tab.device->GetCatalogEntry();
         AttachedVersion version;
         version.page = link::DeviceCatalog::FindDevicePage(entry.vendorId, entry.productId,
                                                            entry.kind, entry.role);
-        link::CDeviceLink& deviceLink = device.Link();
+        link::CDeviceLink& deviceLink = tab.device->Link();
         version.receiver = deviceLink.IsOpen() && deviceLink.IsReceiverMode();
+        // Through its receiver with its tab hidden (the device out of reach),
+        // the row stays as it is.
+        if (version.receiver && !tab.present)
+            continue;
         if (!deviceLink.IsOpen())
             version.versionNumber = 0;
         else if (version.receiver)
@@ -706,7 +713,7 @@ std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
         else
             version.versionNumber = deviceLink.WiredChannel().Attributes().versionNumber;
         attached.push_back(version);
-    });
+    }
     return MakeUpdateTargets(attached);
 }
 

@@ -266,5 +266,28 @@ TEST_F(SetWndQtTest, OpensBelowItsButtonAndAppliesTheChosenLanguage) {
     EXPECT_EQ(DuiLib::CPaintManagerUI::GetFont(0).family, "Noto Sans");
 }
 
+// The mouse through its receiver is asked about with flag -1 and the
+// receiver's release number, and not at all while it is out of reach.
+class UpdateTargetsQtTest : public QtWindowFixture {
+protected:
+    void SetUp() override {
+        m_plug = {sim::SimAttachment::MouseReceiver};
+        QtWindowFixture::SetUp();
+    }
+};
+
+TEST_F(UpdateTargetsQtTest, AMouseThroughItsReceiverCountsOnlyWhileItIsReached) {
+    std::vector<UpdateTarget> targets = m_wnd->UpdateTargets();
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(AppKey(targets[0]), "NOVIQ_1_VX11M17A_MS_-1");
+    EXPECT_EQ(CurrentVersionText(targets[0]), "V0105");
+    EXPECT_EQ(targets[1].typeCode, 0);
+    ASSERT_TRUE(m_sim.SetWireless(sim::SimDevice::Mouse, false));
+    ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CountPresentTabs().second == 0; }));
+    targets = m_wnd->UpdateTargets();
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].typeCode, 0);
+}
+
 } // namespace
 } // namespace zorvek::core::test
