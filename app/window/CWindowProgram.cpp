@@ -336,7 +336,10 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         ScheduleScreenshot(
             popup, m_options.screenshot,
             [settings] { return !settings || core::CSetWnd::GetOpen()->Status() != 0; }, status,
+            // The pop-up closes without asking (also with its check still
+            // running), then the program ends.
             [wnd] {
+                wnd->ClosePopups();
                 DuiLib::CUiBackend::Loop().Post([wnd] { wnd->PostMessage(DuiLib::WM_CLOSE); });
             });
     } else if (!m_options.screenshot.empty()) {

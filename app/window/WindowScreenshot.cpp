@@ -16,20 +16,20 @@ constexpr int kPollMs = 100;
 constexpr int kGiveUpMs = 10000;
 constexpr int kLastRepaintMs = 300;
 
-void TakePicture(DuiLib::WindowImplBase& window, const std::string& file, int& status) {
+void SavePicture(DuiLib::WindowImplBase& window, const std::string& file, int& status) {
     auto* peer = dynamic_cast<DuiLib::CQtWindowPeer*>(window.GetPeer());
     if (!peer || !peer->Widget()->grab().save(QString::fromStdString(file))) {
         std::fprintf(stderr, "zorvek: cannot write %s\n", file.c_str());
         status = 1;
     }
-    window.HandleMessage(DuiLib::WM_CLOSE, 0, 0);
 }
 
 } // namespace
 
 void ScheduleScreenshot(DuiLib::WindowImplBase& window, const std::string& file,
                         std::function<bool()> ready, int& status) {
-    ScheduleScreenshot([&window] { return &window; }, file, std::move(ready), status, {});
+    ScheduleScreenshot([&window] { return &window; }, file, std::move(ready), status,
+                       [&window] { window.HandleMessage(DuiLib::WM_CLOSE, 0, 0); });
 }
 
 void ScheduleScreenshot(std::function<DuiLib::WindowImplBase*()> window, const std::string& file,
@@ -45,7 +45,7 @@ void ScheduleScreenshot(std::function<DuiLib::WindowImplBase*()> window, const s
         timer->deleteLater();
         QTimer::singleShot(kLastRepaintMs, [=, &status] {
             if (DuiLib::WindowImplBase* shown = window())
-                TakePicture(*shown, file, status);
+                SavePicture(*shown, file, status);
             else {
                 std::fprintf(stderr, "zorvek: no window to picture for %s\n", file.c_str());
                 status = 1;

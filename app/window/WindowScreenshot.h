@@ -18,7 +18,7 @@ void ScheduleScreenshot(DuiLib::WindowImplBase& window, const std::string& file,
                         std::function<bool()> ready, int& status);
 // The same for a window that opens later (a pop-up over the main window):
 // window() names it, or null while it is not there; ready() is asked once it
-// is. After the picture the pop-up is closed and then() runs.
+// is. After the picture then() runs (it closes what should close).
 void ScheduleScreenshot(std::function<DuiLib::WindowImplBase*()> window, const std::string& file,
                         std::function<bool()> ready, int& status, std::function<void()> then);
 

@@ -214,7 +214,8 @@ TEST_F(UpdateCheckTest, StartsOnlyVerifiedFiles) {
 
     // The opener gets the package's path (a script standing in for xdg-open).
     const std::string opener = m_config.downloadFolder + "/opener";
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"$0.got\"\n";
+    // (written whole before it is seen: the test reads it once it exists)
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.got\"\n";
     fs::permissions(opener, fs::perms::owner_all);
     EXPECT_EQ(OpenWithDesktop(path, sha, m_signer.SignHex("x"), m_config.keys, opener),
               StartResult::kUntrusted);
