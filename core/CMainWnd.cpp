@@ -1,29 +1,36 @@
 #include "core/CMainWnd.h"
 
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "common/ThreadName.h"
 #include "core/CDesktopSettings.h"
 #include "core/CDeviceNotices.h"
 #include "core/CScanThread.h"
+#include "core/CSkinFrame.h"
 #include "core/MainControls.h"
 #include "core/MainMessages.h"
+#include "core/UpdateTargets.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/IDevicePage.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "lighting/CLightControlUI.h"
+#include "lighting/music/CMusicWnd.h"
 #include "lighting/palette/CColorSelectWnd.h"
 #include "link/DeviceCatalog.h"
+#include "profiles/CAppSettings.h"
 #include "profiles/CLanguageList.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CControlUI.h"
 #include "ui/CMenuWnd.h"
 #include "ui/CMpDevicePowerUI.h"
+#include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
 #include "ui/CUiBackend.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 
@@ -41,6 +48,8 @@ constexpr const char* kLightOffText = "control_light_off_text";
 constexpr const char* kLightOnTip = "control_light_on_tip";
 constexpr const char* kLightOffTip = "control_light_off_tip";
 constexpr const char* kAppIcon = "common/app_icon_64.png";
+// The settings button's foreground while updates wait.
+constexpr const char* kUpdateMark = "common/titlebar/update_mark.png";
 constexpr int kScalingDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 constexpr int kGameRestoreMs = 5000;
@@ -76,7 +85,11 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
         if (!(m_hiddenToTray && !m_firstScanDone))
             BringForward();
     };
-    hooks.closeSettings = [] {};
+    // A device came or went: an idle settings window's list is stale.
+    hooks.closeSettings = [] {
+        if (CSetWnd* settings = CSetWnd::GetOpen())
+            settings->CloseIfIdle();
+    };
     hooks.stopMacroRecording = [this] { m_macros.StopRecording(); };
     hooks.currentProfileId = [] { return std::string(); };
     hooks.tabsChanged = [this] { OnTabsChanged(); };
@@ -89,6 +102,7 @@ CMainWnd::CMainWnd(std::shared_ptr<link::HidBackend> backend)
     };
     m_notices.SetShow([this](const std::string& text) { ShowMessageText(text); });
     m_lightingHooks.openMusicWindow = [this] { OpenMusicWindow(); };
+    m_skinHooks = DialogHooks::Defaults(this, &m_scale);
     // The capture thread asks for its spectra to be delivered here.
     std::weak_ptr<int> alive = m_alive;
     m_audio.SetWake([this, alive] {
@@ -126,6 +140,29 @@ void CMainWnd::InitWindow() {
         m_tray->SetToolTip(kTitle);
         m_tray->Show(true);
     }
+    // The background: the skin window's choices, and the one stored.
+    if (CControlUI* root = m_pm.FindControl("root"))
+        m_baseColour = root->GetBkColor();
+    m_skinObserver.Add([this](const SkinChoice& choice) { ApplySkin(choice); });
+    SkinChoice stored;
+    if (ReadSkinChoice(paths::UserDataDir(), stored) == SkinRead::kInvalid)
+        ZLOG_WARN("main", "%s names no usable background; the default is shown", kSkinFileName);
+    ApplySkin(stored);
+}
+
+void CMainWnd::ApplySkin(const SkinChoice& choice) {
+    m_skin = choice;
+    CControlUI* root = m_pm.FindControl("root");
+    if (!root)
+        return;
+    root->SetBkColor(choice.isColour ? choice.colour : m_baseColour);
+    root->SetBkImage(choice.isColour ? "" : choice.image);
+}
+
+void CMainWnd::OpenSkinWindow() {
+    if (m_shutDown)
+        return;
+    CSkinFrame::Open(this, m_skinObserver, m_scale, m_skinHooks);
 }
 
 void CMainWnd::OnCreate() {
@@ -274,9 +311,11 @@ void CMainWnd::Route(TNotifyUI& msg, const RouteEntry& route) {
     case MainAction::Delegate:
         Delegate(msg, route);
         break;
-    case MainAction::OpenSkin:
     case MainAction::OpenSettings:
-        // The skin and settings windows come with their own features.
+        OpenSettings(true);
+        break;
+    case MainAction::OpenSkin:
+        OpenSkinWindow();
         break;
     }
 }
@@ -648,9 +687,111 @@ void CMainWnd::OnMenuCommand(const CDuiString& name) {
     } else if (name == "about_menu") {
         const auto models = link::DeviceCatalog::ModelTable();
         CAboutWnd::ShowAbout(this, models.empty() ? "" : models.back().versionText);
+    } else if (name == "setwnd_menu") {
+        OpenSettings();
     } else
         m_macros.OnMenuCommand(name, m_devices->CurrentDevice());
-    // "setwnd_menu": the settings window comes with its own feature.
+}
+
+std::vector<update::UpdateTarget> CMainWnd::UpdateTargets() {
+    std::vector<AttachedVersion> attached;
+    for (int t = 0; t < m_devices->TabCount(); ++t) {
+        const DeviceTab& tab = m_devices->Tab(t);
+        if (!tab.device)
+            continue;
+        const link::InterfaceEntry& entry = tab.device->GetCatalogEntry();
+        AttachedVersion version;
+        version.page = link::DeviceCatalog::FindDevicePage(entry.vendorId, entry.productId,
+                                                           entry.kind, entry.role);
+        link::CDeviceLink& deviceLink = tab.device->Link();
+        version.receiver = deviceLink.IsOpen() && deviceLink.IsReceiverMode();
+        // Through its receiver with its tab hidden (the device out of reach),
+        // the row stays as it is.
+        if (version.receiver && !tab.present)
+            continue;
+        if (!deviceLink.IsOpen())
+            version.versionNumber = 0;
+        else if (version.receiver)
+            version.versionNumber = deviceLink.ReceiverChannel().Attributes().versionNumber;
+        else
+            version.versionNumber = deviceLink.WiredChannel().Attributes().versionNumber;
+        attached.push_back(version);
+    }
+    return MakeUpdateTargets(attached);
+}
+
+void CMainWnd::OpenSettings(bool belowButton) {
+    if (CSetWnd::GetOpen() || m_shutDown)
+        return;
+    CSetWnd::Setup setup;
+    if (CControlUI* button = m_pm.FindControl("setbtn"); belowButton && button) {
+        const DuiLib::DuiRect frame = GetWindowRect();
+        const DuiLib::DuiRect& r = button->GetPos();
+        setup.topRight =
+            DuiLib::DuiPoint{frame.left + r.right, frame.top + r.bottom + m_pm.GetDPI().Scale(4)};
+    }
+    setup.targets = UpdateTargets();
+    setup.config = m_hasUpdateConfig ? m_updateConfig : update::LoadUpdateConfig();
+    if (!setup.config.error.empty())
+        ZLOG_WARN("main", "%s", setup.config.error.c_str());
+    setup.language = m_language < 0 ? profiles::CLanguageList::StoredIndex() : m_language;
+    setup.scale = m_scale;
+    setup.hooks.confirm = m_hooks.confirm ? m_hooks.confirm : [this](const char* key) {
+        return CMsgWnd::ShowMessage(this, CMsgWnd::kTitleKey, key, m_scale, true, 1) == 1;
+    };
+    setup.hooks.tell = m_hooks.tell ? m_hooks.tell : [this](const char* key) {
+        CMsgWnd::ShowMessage(this, CMsgWnd::kTitleKey, key, m_scale, true, 0);
+    };
+    setup.hooks.languageSelected = [this](int index) { ApplyLanguage(index); };
+    setup.hooks.clearUpdateMark = [this] { HandleMessage(msg::kClearUpdateMark, 0, 0); };
+    setup.hooks.setUpdateMark = [this] {
+        if (CControlUI* set = m_pm.FindControl("setbtn"))
+            set->SetForeImage(kUpdateMark);
+    };
+    CSetWnd::Open(this, std::move(setup));
+}
+
+void CMainWnd::OnInstallerReport(int32_t code, int32_t value) {
+    ZLOG_TRACE("main", "installer report %d %d", code, value);
+    if (CSetWnd* settings = CSetWnd::GetOpen())
+        settings->OnInstallerReport(code, value);
+}
+
+const char* CMainWnd::FontFamilyFor(const std::string& languageName) {
+    if (languageName == "zh_TW")
+        return "Noto Sans CJK TC";
+    if (languageName == "zh_CN")
+        return "Noto Sans CJK SC";
+    if (languageName == "th")
+        return "Noto Sans Thai";
+    return "Noto Sans";
+}
+
+bool CMainWnd::ApplyLanguage(int index) {
+    const profiles::CLanguageList languages = profiles::CLanguageList::Installed();
+    if (index < 0 || index >= static_cast<int>(languages.Entries().size()))
+        return false;
+    const profiles::LanguageEntry& entry = languages.Entries()[static_cast<std::size_t>(index)];
+    const int old = m_language;
+    if (!DuiLib::CResourceManager::GetInstance().LoadLanguage(entry.file))
+        return false;
+    // Each language its own family, so that every script keeps its glyphs.
+    const std::string oldName = old >= 0 && old < static_cast<int>(languages.Entries().size())
+                                    ? languages.Entries()[static_cast<std::size_t>(old)].name
+                                    : std::string();
+    if (old != index &&
+        (old < 0 || std::string(FontFamilyFor(oldName)) != FontFamilyFor(entry.name)))
+        DuiLib::CPaintManagerUI::LoadDefaultFontSet(FontFamilyFor(entry.name));
+    profiles::CAppSettings settings;
+    settings.Load();
+    settings.SetLanguageId(entry.id);
+    if (!settings.Save())
+        ShowMessageText("The interface language could not be stored in " + settings.FilePath() +
+                        "; it lasts until the program ends.");
+    HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
+    for (DuiLib::WindowImplBase* popup : OpenPopups())
+        popup->HandleMessage(msg::kLanguageChanged, static_cast<uintptr_t>(entry.id), 0);
+    return true;
 }
 
 void CMainWnd::HideToTray() {
@@ -700,11 +841,26 @@ void CMainWnd::UntrackPopup(DuiLib::WindowImplBase* popup) {
     std::erase(m_popups, popup);
 }
 
+std::vector<DuiLib::WindowImplBase*> CMainWnd::OpenPopups() const {
+    std::vector<DuiLib::WindowImplBase*> open = m_popups;
+    DuiLib::WindowImplBase* const windows[] = {CSetWnd::GetOpen(), CSkinFrame::GetOpen(),
+                                               CAboutWnd::GetOpen(), lighting::CMusicWnd::GetOpen(),
+                                               lighting::CColorSelectWnd::GetOpen()};
+    for (DuiLib::WindowImplBase* wnd : windows)
+        if (wnd && wnd->IsWindow() && std::find(open.begin(), open.end(), wnd) == open.end())
+            open.push_back(wnd);
+    return open;
+}
+
 void CMainWnd::ClosePopups() {
     std::vector<DuiLib::WindowImplBase*> popups;
     popups.swap(m_popups);
     for (DuiLib::WindowImplBase* popup : popups)
         popup->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
+    if (CSetWnd* settings = CSetWnd::GetOpen())
+        settings->CloseNow();
+    if (CSkinFrame* skin = CSkinFrame::GetOpen())
+        skin->Close(0);
     if (CAboutWnd* about = CAboutWnd::GetOpen())
         about->HandleMessage(DuiLib::WM_CLOSE, 0, 0);
 }
@@ -787,6 +943,8 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         OnLanguageChanged(profiles::CLanguageList::IndexOfIdOrEnglish(static_cast<int>(wParam)));
         return 0;
     case msg::kOpenSettings:
+        OpenSettings();
+        return 0;
     case msg::kNothing:
     case msg::kHook:
         return 0;

@@ -7,7 +7,10 @@
 #include "core/CMusicLighting.h"
 #include "core/CProfileCommands.h"
 #include "core/CRecoilCommands.h"
+#include "core/CSetWnd.h"
+#include "core/CSkinObserver.h"
 #include "core/CThreadSlots.h"
+#include "core/DialogHooks.h"
 #include "core/EventRoutes.h"
 #include "lighting/CSyncLightingThread.h"
 #include "lighting/LightHandlers.h"
@@ -57,6 +60,10 @@ public:
         std::function<bool(int page)> openDesktopSettings;
         // A supported interface that could not be opened for lack of rights.
         std::function<void(const std::string& path)> accessDenied;
+        // The settings window's questions and messages (language keys);
+        // default: the message window.
+        std::function<bool(const char* key)> confirm;
+        std::function<void(const char* key)> tell;
     };
 
     // backend: where the scan looks for devices (null: the process-wide
@@ -96,6 +103,38 @@ public:
     // created (default on; tests of other things may leave it off).
     void SetMusicCapture(bool on) { m_musicCapture = on; }
     void OnSleep(bool suspending);
+    // An installer's report, forwarded to the open settings window.
+    void OnInstallerReport(int32_t code, int32_t value);
+    // Opens the settings window (modal; returns once it closed): below the
+    // settings button, its right edge at the button's, when the button
+    // opened it; else centred.
+    void OpenSettings(bool belowButton = false);
+    // The update targets: the model table's rows with the connected
+    // devices' HID release numbers and the program's own version; rows
+    // without a version are left out.
+    std::vector<update::UpdateTarget> UpdateTargets();
+    // Where updates come from (default: the user's settings).
+    void SetUpdateConfig(const update::UpdateConfig& config) {
+        m_updateConfig = config;
+        m_hasUpdateConfig = true;
+    }
+    // Applies entry index of the language list: its texts, its font family,
+    // stores its id and tells the open windows. False for an index out of
+    // range or a language file that cannot be read.
+    bool ApplyLanguage(int index);
+    // The font family that covers the script of a language ("zh_CN", ...).
+    static const char* FontFamilyFor(const std::string& languageName);
+    int LanguageIndex() const { return m_language; }
+    // Opens the skin window (modal; returns once it closed).
+    void OpenSkinWindow();
+    // The background of "root": a colour, or a picture over the layout's
+    // base colour (a transparent picture never shows an unpainted window).
+    void ApplySkin(const SkinChoice& choice);
+    const SkinChoice& Skin() const { return m_skin; }
+    CSkinObserver& SkinObserver() { return m_skinObserver; }
+    // The skin window's file dialog and messages (tests answer them); the
+    // members given replace the message window and the toolkit's dialog.
+    void SetSkinHooks(DialogHooks hooks) { m_skinHooks.TakeSet(hooks); }
     // Hides the window into the tray (the tray icon's toggle, or a start
     // with the session); the tray icon or another start brings it back.
     void HideToTray();
@@ -105,6 +144,9 @@ public:
     bool TrackPopup(DuiLib::WindowImplBase* popup);
     void UntrackPopup(DuiLib::WindowImplBase* popup);
     void ClosePopups();
+    // Every open pop-up: the tracked ones, the settings, skin, about, music
+    // and palette windows (each tells its language change, 0xC11).
+    std::vector<DuiLib::WindowImplBase*> OpenPopups() const;
 
     // State for tests and diagnostics.
     CDeviceManager& Devices() { return *m_devices; }
@@ -210,6 +252,14 @@ private:
     lighting::CAudioRecorImpl m_recorder{m_audio};
     bool m_musicCapture = true;
     std::atomic<CStopEvent*> m_scanStop{nullptr};
+    // The background: the skin window tells its observer, which tells the
+    // window (registered at InitWindow).
+    CSkinObserver m_skinObserver;
+    SkinChoice m_skin = DefaultSkin();
+    uint32_t m_baseColour = 0;
+    DialogHooks m_skinHooks;
+    update::UpdateConfig m_updateConfig;
+    bool m_hasUpdateConfig = false;
     // Tasks posted by worker threads check it before touching the window.
     std::shared_ptr<int> m_alive;
 };

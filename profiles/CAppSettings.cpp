@@ -45,4 +45,15 @@ void CAppSettings::SetLanguageId(int id) {
     m_values["LANGUAGE"] = id;
 }
 
+std::string CAppSettings::GetString(const char* key) const {
+    return json::AsString(json::Member(m_values, key));
+}
+
+void CAppSettings::SetString(const char* key, const std::string& value) {
+    if (value.empty())
+        m_values.removeMember(key);
+    else
+        m_values[key] = value;
+}
+
 } // namespace zorvek::profiles

@@ -27,6 +27,10 @@ public:
     int GetLanguageId(int fallback) const;
     bool HasLanguageId() const;
     void SetLanguageId(int id);
+    // A text value; empty when it is missing or not text.
+    std::string GetString(const char* key) const;
+    // Sets a text value; an empty text removes the key.
+    void SetString(const char* key, const std::string& value);
 
     const std::string& FilePath() const { return m_path; }
 

@@ -24,8 +24,8 @@ void ConnectAppBus(bus::CAppBus& bus, core::CMainWnd& wnd) {
             rows.push_back({page.vendorId, page.productId, page.kind});
         return bus::BuildDeviceQueryBlock(rows);
     };
-    bus.OnInstallerReport = [](int32_t code, int32_t value) {
-        ZLOG_TRACE("main", "installer report %d %d", code, value);
+    bus.OnInstallerReport = [&wnd](int32_t code, int32_t value) {
+        wnd.OnInstallerReport(code, value);
     };
     bus.OnMusicSpectrum = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicSpectrum(v); };
     bus.OnMusicLevels = [&wnd](const std::vector<int32_t>& v) { wnd.OnMusicLevels(v); };

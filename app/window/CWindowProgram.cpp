@@ -11,6 +11,8 @@
 #include "common/Paths.h"
 #include "core/CDeviceManager.h"
 #include "core/CMainWnd.h"
+#include "core/CSetWnd.h"
+#include "core/CSkinFrame.h"
 #include "core/MainMessages.h"
 #include "core/bus/CAppBus.h"
 #include "devices/CVanterUSBDevice.h"
@@ -18,6 +20,7 @@
 #include "devices/headset/CVanterHS6533Device.h"
 #include "devices/headset/audio/CFakeAudioBackend.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "profiles/CLanguageList.h"
 #include "profiles/MacroText.h"
 #include "profiles/ProfileStore.h"
 #include "ui/CDeviceOptionUI.h"
@@ -53,12 +56,26 @@ void SetUpToolkit(DuiLib::CQtBackend& backend, const WindowOptions& options) {
     DuiLib::CUiBackend::Set(&backend);
     DuiLib::CPaintManagerUI::SetInstance(paths::ResourceDir());
     DuiLib::CPaintManagerUI::SetResourcePath(paths::Join(paths::ResourceDir(), "skin"));
-    DuiLib::CPaintManagerUI::LoadDefaultFontSet("Noto Sans");
     RegisterCustomControls();
     auto& resources = DuiLib::CResourceManager::GetInstance();
     if (!resources.LoadResource("res.xml"))
         std::fprintf(stderr, "zorvek: skin folder incomplete (res.xml)\n");
-    resources.LoadLanguage(options.language);
+    // The stored language, unless --language chose one for this run; the
+    // font family follows the language's script.
+    const profiles::CLanguageList languages = profiles::CLanguageList::Installed();
+    int index = profiles::CLanguageList::StoredIndex();
+    if (!options.language.empty()) {
+        index = -1;
+        for (std::size_t i = 0; i < languages.Entries().size(); ++i)
+            if (languages.Entries()[i].file == options.language)
+                index = static_cast<int>(i);
+    }
+    const bool known = index >= 0 && index < static_cast<int>(languages.Entries().size());
+    const std::string name = known ? languages.Entries()[static_cast<std::size_t>(index)].name : "";
+    DuiLib::CPaintManagerUI::LoadDefaultFontSet(core::CMainWnd::FontFamilyFor(name));
+    resources.LoadLanguage(!options.language.empty() ? options.language
+                           : known ? languages.Entries()[static_cast<std::size_t>(index)].file
+                                   : std::string("lang/en.json"));
 }
 
 void TakeToolkitDown() {
@@ -295,7 +312,43 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
         });
         poll->start(kTabPollMs);
     }
-    if (!m_options.screenshot.empty()) {
+    // The pop-up opens once the page shows what it should (a modal window:
+    // its loop runs inside the timer's call).
+    if (!m_options.window.empty()) {
+        auto* poll = new QTimer(QCoreApplication::instance());
+        QObject::connect(poll, &QTimer::timeout, [=, which = m_options.window] {
+            if (!(devicesRead() && *tabOpen))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (which == "settings")
+                wnd->OpenSettings(true);
+            else
+                wnd->OpenSkinWindow();
+        });
+        poll->start(kTabPollMs);
+    }
+    if (!m_options.screenshot.empty() && !m_options.window.empty()) {
+        // The settings window once its check is over, the skin window at once.
+        const bool settings = m_options.window == "settings";
+        auto popup = [settings]() -> DuiLib::WindowImplBase* {
+            if (settings) {
+                core::CSetWnd* open = core::CSetWnd::GetOpen();
+                return open && open->IsInitialised() ? open : nullptr;
+            }
+            core::CSkinFrame* open = core::CSkinFrame::GetOpen();
+            return open && open->IsInitialised() ? open : nullptr;
+        };
+        ScheduleScreenshot(
+            popup, m_options.screenshot,
+            [settings] { return !settings || core::CSetWnd::GetOpen()->Status() != 0; }, status,
+            // The pop-up closes without asking (also with its check still
+            // running), then the program ends.
+            [wnd] {
+                wnd->ClosePopups();
+                DuiLib::CUiBackend::Loop().Post([wnd] { wnd->PostMessage(DuiLib::WM_CLOSE); });
+            });
+    } else if (!m_options.screenshot.empty()) {
         ScheduleScreenshot(
             *wnd, m_options.screenshot,
             [devicesRead, tabOpen] { return devicesRead() && *tabOpen; }, status);

@@ -65,9 +65,10 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
     const QCommandLineOption scale(QStringLiteral("scale"), {}, QStringLiteral("DPI"));
     const QCommandLineOption language(QStringLiteral("language"), {}, QStringLiteral("NAME"));
     const QCommandLineOption tab(QStringLiteral("tab"), {}, QStringLiteral("NAME"));
+    const QCommandLineOption window(QStringLiteral("window"), {}, QStringLiteral("NAME"));
     QCommandLineParser parser;
     parser.addOptions({gallery, demo, demoDevices, udev, tray, verbose, screenshot, layout, scale,
-                       language, tab});
+                       language, tab, window});
     if (!parser.parse(args) || !parser.positionalArguments().isEmpty())
         return false;
 
@@ -91,6 +92,11 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
         if (!TabControlOf(options.tab))
             return false;
     }
+    if (parser.isSet(window)) {
+        options.window = ToBytes(parser.value(window));
+        if (options.window != "settings" && options.window != "skin")
+            return false;
+    }
     return true;
 }
 
@@ -98,7 +104,7 @@ void PrintWindowUsage() {
     std::fprintf(stderr,
                  "usage: zorvek [--demo | --demo-devices LIST] [--tray] [--language "
                  "en|ru|zh_TW|zh_CN] [--scale DPI] [--tab lighting|keys|macros|recording|settings] "
-                 "[--screenshot FILE] [--verbose]\n"
+                 "[--window settings|skin] [--screenshot FILE] [--verbose]\n"
                  "       zorvek --gallery [--layout FILE.xml] [--scale DPI] [--screenshot FILE]\n"
                  "       zorvek --print-udev-rules\n");
 }

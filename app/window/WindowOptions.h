@@ -19,7 +19,12 @@ struct WindowOptions {
     // "recording": the macros tab with its first macro recording (a sample
     // of rows in the editor, nothing saved), as the README shows it.
     std::string tab;
-    std::string language = "lang/en.json";
+    // A window opened over the main window once the devices are read:
+    // "settings" or "skin" (empty: none); a screenshot is then of it (the
+    // settings window once its check is over).
+    std::string window;
+    // The language file for this run; empty: the stored language.
+    std::string language;
     std::string layout = "gallery.xml";
     int scale = 0; // 0: the gallery at 96, the main window by the screen's rule
 };

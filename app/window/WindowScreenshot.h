@@ -16,5 +16,10 @@ namespace zorvek::window {
 // status to 1 and says so on stderr. status must outlive the event loop.
 void ScheduleScreenshot(DuiLib::WindowImplBase& window, const std::string& file,
                         std::function<bool()> ready, int& status);
+// The same for a window that opens later (a pop-up over the main window):
+// window() names it, or null while it is not there; ready() is asked once it
+// is. After the picture then() runs (it closes what should close).
+void ScheduleScreenshot(std::function<DuiLib::WindowImplBase*()> window, const std::string& file,
+                        std::function<bool()> ready, int& status, std::function<void()> then);
 
 } // namespace zorvek::window

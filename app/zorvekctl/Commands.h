@@ -31,5 +31,9 @@ extern const CommandGroup kKeyboardCommands;
 extern const CommandGroup kRecoilCommands;
 // The headset's audio: audio ...
 extern const CommandGroup kAudioCommands;
+// The update check and the interface language: update check, language.
+extern const CommandGroup kUpdateCommands;
+// The main window's stored background: skin ...
+extern const CommandGroup kSkinCommands;
 
 } // namespace zorvek::cli

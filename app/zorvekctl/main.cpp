@@ -12,7 +12,7 @@ using namespace zorvek::cli;
 
 const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
                                        &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands,
-                                       &kAudioCommands};
+                                       &kAudioCommands, &kUpdateCommands, &kSkinCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

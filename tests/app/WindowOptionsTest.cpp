@@ -18,13 +18,15 @@ TEST(WindowOptions, OptionsAsTheProgramTakesThem) {
     WindowOptions o;
     ASSERT_TRUE(Parse({}, o));
     EXPECT_FALSE(o.demo);
-    EXPECT_EQ(o.language, "lang/en.json");
-    EXPECT_EQ(o.scale, 0); // the screen's rule
+    EXPECT_EQ(o.language, ""); // the stored language
+    EXPECT_EQ(o.scale, 0);     // the screen's rule
 
     ASSERT_TRUE(Parse({"--demo-devices", "mouse-receiver,pad", "--tray", "--language", "zh_TW",
-                       "--screenshot", "/tmp/a b\xff.png", "--verbose", "--tab", "keys"},
+                       "--screenshot", "/tmp/a b\xff.png", "--verbose", "--tab", "keys", "--window",
+                       "settings"},
                       o));
     EXPECT_EQ(o.tab, "keys");
+    EXPECT_EQ(o.window, "settings");
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.demoDevices, "mouse-receiver,pad");
     EXPECT_TRUE(o.tray);
@@ -57,6 +59,7 @@ TEST(WindowOptions, UsageErrors) {
         {"--scale", "-96"},
         {"--tab", "key"},
         {"--tab"},
+        {"--window", "about"},
     };
     for (const auto& words : cases) {
         WindowOptions o;

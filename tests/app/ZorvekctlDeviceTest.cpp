@@ -10,6 +10,7 @@
 #include "sim/CommandFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
+#include "tests/app/CtlProcess.h"
 #include "tests/core/WriteFaults.h"
 #include "tests/devices/HeadsetSoundDevice.h"
 #include "tests/lighting/music/CPrivatePulse.h"
@@ -43,50 +44,6 @@ using sim::SimAttachment;
 using sim::SimDevice;
 
 constexpr uint8_t kQuery = link::CMD_QUERY_WIRELESS;
-
-// What one run of zorvekctl left.
-struct CtlRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs zorvekctl with args (args[0] the program) and env as the whole
-// environment; its output goes through files in dir.
-CtlRun Spawn(std::vector<std::string> args, std::vector<std::string> env, const fs::path& dir) {
-    std::vector<char*> argv, envp;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::string out = (dir / "out").string(), err = (dir / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    CtlRun run;
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadText(out);
-    run.err = ReadText(err);
-    return run;
-}
 
 // One command the mouse received: its code and the (length, offset) of
 // each frame; the frames of one transfer are one step.
@@ -153,13 +110,7 @@ protected:
     Json::Value CtlJson(const std::vector<std::string>& words) {
         std::vector<std::string> all = {"--json"};
         all.insert(all.end(), words.begin(), words.end());
-        CtlRun run = Ctl(all);
-        EXPECT_EQ(run.status, 0) << run.err;
-        Json::Value value;
-        std::istringstream in(run.out);
-        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, nullptr))
-            << run.out;
-        return value;
+        return JsonOutput(Ctl(all));
     }
 
     fs::path MouseFolder() { return dir / "data" / Name(); }

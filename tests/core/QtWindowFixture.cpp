@@ -10,6 +10,7 @@
 #include "ui/CustomControls.h"
 #include "ui/qt/CQtBackend.h"
 #include "ui/qt/CQtControlPeer.h"
+#include "ui/qt/CQtWindowPeer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,8 +74,8 @@ CControlUI* QtWindowFixture::Find(const std::string& name) const {
     return m_wnd ? m_wnd->GetPaintManager().FindControl(name) : nullptr;
 }
 
-QWidget* QtWindowFixture::Widget(const std::string& name) {
-    CControlUI* control = Find(name);
+QWidget* QtWindowFixture::Widget(const std::string& name, WindowImplBase* in) {
+    CControlUI* control = in ? in->GetPaintManager().FindControl(name) : Find(name);
     auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;
     QWidget* widget = peer ? peer->Widget() : nullptr;
     return widget && widget->isVisible() && widget->width() > 0 ? widget : nullptr;
@@ -82,11 +83,20 @@ QWidget* QtWindowFixture::Widget(const std::string& name) {
 
 // A control without a widget of its own (a button of the device picture) is
 // clicked where it is drawn, on the nearest holder that has one.
-void QtWindowFixture::Click(const std::string& name) {
+void QtWindowFixture::Click(const std::string& name, WindowImplBase* in) {
+    ClickFound([&] { return in ? in->GetPaintManager().FindControl(name) : Find(name); }, name);
+}
+
+void QtWindowFixture::ClickControl(CControlUI* control) {
+    ClickFound([control] { return control; }, control ? control->GetName() : "(none)");
+}
+
+void QtWindowFixture::ClickFound(const std::function<CControlUI*()>& find,
+                                 const std::string& what) {
     QWidget* widget = nullptr;
     QPoint at;
     ASSERT_TRUE(RunUntil([&] {
-        CControlUI* control = Find(name);
+        CControlUI* control = find();
         widget = nullptr;
         if (!control || !control->IsVisible())
             return false;
@@ -101,8 +111,13 @@ void QtWindowFixture::Click(const std::string& name) {
             at = QPoint((r.left + r.right) / 2 - h.left, (r.top + r.bottom) / 2 - h.top);
         }
         return widget != nullptr && control->GetPos().right > control->GetPos().left;
-    })) << name;
+    })) << what;
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+QWidget* QtWindowFixture::WindowWidget(WindowImplBase& wnd) {
+    auto* peer = dynamic_cast<CQtWindowPeer*>(wnd.GetPeer());
+    return peer ? peer->Widget() : nullptr;
 }
 
 void QtWindowFixture::TypeInto(const std::string& edit, const char* text) {
@@ -113,9 +128,10 @@ void QtWindowFixture::TypeInto(const std::string& edit, const char* text) {
     QTest::keyClicks(widget, text);
 }
 
-void QtWindowFixture::ChooseItem(const std::string& combo, int index) {
+void QtWindowFixture::ChooseItem(const std::string& combo, int index, WindowImplBase* in) {
     QComboBox* box = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (box = qobject_cast<QComboBox*>(Widget(combo))); })) << combo;
+    ASSERT_TRUE(RunUntil([&] { return (box = qobject_cast<QComboBox*>(Widget(combo, in))); }))
+        << combo;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Home);
     for (int i = 0; i < index; ++i)

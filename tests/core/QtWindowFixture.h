@@ -15,6 +15,7 @@ class QWidget;
 
 namespace DuiLib {
 class CControlUI;
+class WindowImplBase;
 } // namespace DuiLib
 
 namespace zorvek::core::test {
@@ -44,14 +45,20 @@ protected:
     T* FindAs(const std::string& name) const {
         return dynamic_cast<T*>(Find(name));
     }
-    // The control's widget, once it is shown with a size; null otherwise.
-    QWidget* Widget(const std::string& name);
-    // A left click in the middle of the control's widget.
-    void Click(const std::string& name);
+    // The control's widget (of the main window, or of the window in), once
+    // it is shown with a size; null otherwise.
+    QWidget* Widget(const std::string& name, DuiLib::WindowImplBase* in = nullptr);
+    // A left click in the middle of the control's widget (a control of the
+    // main window, or of the window in).
+    void Click(const std::string& name, DuiLib::WindowImplBase* in = nullptr);
+    // A left click on a control found otherwise (one of several of a name).
+    void ClickControl(DuiLib::CControlUI* control);
+    // The window's own widget (keys for the whole window go there).
+    static QWidget* WindowWidget(DuiLib::WindowImplBase& wnd);
     // Replaces the text of an edit by typing into it.
     void TypeInto(const std::string& edit, const char* text);
     // Chooses item index of a combo with the keyboard (Home, then Down).
-    void ChooseItem(const std::string& combo, int index);
+    void ChooseItem(const std::string& combo, int index, DuiLib::WindowImplBase* in = nullptr);
     // The window at a scale (dots per inch), its client area 1000 x 640 at 96.
     void ShowAtScale(int dpi);
 
@@ -65,6 +72,8 @@ protected:
     std::string m_home; // the test's data and settings folders live here
 
 private:
+    void ClickFound(const std::function<DuiLib::CControlUI*()>& find, const std::string& what);
+
     static inline std::unique_ptr<QApplication> s_app;
     static inline std::unique_ptr<DuiLib::CQtBackend> s_backend;
 };

@@ -7,6 +7,8 @@
 #include "QtWindowFixture.h"
 #include "core/CMusicLighting.h"
 #include "core/CProfileCommands.h"
+#include "core/CSetWnd.h"
+#include "core/CSkinFrame.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/headset/CVanterHS6533Device.h"
@@ -29,6 +31,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CTabLayoutUI.h"
+#include "ui/CUpdateInfoListItemUI.h"
 #include "ui/qt/QtPaint.h"
 
 #include <QFontMetrics>
@@ -230,9 +233,27 @@ TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
 }
 
 // The dialogs at their sizes: the message window with every message of the
-// language, the about window, the colour palette and the music window with
-// every capture state.
+// language, the about window, the colour palette, the music window with
+// every capture state, the skin window's two pages and the settings window
+// with a row in every state, every status and its confirmation page.
 TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
+    CSkinObserver observer;
+    auto* skin = new CSkinFrame(observer, {});
+    ASSERT_TRUE(skin->Create(m_wnd, "  ", UI_WNDSTYLE_POPUP, UI_WNDSTYLE_EX_TOOLWINDOW,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CSkinFrame::kWidth,
+                             CSkinFrame::kHeight));
+    CSetWnd::Setup setup;
+    setup.targets = m_wnd->UpdateTargets();
+    setup.config.url = "https://127.0.0.1:1"; // refused at once: every row stays as it is
+    setup.config.downloadFolder = m_home + "/UpdateData";
+    auto* settings = new CSetWnd(setup);
+    ASSERT_TRUE(settings->Create(m_wnd, "  ", UI_WNDSTYLE_POPUP, UI_WNDSTYLE_EX_TOOLWINDOW,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CSetWnd::kWidth, CSetWnd::kHeight));
+    ASSERT_TRUE(RunUntil([&] { return settings->IsInitialised() && !settings->Busy(); }));
+    ASSERT_GT(settings->RowCount(), 0);
+    auto find = [](WindowImplBase& wnd, const char* name) {
+        return wnd.GetPaintManager().FindControl(name);
+    };
     std::vector<std::string> messages;
     for (const auto& [key, text] : CResourceManager::GetInstance().GetTexts())
         if (key.rfind("message_", 0) == 0)
@@ -268,12 +289,43 @@ TEST_P(SkinFitQt, DialogsFitAtEveryScale) {
             music->ShowCaptureState(CMusicLighting::StateTextKey(state));
             CheckWindow(*music, std::string("music window, ") + lighting::CaptureStateName(state));
         }
+        auto* skinTabs = dynamic_cast<CTabLayoutUI*>(find(*skin, "skin_tab"));
+        ASSERT_NE(skinTabs, nullptr);
+        for (int page : {0, 1}) {
+            skinTabs->SelectItem(page);
+            CheckWindow(*skin, "skin window, page " + std::to_string(page));
+        }
+        CControlUI* status = find(*settings, "Update_Status_text");
+        ASSERT_NE(status, nullptr);
+        for (const char* key :
+             {"GetUpdateInfoText", "HaveUpdateInfoText", "NoUpdateInfoText", "ISUpdateINGText"}) {
+            status->SetText(key);
+            CheckWindow(*settings, std::string("settings window, ") + key);
+        }
+        status->SetText(CResourceManager::GetInstance().GetText("UpdateIsLastText") + "2026-12-31");
+        CheckWindow(*settings, "settings window, up to date");
+        CUpdateInfoListItemUI* row = settings->Row(0);
+        ASSERT_NE(row, nullptr);
+        row->SetNewRevision("V10.10.10");
+        for (int state = update::kRowChecking; state <= update::kRowFailed; ++state) {
+            row->SetState(state);
+            row->SetProgress(100); // the widest value, where progress shows
+            CheckWindow(*settings, "settings window, row state " + std::to_string(state));
+        }
+        auto* updateTabs = dynamic_cast<CTabLayoutUI*>(find(*settings, "get_update_tab_layout"));
+        ASSERT_NE(updateTabs, nullptr);
+        updateTabs->SelectItem(1);
+        CheckWindow(*settings, "settings window, confirmation");
+        updateTabs->SelectItem(0);
         for (WindowImplBase* wnd :
              {static_cast<WindowImplBase*>(msg), static_cast<WindowImplBase*>(about),
               static_cast<WindowImplBase*>(palette), static_cast<WindowImplBase*>(music)})
             wnd->Close(0);
         RunUntil([] { return false; }, 30);
     }
+    settings->CloseNow();
+    skin->Close(0);
+    RunUntil([] { return false; }, 30);
     std::string all;
     for (const std::string& p : m_problems)
         all += "\n  " + p;

@@ -54,6 +54,26 @@ add("skin_image_text", "Pictures", "Картинки", "圖片", "图片")
 add("skin_color_text", "Colours", "Цвета", "顏色", "颜色")
 add("skin_reset_text", "Default", "По умолчанию", "預設", "默认")
 add("skin_custom_text", "Own picture…", "Своя картинка…", "自訂圖片…", "自定义图片…")
+add("skin_image_tip",
+    "Use this picture",
+    "Выбрать эту картинку",
+    "使用這張圖片",
+    "使用这张图片")
+add("skin_color_tip",
+    "Use this colour",
+    "Выбрать этот цвет",
+    "使用這個顏色",
+    "使用这个颜色")
+add("skin_picture_bad_text",
+    "This picture cannot be used. Choose a PNG picture of at most 16 MB and 8192 × 8192 pixels.",
+    "Эту картинку нельзя использовать. Выберите картинку PNG не больше 16 МБ и 8192 × 8192 точек.",
+    "無法使用這張圖片。請選擇不超過 16 MB 及 8192 × 8192 像素的 PNG 圖片。",
+    "无法使用这张图片。请选择不超过 16 MB 和 8192 × 8192 像素的 PNG 图片。")
+add("skin_store_failed_text",
+    "The background could not be saved in the data folder. It is kept until the program ends.",
+    "Не удалось сохранить фон в папке данных. Он останется до выхода из программы.",
+    "無法將背景儲存到資料資料夾。它會保留到程式結束。",
+    "无法将背景保存到数据文件夹。它会保留到程序结束。")
 
 # --------------------------------------------------------------- settings and update window
 add("setting_title_text", "Settings", "Настройки", "設定", "设置")
@@ -86,6 +106,22 @@ add("DownloadOkText", "Downloaded", "Загружено", "下載完成", "下�
 add("UpdateIngText", "Installing", "Установка", "安裝中", "安装中")
 add("UpdateOkText", "Up to date", "Актуально", "已是最新", "已是最新")
 add("UpdateFailText", "Update failed", "Ошибка обновления", "更新失敗", "更新失败")
+add("update_confirm_text",
+    "The ticked items are downloaded now. Each file is checked against the vendor's signature before it is used.",
+    "Отмеченные компоненты будут загружены. Каждый файл проверяется по подписи производителя перед использованием.",
+    "現在下載勾選的項目。每個檔案在使用前都會以廠商的簽章驗證。",
+    "现在下载勾选的项目。每个文件在使用前都会用厂商的签名验证。")
+add("update_install_confirm_text",
+    "The firmware updater was downloaded and verified. Start it now? Do not unplug the device while it runs.",
+    "Программа обновления прошивки загружена и проверена. Запустить её? Не отключайте устройство во время обновления.",
+    "韌體更新程式已下載並驗證。現在啟動嗎？執行期間請勿拔除裝置。",
+    "固件更新程序已下载并验证。现在启动吗？运行期间请勿拔出设备。")
+add("update_failed_text", "Update failed!", "Ошибка обновления!", "更新失敗！", "更新失败！")
+add("setwnd_close_confirm_text",
+    "Updates are still being checked, downloaded or installed. Close the window and cancel the transfers?",
+    "Обновления ещё проверяются, загружаются или устанавливаются. Закрыть окно и прервать загрузки?",
+    "仍在檢查、下載或安裝更新。要關閉視窗並取消傳輸嗎？",
+    "仍在检查、下载或安装更新。要关闭窗口并取消传输吗？")
 
 # --------------------------------------------------------------- messages
 add("message_text_2", "This macro is assigned to a key of the current profile. Delete it anyway? The key gets its default function back.",
