@@ -3,6 +3,7 @@
 #include "common/Log.h"
 
 #include <libudev.h>
+#include <unistd.h>
 
 namespace zorvek::link {
 
@@ -13,13 +14,16 @@ HidrawWatch::~HidrawWatch() {
         udev_unref(m_udev);
 }
 
-bool HidrawWatch::Open() {
+bool HidrawWatch::Open(const char* udevControl) {
     if (m_monitor)
         return true;
-    m_udev = udev_new();
+    if (!m_udev)
+        m_udev = udev_new();
     if (!m_udev)
         return false;
-    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+    m_source = access(udevControl, F_OK) == 0 ? "udev" : "kernel";
+    ZLOG_DEBUG("link", "watching hidraw nodes through %s events", m_source);
+    m_monitor = udev_monitor_new_from_netlink(m_udev, m_source);
     if (m_monitor &&
         udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) == 0 &&
         udev_monitor_enable_receiving(m_monitor) == 0)
