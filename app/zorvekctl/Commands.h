@@ -29,5 +29,7 @@ extern const CommandGroup kDeviceCommands;
 extern const CommandGroup kKeyboardCommands;
 // The mouse's recoil tables: recoil ...
 extern const CommandGroup kRecoilCommands;
+// The desktop session: autostart.
+extern const CommandGroup kSessionCommands;
 
 } // namespace zorvek::cli

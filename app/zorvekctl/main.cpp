@@ -11,7 +11,8 @@ namespace {
 using namespace zorvek::cli;
 
 const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
-                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands};
+                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands,
+                                       &kSessionCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"
