@@ -1,0 +1,222 @@
+// zorvek-uhid-bridge: makes the nodes of a virtual HID bus real HID devices
+// of the running kernel through /dev/uhid, so that the kernel gives them
+// hidraw nodes with sysfs attributes. Serves the emulator (zorvek-sim) to the
+// program's hidraw back-end in the kernel lane (tests/kernel/).
+//
+//   zorvek-uhid-bridge ADDRESS
+//
+// Follows the bus: a node that appears becomes a uhid device (bus USB, the
+// node's ids and descriptor, physical path "zorvek-uhid-NAME/inputN" with N
+// the node's USB interface number), output reports written to its hidraw
+// node go to the bus channel, the channel's input reports come back through
+// the kernel, and a node that goes away is destroyed. Prints one line per
+// device created and destroyed, with CLOCK_MONOTONIC microseconds:
+//   created 123456789 vhid:mouse
+//   destroyed 123499999 vhid:mouse
+// Ends on SIGTERM or SIGINT, destroying its devices.
+#include "link/HidBusBackend.h"
+#include "link/HidReportDescriptor.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/uhid.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace zorvek::link;
+
+std::atomic<bool> g_stop{false};
+std::mutex g_printMutex;
+
+long long NowUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void Say(const char* what, const std::string& node) {
+    std::lock_guard lock(g_printMutex);
+    std::printf("%s %lld %s\n", what, NowUs(), node.c_str());
+    std::fflush(stdout);
+}
+
+bool SendEvent(int fd, const uhid_event& event) {
+    return write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
+}
+
+// One bus node as a uhid device: a thread forwards the kernel's requests to
+// the bus, another the bus's input reports to the kernel.
+class BridgedNode {
+public:
+    BridgedNode(HidBusBackend& bus, const HidNodeInfo& listed) : m_node(listed.node) {
+        int error = 0;
+        m_channel = bus.Open(listed.node, true, true, m_info, error);
+        if (!m_channel)
+            return;
+        HidReportDescriptor descriptor;
+        m_ids = descriptor.Parse(m_info.descriptor) && descriptor.UsesReportIds();
+        m_uhid = open("/dev/uhid", O_RDWR | O_CLOEXEC);
+        if (m_uhid < 0) {
+            std::perror("/dev/uhid");
+            return;
+        }
+        uhid_event event{};
+        event.type = UHID_CREATE2;
+        auto& create = event.u.create2;
+        std::string name = "zorvek-uhid " + m_node.substr(std::strlen(HidBusBackend::kNodePrefix));
+        std::snprintf(reinterpret_cast<char*>(create.name), sizeof create.name, "%s",
+                      name.c_str());
+        std::snprintf(reinterpret_cast<char*>(create.phys), sizeof create.phys,
+                      "zorvek-uhid-%s/input%u",
+                      m_node.substr(std::strlen(HidBusBackend::kNodePrefix)).c_str(),
+                      m_info.interfaceNumber);
+        create.bus = 0x03; // BUS_USB
+        create.vendor = m_info.vendorId;
+        create.product = m_info.productId;
+        create.version = m_info.version;
+        create.rd_size = static_cast<uint16_t>(
+            std::min(m_info.descriptor.size(), sizeof create.rd_data));
+        std::memcpy(create.rd_data, m_info.descriptor.data(), create.rd_size);
+        if (!SendEvent(m_uhid, event)) {
+            std::perror("UHID_CREATE2");
+            close(m_uhid);
+            m_uhid = -1;
+            return;
+        }
+        Say("created", m_node);
+        m_toBus = std::thread([this] { KernelToBus(); });
+        m_toKernel = std::thread([this] { BusToKernel(); });
+    }
+
+    ~BridgedNode() {
+        m_ending = true;
+        if (m_channel)
+            m_channel->Abort();
+        if (m_toKernel.joinable())
+            m_toKernel.join();
+        if (m_uhid >= 0) {
+            uhid_event event{};
+            event.type = UHID_DESTROY;
+            SendEvent(m_uhid, event);
+            Say("destroyed", m_node);
+        }
+        if (m_toBus.joinable())
+            m_toBus.join();
+        if (m_uhid >= 0)
+            close(m_uhid);
+    }
+
+    bool Running() const { return m_uhid >= 0 && !m_gone; }
+
+private:
+    // Output reports (hidraw write and HIDIOCSOUTPUT) to the bus; GET and
+    // SET_REPORT requests are answered as unsupported, as the devices'
+    // command interfaces do not use them.
+    void KernelToBus() {
+        uhid_event event{};
+        while (!m_ending) {
+            pollfd fd{m_uhid, POLLIN, 0};
+            if (poll(&fd, 1, 50) <= 0)
+                continue;
+            if (read(m_uhid, &event, sizeof event) <= 0)
+                continue;
+            if (event.type == UHID_OUTPUT) {
+                m_channel->Write(event.u.output.data, event.u.output.size, 1000);
+            } else if (event.type == UHID_GET_REPORT) {
+                uhid_event reply{};
+                reply.type = UHID_GET_REPORT_REPLY;
+                reply.u.get_report_reply.id = event.u.get_report.id;
+                reply.u.get_report_reply.err = EIO;
+                SendEvent(m_uhid, reply);
+            } else if (event.type == UHID_SET_REPORT) {
+                uhid_event reply{};
+                reply.type = UHID_SET_REPORT_REPLY;
+                reply.u.set_report_reply.id = event.u.set_report.id;
+                reply.u.set_report_reply.err = EIO;
+                SendEvent(m_uhid, reply);
+            }
+        }
+    }
+
+    // Input reports of the bus channel into the kernel, without the 0 byte
+    // the channel puts in front of reports of a node without report ids.
+    void BusToKernel() {
+        uint8_t report[UHID_DATA_MAX + 1];
+        while (!m_ending) {
+            size_t received = 0;
+            HidIo io = m_channel->Read(report, sizeof report, received, kInfiniteTimeout);
+            if (io != HidIo::Ok) {
+                m_gone = io == HidIo::Failed;
+                return;
+            }
+            const uint8_t* data = m_ids ? report : report + 1;
+            size_t size = m_ids ? received : received - 1;
+            uhid_event event{};
+            event.type = UHID_INPUT2;
+            event.u.input2.size = static_cast<uint16_t>(size);
+            std::memcpy(event.u.input2.data, data, size);
+            SendEvent(m_uhid, event);
+        }
+    }
+
+    std::string m_node;
+    HidNodeInfo m_info;
+    std::unique_ptr<HidConnection> m_channel;
+    bool m_ids = false;
+    int m_uhid = -1;
+    std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_gone{false};
+    std::thread m_toBus, m_toKernel;
+};
+
+void OnSignal(int) {
+    g_stop = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zorvek-uhid-bridge ADDRESS\n");
+        return 2;
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    HidBusBackend bus(argv[1]);
+    std::unique_ptr<HidNodeWatch> watch = bus.Watch();
+    std::map<std::string, std::unique_ptr<BridgedNode>> bridged;
+    while (!g_stop) {
+        std::vector<HidNodeInfo> nodes;
+        if (bus.Enumerate(nodes)) {
+            // Gone from the listing, or its channel ended: destroyed.
+            for (auto it = bridged.begin(); it != bridged.end();) {
+                bool listed = false;
+                for (const HidNodeInfo& node : nodes)
+                    listed = listed || node.node == it->first;
+                it = listed && it->second->Running() ? std::next(it) : bridged.erase(it);
+            }
+            for (const HidNodeInfo& node : nodes) {
+                if (!bridged.count(node.node))
+                    bridged[node.node] = std::make_unique<BridgedNode>(bus, node);
+            }
+        }
+        // The bus's watch wakes the next listing at once; else every 20 ms.
+        pollfd fd{watch ? watch->Fd() : -1, POLLIN, 0};
+        if (poll(&fd, watch ? 1 : 0, 20) > 0 && watch && watch->Drain() < 0)
+            watch.reset();
+    }
+    bridged.clear();
+    return 0;
+}
