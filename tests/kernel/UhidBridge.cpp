@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -76,18 +77,16 @@ public:
         event.type = UHID_CREATE2;
         auto& create = event.u.create2;
         std::string name = "zorvek-uhid " + m_node.substr(std::strlen(HidBusBackend::kNodePrefix));
-        std::snprintf(reinterpret_cast<char*>(create.name), sizeof create.name, "%s",
-                      name.c_str());
-        std::snprintf(reinterpret_cast<char*>(create.phys), sizeof create.phys,
-                      "zorvek-uhid-%s/input%u",
-                      m_node.substr(std::strlen(HidBusBackend::kNodePrefix)).c_str(),
-                      m_info.interfaceNumber);
+        std::snprintf(reinterpret_cast<char*>(create.name), sizeof create.name, "%s", name.c_str());
+        std::snprintf(
+            reinterpret_cast<char*>(create.phys), sizeof create.phys, "zorvek-uhid-%s/input%u",
+            m_node.substr(std::strlen(HidBusBackend::kNodePrefix)).c_str(), m_info.interfaceNumber);
         create.bus = 0x03; // BUS_USB
         create.vendor = m_info.vendorId;
         create.product = m_info.productId;
         create.version = m_info.version;
-        create.rd_size = static_cast<uint16_t>(
-            std::min(m_info.descriptor.size(), sizeof create.rd_data));
+        create.rd_size =
+            static_cast<uint16_t>(std::min(m_info.descriptor.size(), sizeof create.rd_data));
         std::memcpy(create.rd_data, m_info.descriptor.data(), create.rd_size);
         if (!SendEvent(m_uhid, event)) {
             std::perror("UHID_CREATE2");
@@ -135,19 +134,23 @@ private:
             if (event.type == UHID_OUTPUT) {
                 m_channel->Write(event.u.output.data, event.u.output.size, 1000);
             } else if (event.type == UHID_GET_REPORT) {
-                uhid_event reply{};
-                reply.type = UHID_GET_REPORT_REPLY;
-                reply.u.get_report_reply.id = event.u.get_report.id;
-                reply.u.get_report_reply.err = EIO;
-                SendEvent(m_uhid, reply);
+                Refuse(UHID_GET_REPORT_REPLY, event.u.get_report.id);
             } else if (event.type == UHID_SET_REPORT) {
-                uhid_event reply{};
-                reply.type = UHID_SET_REPORT_REPLY;
-                reply.u.set_report_reply.id = event.u.set_report.id;
-                reply.u.set_report_reply.err = EIO;
-                SendEvent(m_uhid, reply);
+                Refuse(UHID_SET_REPORT_REPLY, event.u.set_report.id);
             }
         }
+    }
+
+    // Answers a GET or SET_REPORT request with an error (the two replies
+    // begin alike: id, then err).
+    void Refuse(uint32_t type, uint32_t id) {
+        static_assert(offsetof(uhid_get_report_reply_req, err) ==
+                      offsetof(uhid_set_report_reply_req, err));
+        uhid_event reply{};
+        reply.type = type;
+        reply.u.set_report_reply.id = id;
+        reply.u.set_report_reply.err = EIO;
+        SendEvent(m_uhid, reply);
     }
 
     // Input reports of the bus channel into the kernel, without the 0 byte
