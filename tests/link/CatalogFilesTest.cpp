@@ -4,9 +4,9 @@
 #include "link/DeviceCatalog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,40 +31,55 @@ Ids CatalogIds() {
     return ids;
 }
 
-// Every (vendor, product) pair the pattern's two hexadecimal groups find.
-Ids Found(const std::string& text, const std::string& pattern) {
-    Ids ids;
-    const std::regex re(pattern);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-         ++it)
-        ids.insert({std::stoul((*it)[1], nullptr, 16), std::stoul((*it)[2], nullptr, 16)});
-    return ids;
+// The ids of a line written exactly as format writes them (format takes the
+// vendor and the product as two 4-digit hexadecimal numbers); false when the
+// line is written any other way.
+bool Parse(const std::string& line, const char* format, std::pair<unsigned, unsigned>& ids) {
+    unsigned vendor = 0, product = 0;
+    char scan[160];
+    std::snprintf(scan, sizeof scan, "%s", format);
+    // The scanning form of the format: %04x and %04X read as %4x.
+    for (char* at = scan; (at = std::strstr(at, "%04")) != nullptr;)
+        std::memmove(at + 1, at + 2, std::strlen(at + 2) + 1);
+    if (std::sscanf(line.c_str(), scan, &vendor, &product) != 2)
+        return false;
+    char written[160];
+    std::snprintf(written, sizeof written, format, vendor, product);
+    ids = {vendor, product};
+    return line == written;
 }
 
 TEST(CatalogFiles, TheUdevRuleOpensExactlyTheCatalogsDevices) {
-    std::string rules = Read("resources/udev/70-zorvek.rules");
-    ASSERT_FALSE(rules.empty());
-    // sysfs writes the ids in lower case: the rule must too.
-    Ids ids = Found(rules, R"re(KERNEL=="hidraw\*", ATTRS\{idVendor\}=="([0-9a-f]{4})", )re"
-                           R"re(ATTRS\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess")re");
+    std::istringstream lines(Read("resources/udev/70-zorvek.rules"));
+    Ids ids;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        // sysfs writes the ids in lower case: the rule must too.
+        std::pair<unsigned, unsigned> rule;
+        EXPECT_TRUE(Parse(line,
+                          "KERNEL==\"hidraw*\", ATTRS{idVendor}==\"%04x\", "
+                          "ATTRS{idProduct}==\"%04x\", TAG+=\"uaccess\"",
+                          rule))
+            << line;
+        EXPECT_TRUE(ids.insert(rule).second) << "twice: " << line;
+    }
     EXPECT_EQ(ids, CatalogIds());
-    std::istringstream lines(rules);
-    int rulesCount = 0;
-    for (std::string line; std::getline(lines, line);)
-        rulesCount += !line.empty() && line[0] != '#';
-    EXPECT_EQ(rulesCount, static_cast<int>(ids.size())) << "one rule per device, nothing else";
 }
 
 TEST(CatalogFiles, TheMetainfoProvidesAModaliasForEveryCatalogDevice) {
-    std::string metainfo = Read("dist/io.zorvek.Z8Pro.metainfo.xml.in");
-    ASSERT_FALSE(metainfo.empty());
-    Ids ids = Found(metainfo, R"(<modalias>usb:v([0-9A-F]{4})p([0-9A-F]{4})d\*</modalias>)");
+    const std::string metainfo = Read("dist/io.zorvek.Z8Pro.metainfo.xml.in");
+    const std::string open = "<modalias>", close = "</modalias>";
+    Ids ids;
+    for (size_t at = metainfo.find(open); at != std::string::npos;
+         at = metainfo.find(open, at + 1)) {
+        size_t begin = at + open.size();
+        std::string modalias = metainfo.substr(begin, metainfo.find(close, begin) - begin);
+        std::pair<unsigned, unsigned> provided;
+        EXPECT_TRUE(Parse(modalias, "usb:v%04Xp%04Xd*", provided)) << modalias;
+        EXPECT_TRUE(ids.insert(provided).second) << "twice: " << modalias;
+    }
     EXPECT_EQ(ids, CatalogIds());
-    size_t modaliases = 0;
-    for (size_t at = metainfo.find("<modalias>"); at != std::string::npos;
-         at = metainfo.find("<modalias>", at + 1))
-        ++modaliases;
-    EXPECT_EQ(modaliases, ids.size()) << "every modalias has the form above, once";
 }
 
 } // namespace
