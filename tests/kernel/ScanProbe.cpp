@@ -4,28 +4,19 @@
 //   watch kernel|udev|none
 //   arrived 123456789 8 /dev/hidraw4&vid_320f&pid_1004&mi_01&col04
 //   removed 123499999 8
+#include "LaneClock.h"
 #include "core/CScanThread.h"
 #include "core/CStopEvent.h"
 #include "link/HidrawWatch.h"
 
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-long long NowUs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-} // namespace
-
 int main() {
     using namespace zorvek;
+    using lane::NowUs;
     {
         link::HidrawWatch watch;
         std::printf("watch %s\n", watch.Open() ? watch.Source() : "none");

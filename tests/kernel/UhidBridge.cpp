@@ -14,6 +14,7 @@
 //   created 123456789 vhid:mouse
 //   destroyed 123499999 vhid:mouse
 // Ends on SIGTERM or SIGINT, destroying its devices.
+#include "LaneClock.h"
 #include "link/HidBusBackend.h"
 #include "link/HidReportDescriptor.h"
 
@@ -22,12 +23,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <linux/uhid.h>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -38,20 +37,9 @@ namespace {
 
 using namespace zorvek::link;
 
+using zorvek::lane::Say;
+
 std::atomic<bool> g_stop{false};
-std::mutex g_printMutex;
-
-long long NowUs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-void Say(const char* what, const std::string& node) {
-    std::lock_guard lock(g_printMutex);
-    std::printf("%s %lld %s\n", what, NowUs(), node.c_str());
-    std::fflush(stdout);
-}
 
 bool SendEvent(int fd, const uhid_event& event) {
     return write(fd, &event, sizeof event) == static_cast<ssize_t>(sizeof event);
