@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 
+#include <cstring>
 #include <libudev.h>
 #include <unistd.h>
 
@@ -45,12 +46,21 @@ int HidrawWatch::Drain() {
         udev_device* device = udev_monitor_receive_device(m_monitor);
         if (!device)
             break;
-        ZLOG_TRACE("link", "udev: %s %s", udev_device_get_action(device),
-                   udev_device_get_devnode(device) ? udev_device_get_devnode(device) : "");
+        const char* action = udev_device_get_action(device);
+        const char* node = udev_device_get_devnode(device);
+        ZLOG_TRACE("link", "udev: %s %s", action ? action : "", node ? node : "");
+        if (action && node && std::strcmp(action, "remove") == 0)
+            m_removed.emplace_back(node);
         udev_device_unref(device);
         ++count;
     }
     return count;
+}
+
+std::vector<std::string> HidrawWatch::TakeRemoved() {
+    std::vector<std::string> removed;
+    removed.swap(m_removed);
+    return removed;
 }
 
 } // namespace zorvek::link

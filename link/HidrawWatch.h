@@ -2,6 +2,9 @@
 
 #include "link/HidBackend.h"
 
+#include <string>
+#include <vector>
+
 struct udev;
 struct udev_monitor;
 
@@ -32,11 +35,13 @@ public:
     // Reads the pending events; returns how many there were.
     int Drain() override;
     bool Confirmed() const override { return m_monitor != nullptr; }
+    std::vector<std::string> TakeRemoved() override;
 
 private:
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
     const char* m_source = "";
+    std::vector<std::string> m_removed;
 };
 
 } // namespace zorvek::link
