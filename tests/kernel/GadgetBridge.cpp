@@ -27,7 +27,7 @@
 // Prints one line per node created and destroyed, with CLOCK_MONOTONIC
 // microseconds, as zorvek-uhid-bridge does. Ends on SIGTERM or SIGINT,
 // unplugging its devices and taking them out of configfs.
-#include "LaneClock.h"
+#include "LaneIo.h"
 #include "link/HidBusBackend.h"
 #include "link/HidReportDescriptor.h"
 
@@ -98,7 +98,8 @@ std::string NodeName(const HidNodeInfo& node) {
 std::string FreeController(const std::set<std::string>& used) {
     for (int i = 0; i < 32; ++i) {
         std::string name = "dummy_udc." + std::to_string(i);
-        if (!used.count(name) && access((std::string(kControllers) + "/" + name).c_str(), F_OK) == 0)
+        if (!used.count(name) &&
+            access((std::string(kControllers) + "/" + name).c_str(), F_OK) == 0)
             return name;
     }
     return "";
@@ -287,8 +288,7 @@ private:
             !WriteFile(m_dir + "/strings/0x409/manufacturer", "zorvek kernel lane") ||
             !WriteFile(m_dir + "/strings/0x409/product", NodeName(first)) ||
             !WriteFile(m_dir + "/strings/0x409/serialnumber", NodeName(first)) ||
-            !MakeDir(m_dir + "/configs/c.1") ||
-            !WriteFile(m_dir + "/configs/c.1/MaxPower", "100"))
+            !MakeDir(m_dir + "/configs/c.1") || !WriteFile(m_dir + "/configs/c.1/MaxPower", "100"))
             return false;
         // Functions take interface numbers in the order they are linked
         // into the configuration.
@@ -322,9 +322,9 @@ private:
         std::string dir = m_dir + "/functions/" + function;
         HidReportDescriptor descriptor;
         descriptor.Parse(node.descriptor);
-        unsigned length = std::max<unsigned>({descriptor.MaxReportByteLength(HidReportKind::Input),
-                                              descriptor.MaxReportByteLength(HidReportKind::Output),
-                                              8u});
+        unsigned length =
+            std::max<unsigned>({descriptor.MaxReportByteLength(HidReportKind::Input),
+                                descriptor.MaxReportByteLength(HidReportKind::Output), 8u});
         if (!MakeDir(dir) || !WriteFile(dir + "/protocol", "0") ||
             !WriteFile(dir + "/subclass", "0") ||
             !WriteFile(dir + "/report_length", std::to_string(length)) ||
@@ -381,8 +381,7 @@ int main(int argc, char** argv) {
     HidBusBackend bus(argv[1]);
     std::unique_ptr<HidNodeWatch> watch = bus.Watch();
     std::map<uint32_t, std::unique_ptr<GadgetDevice>> devices; // by vendor << 16 | product
-    std::string input;
-    bool reading = true;
+    zorvek::lane::InputLines input;
     while (!g_stop) {
         std::vector<HidNodeInfo> nodes;
         if (bus.Enumerate(nodes)) {
@@ -413,21 +412,14 @@ int main(int argc, char** argv) {
         }
         // The bus's watch or a line of input wakes the next listing at once;
         // else every 20 ms.
-        pollfd fds[2] = {{watch ? watch->Fd() : -1, POLLIN, 0},
-                         {reading ? STDIN_FILENO : -1, POLLIN, 0}};
+        pollfd fds[2] = {{watch ? watch->Fd() : -1, POLLIN, 0}, {input.Fd(), POLLIN, 0}};
         if (poll(fds, 2, 20) <= 0)
             continue;
         if (watch && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && watch->Drain() < 0)
             watch.reset();
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            char chunk[256];
-            ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-            reading = n > 0;
-            input.append(chunk, n > 0 ? static_cast<size_t>(n) : 0);
-            for (size_t end; (end = input.find('\n')) != std::string::npos;) {
-                Command(input.substr(0, end), devices);
-                input.erase(0, end + 1);
-            }
+            for (const std::string& line : input.Read())
+                Command(line, devices);
         }
     }
     devices.clear();

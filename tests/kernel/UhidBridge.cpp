@@ -13,8 +13,11 @@
 // device created and destroyed, with CLOCK_MONOTONIC microseconds:
 //   created 123456789 vhid:mouse
 //   destroyed 123499999 vhid:mouse
-// Ends on SIGTERM or SIGINT, destroying its devices.
-#include "LaneClock.h"
+// A line "replug NAME" on standard input destroys the node's device and
+// creates it again at once, which gives it the same hidraw node: a device
+// unplugged and plugged again faster than a listing looks. Ends on SIGTERM
+// or SIGINT, destroying its devices.
+#include "LaneIo.h"
 #include "link/HidBusBackend.h"
 #include "link/HidReportDescriptor.h"
 
@@ -61,7 +64,7 @@ public:
             std::perror("/dev/uhid");
             return;
         }
-        uhid_event event{};
+        uhid_event& event = m_create;
         event.type = UHID_CREATE2;
         auto& create = event.u.create2;
         std::string name = "zorvek-uhid " + m_node.substr(std::strlen(HidBusBackend::kNodePrefix));
@@ -106,6 +109,18 @@ public:
     }
 
     bool Running() const { return m_uhid >= 0 && !m_gone; }
+
+    // Destroys the device and creates it again at once.
+    void Replug() {
+        if (m_uhid < 0)
+            return;
+        uhid_event event{};
+        event.type = UHID_DESTROY;
+        SendEvent(m_uhid, event);
+        Say("destroyed", m_node);
+        if (SendEvent(m_uhid, m_create))
+            Say("created", m_node);
+    }
 
 private:
     // Output reports (hidraw write and HIDIOCSOUTPUT) to the bus; GET and
@@ -165,6 +180,7 @@ private:
     std::string m_node;
     HidNodeInfo m_info;
     std::unique_ptr<HidConnection> m_channel;
+    uhid_event m_create{};
     bool m_ids = false;
     int m_uhid = -1;
     std::atomic<bool> m_ending{false};
@@ -188,6 +204,7 @@ int main(int argc, char** argv) {
     HidBusBackend bus(argv[1]);
     std::unique_ptr<HidNodeWatch> watch = bus.Watch();
     std::map<std::string, std::unique_ptr<BridgedNode>> bridged;
+    zorvek::lane::InputLines input;
     while (!g_stop) {
         std::vector<HidNodeInfo> nodes;
         if (bus.Enumerate(nodes)) {
@@ -203,10 +220,21 @@ int main(int argc, char** argv) {
                     bridged[node.node] = std::make_unique<BridgedNode>(bus, node);
             }
         }
-        // The bus's watch wakes the next listing at once; else every 20 ms.
-        pollfd fd{watch ? watch->Fd() : -1, POLLIN, 0};
-        if (poll(&fd, watch ? 1 : 0, 20) > 0 && watch && watch->Drain() < 0)
+        // The bus's watch or a line of input wakes the next listing at once;
+        // else every 20 ms.
+        pollfd fds[2] = {{watch ? watch->Fd() : -1, POLLIN, 0}, {input.Fd(), POLLIN, 0}};
+        if (poll(fds, 2, 20) <= 0)
+            continue;
+        if (watch && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && watch->Drain() < 0)
             watch.reset();
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            for (const std::string& line : input.Read()) {
+                auto it =
+                    bridged.find(HidBusBackend::kNodePrefix + line.substr(line.find(' ') + 1));
+                if (line.rfind("replug ", 0) == 0 && it != bridged.end())
+                    it->second->Replug();
+            }
+        }
     }
     bridged.clear();
     return 0;
