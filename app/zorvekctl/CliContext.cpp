@@ -5,7 +5,7 @@
 #include "common/JsonFile.h"
 #include "common/Printable.h"
 #include "link/LinkResult.h"
-#include "link/PathMarkers.h"
+#include "link/NoPermission.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,30 +82,17 @@ int ResultFailure(const CliContext& context, int code, const std::string& what,
 }
 
 int PermissionFailure(const CliContext& context, const std::vector<std::string>& paths) {
-    std::vector<std::string> nodes;
-    for (const std::string& path : paths) {
-        std::string node(link::NodeOfPath(path));
-        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
-            nodes.push_back(node);
-    }
-    const char* hint = "install the udev rule that gives the user at the seat access to them:\n"
-                       "  zorvek --print-udev-rules | sudo tee "
-                       "/etc/udev/rules.d/70-zorvek.rules\n"
-                       "  sudo udevadm control --reload && sudo udevadm trigger\n"
-                       "(the zorvek package installs it), then replug the device";
     if (context.json) {
         Json::Value error;
         error["error"] = "permission";
-        error["message"] = std::string("no permission to open the device's nodes; ") + hint;
+        error["message"] =
+            std::string("no permission to open the device's nodes; ") + link::kUdevRuleHint;
         error["nodes"] = Json::Value(Json::arrayValue);
-        for (const std::string& node : nodes)
+        for (const std::string& node : link::NodesOfPaths(paths))
             error["nodes"].append(node);
         PrintJson(error);
     } else {
-        std::string list;
-        for (const std::string& node : nodes)
-            list += (list.empty() ? "" : ", ") + printable::EscapeControls(node);
-        std::fprintf(stderr, "zorvekctl: no permission to open %s; %s\n", list.c_str(), hint);
+        std::fprintf(stderr, "zorvekctl: %s\n", link::NoPermissionMessage(paths).c_str());
     }
     return kExitNoPermission;
 }
