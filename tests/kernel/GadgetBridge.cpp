@@ -27,8 +27,8 @@
 // Prints one line per node created and destroyed, with CLOCK_MONOTONIC
 // microseconds, as zorvek-uhid-bridge does. Ends on SIGTERM or SIGINT,
 // unplugging its devices and taking them out of configfs.
+#include "BusNodePump.h"
 #include "LaneIo.h"
-#include "link/HidBusBackend.h"
 #include "link/HidReportDescriptor.h"
 
 #include <algorithm>
@@ -45,7 +45,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -111,14 +110,10 @@ std::string FreeController(const std::set<std::string>& used) {
 class NodeLink {
 public:
     NodeLink(HidBusBackend& bus, const std::string& node, bool control, const std::string& hidg)
-        : m_node(node), m_control(control) {
-        int error = 0;
+        : m_control(control) {
         HidNodeInfo info;
-        m_channel = bus.Open(node, true, true, info, error);
-        if (!m_channel)
+        if (!m_pump.Open(bus, node, info))
             return;
-        HidReportDescriptor descriptor;
-        m_ids = descriptor.Parse(info.descriptor) && descriptor.UsesReportIds();
         for (int i = 0; i < 100 && m_hidg < 0; ++i) {
             m_hidg = open(hidg.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
             if (m_hidg < 0)
@@ -128,29 +123,23 @@ public:
             std::perror(hidg.c_str());
             return;
         }
-        m_fromHost = std::thread([this] { HostToBus(); });
-        m_toHost = std::thread([this] { BusToHost(); });
+        m_pump.Start([this] { HostToBus(); }, [this] { BusToHost(); });
     }
 
     ~NodeLink() {
-        m_ending = true;
-        if (m_channel)
-            m_channel->Abort();
-        if (m_fromHost.joinable())
-            m_fromHost.join();
-        if (m_toHost.joinable())
-            m_toHost.join();
+        m_pump.Stop();
         if (m_hidg >= 0)
             close(m_hidg);
     }
 
-    bool Running() const { return m_hidg >= 0 && !m_gone; }
+    bool Running() const { return m_hidg >= 0 && !m_pump.Gone(); }
     void Stall(bool stalled) { m_stalled = stalled; }
 
 private:
     void HostToBus() {
         uint8_t report[1 + 4096];
-        while (!m_ending) {
+        const bool ids = m_pump.UsesReportIds();
+        while (!m_pump.Ending()) {
             pollfd fd{m_hidg, POLLIN, 0};
             if (m_stalled || poll(&fd, 1, 50) <= 0) {
                 if (m_stalled)
@@ -158,33 +147,27 @@ private:
                 continue;
             }
             // Without report ids the bus wants a 0 byte in front.
-            uint8_t* target = m_ids ? report : report + 1;
+            uint8_t* target = ids ? report : report + 1;
             ssize_t n = read(m_hidg, target, sizeof report - 1);
             if (n <= 0)
                 continue;
-            report[0] = m_ids ? report[0] : 0;
-            size_t length = static_cast<size_t>(n) + (m_ids ? 0 : 1);
+            report[0] = ids ? report[0] : 0;
+            size_t length = static_cast<size_t>(n) + (ids ? 0 : 1);
             if (m_control)
-                m_channel->SetOutput(report, length, kBusTimeoutMs);
+                m_pump.Channel().SetOutput(report, length, kBusTimeoutMs);
             else
-                m_channel->Write(report, length, kBusTimeoutMs);
+                m_pump.Channel().Write(report, length, kBusTimeoutMs);
         }
     }
 
     void BusToHost() {
         uint8_t report[1 + 4096];
-        while (!m_ending) {
-            size_t received = 0;
-            HidIo io = m_channel->Read(report, sizeof report, received, kInfiniteTimeout);
-            if (io != HidIo::Ok) {
-                m_gone = io == HidIo::Failed;
-                return;
-            }
-            const uint8_t* data = m_ids ? report : report + 1;
-            size_t size = m_ids ? received : received - 1;
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        while (m_pump.NextInput(report, sizeof report, data, size)) {
             // One report in flight: a write waits for the host to take the
             // last one. A gadget the host has not configured drops it.
-            while (!m_ending) {
+            while (!m_pump.Ending()) {
                 if (write(m_hidg, data, size) >= 0 || (errno != EAGAIN && errno != EINTR))
                     break;
                 pollfd fd{m_hidg, POLLOUT, 0};
@@ -193,15 +176,10 @@ private:
         }
     }
 
-    std::string m_node;
     bool m_control = false;
-    std::unique_ptr<HidConnection> m_channel;
-    bool m_ids = false;
     int m_hidg = -1;
-    std::atomic<bool> m_ending{false};
-    std::atomic<bool> m_gone{false};
     std::atomic<bool> m_stalled{false};
-    std::thread m_fromHost, m_toHost;
+    zorvek::lane::BusNodePump m_pump; // first to stop: its threads use the rest
 };
 
 // One device of the bus as a gadget, built once and then bound to a
@@ -410,17 +388,9 @@ int main(int argc, char** argv) {
                 used.insert(controller);
             }
         }
-        // The bus's watch or a line of input wakes the next listing at once;
-        // else every 20 ms.
-        pollfd fds[2] = {{watch ? watch->Fd() : -1, POLLIN, 0}, {input.Fd(), POLLIN, 0}};
-        if (poll(fds, 2, 20) <= 0)
-            continue;
-        if (watch && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && watch->Drain() < 0)
-            watch.reset();
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            for (const std::string& line : input.Read())
-                Command(line, devices);
-        }
+        // The bus's watch or a line of input wakes the next listing at once.
+        for (const std::string& line : zorvek::lane::WaitForBusOrInput(watch, input))
+            Command(line, devices);
     }
     devices.clear();
     return 0;

@@ -17,9 +17,8 @@
 // creates it again at once, which gives it the same hidraw node: a device
 // unplugged and plugged again faster than a listing looks. Ends on SIGTERM
 // or SIGINT, destroying its devices.
+#include "BusNodePump.h"
 #include "LaneIo.h"
-#include "link/HidBusBackend.h"
-#include "link/HidReportDescriptor.h"
 
 #include <atomic>
 #include <csignal>
@@ -32,7 +31,6 @@
 #include <memory>
 #include <poll.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -53,12 +51,8 @@ bool SendEvent(int fd, const uhid_event& event) {
 class BridgedNode {
 public:
     BridgedNode(HidBusBackend& bus, const HidNodeInfo& listed) : m_node(listed.node) {
-        int error = 0;
-        m_channel = bus.Open(listed.node, true, true, m_info, error);
-        if (!m_channel)
+        if (!m_pump.Open(bus, listed.node, m_info))
             return;
-        HidReportDescriptor descriptor;
-        m_ids = descriptor.Parse(m_info.descriptor) && descriptor.UsesReportIds();
         m_uhid = open("/dev/uhid", O_RDWR | O_CLOEXEC);
         if (m_uhid < 0) {
             std::perror("/dev/uhid");
@@ -86,29 +80,21 @@ public:
             return;
         }
         Say("created", m_node);
-        m_toBus = std::thread([this] { KernelToBus(); });
-        m_toKernel = std::thread([this] { BusToKernel(); });
+        m_pump.Start([this] { KernelToBus(); }, [this] { BusToKernel(); });
     }
 
     ~BridgedNode() {
-        m_ending = true;
-        if (m_channel)
-            m_channel->Abort();
-        if (m_toKernel.joinable())
-            m_toKernel.join();
+        m_pump.Stop();
         if (m_uhid >= 0) {
             uhid_event event{};
             event.type = UHID_DESTROY;
             SendEvent(m_uhid, event);
             Say("destroyed", m_node);
-        }
-        if (m_toBus.joinable())
-            m_toBus.join();
-        if (m_uhid >= 0)
             close(m_uhid);
+        }
     }
 
-    bool Running() const { return m_uhid >= 0 && !m_gone; }
+    bool Running() const { return m_uhid >= 0 && !m_pump.Gone(); }
 
     // Destroys the device and creates it again at once.
     void Replug() {
@@ -128,14 +114,14 @@ private:
     // command interfaces do not use them.
     void KernelToBus() {
         uhid_event event{};
-        while (!m_ending) {
+        while (!m_pump.Ending()) {
             pollfd fd{m_uhid, POLLIN, 0};
             if (poll(&fd, 1, 50) <= 0)
                 continue;
             if (read(m_uhid, &event, sizeof event) <= 0)
                 continue;
             if (event.type == UHID_OUTPUT) {
-                m_channel->Write(event.u.output.data, event.u.output.size, 1000);
+                m_pump.Channel().Write(event.u.output.data, event.u.output.size, 1000);
             } else if (event.type == UHID_GET_REPORT) {
                 Refuse(UHID_GET_REPORT_REPLY, event.u.get_report.id);
             } else if (event.type == UHID_SET_REPORT) {
@@ -156,19 +142,12 @@ private:
         SendEvent(m_uhid, reply);
     }
 
-    // Input reports of the bus channel into the kernel, without the 0 byte
-    // the channel puts in front of reports of a node without report ids.
+    // Input reports of the bus channel into the kernel.
     void BusToKernel() {
         uint8_t report[UHID_DATA_MAX + 1];
-        while (!m_ending) {
-            size_t received = 0;
-            HidIo io = m_channel->Read(report, sizeof report, received, kInfiniteTimeout);
-            if (io != HidIo::Ok) {
-                m_gone = io == HidIo::Failed;
-                return;
-            }
-            const uint8_t* data = m_ids ? report : report + 1;
-            size_t size = m_ids ? received : received - 1;
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        while (m_pump.NextInput(report, sizeof report, data, size)) {
             uhid_event event{};
             event.type = UHID_INPUT2;
             event.u.input2.size = static_cast<uint16_t>(size);
@@ -179,13 +158,9 @@ private:
 
     std::string m_node;
     HidNodeInfo m_info;
-    std::unique_ptr<HidConnection> m_channel;
     uhid_event m_create{};
-    bool m_ids = false;
     int m_uhid = -1;
-    std::atomic<bool> m_ending{false};
-    std::atomic<bool> m_gone{false};
-    std::thread m_toBus, m_toKernel;
+    zorvek::lane::BusNodePump m_pump; // first to stop: its threads use the rest
 };
 
 void OnSignal(int) {
@@ -220,20 +195,11 @@ int main(int argc, char** argv) {
                     bridged[node.node] = std::make_unique<BridgedNode>(bus, node);
             }
         }
-        // The bus's watch or a line of input wakes the next listing at once;
-        // else every 20 ms.
-        pollfd fds[2] = {{watch ? watch->Fd() : -1, POLLIN, 0}, {input.Fd(), POLLIN, 0}};
-        if (poll(fds, 2, 20) <= 0)
-            continue;
-        if (watch && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && watch->Drain() < 0)
-            watch.reset();
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-            for (const std::string& line : input.Read()) {
-                auto it =
-                    bridged.find(HidBusBackend::kNodePrefix + line.substr(line.find(' ') + 1));
-                if (line.rfind("replug ", 0) == 0 && it != bridged.end())
-                    it->second->Replug();
-            }
+        // The bus's watch or a line of input wakes the next listing at once.
+        for (const std::string& line : zorvek::lane::WaitForBusOrInput(watch, input)) {
+            auto it = bridged.find(HidBusBackend::kNodePrefix + line.substr(line.find(' ') + 1));
+            if (line.rfind("replug ", 0) == 0 && it != bridged.end())
+                it->second->Replug();
         }
     }
     bridged.clear();
