@@ -211,6 +211,8 @@ bool CDeviceManager::CreateDevice(DeviceClass cls, int commandRow) {
     setup.screenWidth = screen.cx;
     setup.screenHeight = screen.cy;
     device->Configure(setup);
+    // The window's settings writes go to the device's own writer thread.
+    device->WriteApart();
 
     pages->Add(pageRoot);
     m_devices[static_cast<int>(cls)].push_back(device);
@@ -323,6 +325,7 @@ void CDeviceManager::CommandRemoval(const InterfaceEntry& entry) {
     link.SetOpen(false);
     link.WiredChannel().Close();
     link.ReceiverChannel().Close();
+    device->OnDisconnect();
     int tab = TabOf(device);
     if (tab >= 0) {
         m_tabs[tab].tab->StopTimer(CDeviceOptionUI::kTimerConnect);

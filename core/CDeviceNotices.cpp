@@ -35,23 +35,49 @@ void CDeviceNotices::Begin(CVanterUSBDevice& device) {
 void CDeviceNotices::Report(CVanterUSBDevice& device, const std::string& control,
                             std::optional<int> write) {
     DeviceCore::SaveRefusal refusal = device.Core().TakeSaveRefusal();
-    bool writeFailed = write && *write != link::kResultOk;
+    if (write && *write == link::kResultPending) {
+        // The write tells its outcome when it is made, with the refusal of
+        // its save; a refusal still held for another action is told now.
+        if (m_held)
+            Tell(m_held->device, m_held->control, std::nullopt, m_held->refusal);
+        m_held.reset();
+        if (refusal.result != profiles::ListResult::kDone)
+            m_held = Held{&device, control, refusal};
+        return;
+    }
+    Tell(&device, control, write, refusal);
+}
+
+void CDeviceNotices::ReportWrite(CVanterUSBDevice& device, const std::string& control, int result) {
+    DeviceCore::SaveRefusal refusal;
+    if (m_held && m_held->device == &device && m_held->control == control) {
+        refusal = m_held->refusal;
+        m_held.reset();
+    }
+    Tell(&device, control, result, refusal);
+}
+
+// The device is looked at only for a failed write (a held refusal's device
+// may be gone by the time it is told).
+void CDeviceNotices::Tell(CVanterUSBDevice* device, const std::string& control,
+                          std::optional<int> write, const DeviceCore::SaveRefusal& refusal) {
+    bool writeFailed = device && write && *write != link::kResultOk;
     if (!writeFailed && refusal.result == profiles::ListResult::kDone) {
         m_last.reset();
         return;
     }
-    Failure failure{&device, control, writeFailed ? *write : link::kResultOk, refusal.result};
+    Failure failure{device, control, writeFailed ? *write : link::kResultOk, refusal.result};
     if (m_last == failure)
         return;
     m_last = failure;
     bool saved = refusal.result == profiles::ListResult::kDone;
-    // A kind that keeps no profile yet keeps nothing to write later.
-    bool kept = saved && device.ProfileData() != nullptr;
     std::string text;
     if (writeFailed) {
+        // A kind that keeps no profile yet keeps nothing to write later.
+        bool kept = saved && device->ProfileData() != nullptr;
         ZLOG_WARN("device", "%s: write failed: %s (%d)", control.c_str(),
                   link::ResultMeaning(*write), *write);
-        text = WriteFailureText(*write, kept, device.GetProfileName());
+        text = WriteFailureText(*write, kept, device->GetProfileName());
     }
     if (!saved)
         text += (text.empty() ? "" : "\n\n") + SaveRefusalText(refusal);

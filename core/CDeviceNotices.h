@@ -31,7 +31,11 @@ public:
     static void Begin(CVanterUSBDevice& device);
     // After it was handled: write is the result code of the device write it
     // made (empty when it wrote nothing).
+    // A write that went to the device's writer thread (link::kResultPending)
+    // is told when its result comes (ReportWrite).
     void Report(CVanterUSBDevice& device, const std::string& control, std::optional<int> write);
+    // The result of a write the device's writer made for control.
+    void ReportWrite(CVanterUSBDevice& device, const std::string& control, int result);
 
     // The texts, in the interface language.
     // A change's write failed with result; kept: the profile saved it.
@@ -54,8 +58,17 @@ private:
         bool operator==(const Failure&) const = default;
     };
 
+    struct Held {
+        CVanterUSBDevice* device = nullptr;
+        std::string control;
+        DeviceCore::SaveRefusal refusal;
+    };
+    void Tell(CVanterUSBDevice* device, const std::string& control, std::optional<int> write,
+              const DeviceCore::SaveRefusal& refusal);
+
     Show m_show;
     std::optional<Failure> m_last; // the failure told last, while it repeats
+    std::optional<Held> m_held;    // a save refusal waiting for its action's write
 };
 
 } // namespace zorvek::core

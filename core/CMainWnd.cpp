@@ -61,6 +61,7 @@ bool TakesLightControl(DeviceClass c) {
 static_assert(msg::kDeviceProfile == CVanterUSBDevice::kProfileMessage);
 static_assert(msg::kDevicePower == CVanterUSBDevice::kPowerMessage);
 static_assert(msg::kDeviceConnected == CVanterUSBDevice::kConnectMessage);
+static_assert(msg::kDeviceWritten == CVanterUSBDevice::kWriteMessage);
 
 } // namespace
 
@@ -288,8 +289,10 @@ void CMainWnd::Delegate(TNotifyUI& msg, const RouteEntry& route) {
     IDevicePage* page =
         device ? static_cast<IDevicePage*>(device->GetInterface(kDevicePageInterface)) : nullptr;
     const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
-    if (device)
+    if (device) {
         CDeviceNotices::Begin(*device);
+        device->Core().Writer().SetAction(name);
+    }
     ControlOutcome outcome;
     switch (route.owner) {
     case RouteOwner::Lighting:
@@ -748,6 +751,10 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kDeviceConnected:
         OnDeviceConnected(lParam);
+        return 0;
+    case msg::kDeviceWritten:
+        if (CVanterUSBDevice* device = KnownDevice(lParam))
+            m_notices.ReportWrite(*device, device->WrittenControl(), static_cast<int>(wParam));
         return 0;
     case msg::kProductName:
         // After the first scan pass the window comes forward, unless it

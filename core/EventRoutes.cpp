@@ -204,6 +204,7 @@ constexpr RouteEntry kRoutes[] = {
     P(kEnter, "noviqms_key_", O::KeyPicture),
     P(kLeave, "noviqms_key_", O::KeyPicture),
     E(kReturn, "device_profile_name_edit", O::Profiles),
+    E(kReturn, "custom_eq_name_edit", O::Headset),
     E(kItemClick, "macro_action", O::Macros),
     E(kTextChanged, "macro_action", O::Macros),
     E(kSelectEnd, "device_key_light", O::Lighting),

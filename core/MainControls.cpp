@@ -3,6 +3,8 @@
 #include "common/Log.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/headset/CVanterHS6533Device.h"
+#include "devices/headset/audio/CMagicControlUI.h"
+#include "devices/headset/audio/CVoice6533ControlUI.h"
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/macro/CMacroControlUI.h"
@@ -53,6 +55,8 @@ constexpr ControlTag kControls[] = {
     {"KeySetControl", &Make<keyassign::CKeySetControlUI>},
     {"MacroControl", &Make<macros::CMacroControlUI>},
     {"ShootControl", &Make<recoil::CShootControlUI>},
+    {"MagicControl", &Make<headset::audio::CMagicControlUI>},
+    {"Voice6533Control", &Make<headset::audio::CVoice6533ControlUI>},
 };
 
 struct SubLayout {

@@ -13,6 +13,7 @@ inline constexpr uint32_t kReachability = 0xD03;     // wParam tab index, lParam
 inline constexpr uint32_t kDeviceProfile = 0xD00;   // wParam the active on-device profile
 inline constexpr uint32_t kDevicePower = 0xD01;     // wParam byte 4 of the power report
 inline constexpr uint32_t kDeviceConnected = 0xD04; // a connect with something to tell
+inline constexpr uint32_t kDeviceWritten = 0xD05;   // wParam a write's result, lParam the device
 // The product-name message: the first scan pass is over, or another start of
 // the program asks this one to come forward.
 inline constexpr uint32_t kProductName = 0xC001;

@@ -285,6 +285,7 @@ void CVanterUSBDevice::ReportPower() {
 }
 
 void CVanterUSBDevice::TellConnected(int readResult) {
+    ++m_connects;
     m_connectReport = {readResult, m_core.TakeLoadRefusal()};
     if (readResult == link::kResultOk &&
         m_connectReport.profile.result == profiles::ListResult::kDone)
@@ -584,6 +585,30 @@ void CVanterUSBDevice::PostTabTimer(int id, int elapseMs) {
     });
 }
 
+void CVanterUSBDevice::ConnectAhead() {
+    m_keyReads.store(ReadKeysAlone());
+    m_core.ReadSettingsAhead();
+}
+
+int CVanterUSBDevice::TakeKeyReads() {
+    int ahead = m_keyReads.exchange(kNoKeyReads);
+    return ahead != kNoKeyReads ? ahead : ReadKeysAlone();
+}
+
+void CVanterUSBDevice::WriteApart() {
+    std::weak_ptr<int> alive = m_alive;
+    m_core.Writer().WriteApart([this, alive](int result, const std::string& control) {
+        CUiBackend::Loop().Post([this, alive, result, control] {
+            if (alive.expired() || !m_mainWindow)
+                return;
+            m_writtenControl = control;
+            m_mainWindow->SendMessage(kWriteMessage, static_cast<uintptr_t>(result),
+                                      reinterpret_cast<intptr_t>(this));
+            m_writtenControl.clear();
+        });
+    });
+}
+
 void CVanterUSBDevice::PostToUi(std::function<void()> task) {
     std::weak_ptr<int> alive = m_alive;
     CUiBackend::Loop().Post([alive, task = std::move(task)] {
@@ -609,6 +634,7 @@ void CVanterUSBDevice::StopThreads() {
         m_pTab->WaitForDeviceWork(); // its worker may be reading this device
     m_core.Events().CloseAll();
     m_core.Lighting().Stop();
+    m_core.Writer().Stop();
 }
 
 void CVanterUSBDevice::OnEventCode(int code, bool receiver) {

@@ -74,6 +74,10 @@ public:
     // reads failed, or its profile file could not be read (wParam 0, lParam:
     // the device object; TakeConnectReport says what).
     static constexpr uint32_t kConnectMessage = 0xD04;
+    // Window message of a settings write the device's writer made for the
+    // window (wParam: its result, lParam: the device object; WrittenControl
+    // names the control whose action made it).
+    static constexpr uint32_t kWriteMessage = 0xD05;
 
     CVanterUSBDevice();
     ~CVanterUSBDevice() override;
@@ -120,6 +124,13 @@ public:
     // the first failing result) and tells the main window when the reads
     // failed or the profile file could not be read.
     void TellConnected(int readResult);
+    // Connects completed so far (diagnostics and tests).
+    uint64_t Connects() const { return m_connects.load(); }
+    // From now on the settings writes this thread (the window's) makes go to
+    // the device's writer thread; each result comes back as kWriteMessage.
+    void WriteApart();
+    // The control of the write kWriteMessage tells (while it is sent).
+    const std::string& WrittenControl() const { return m_writtenControl; }
     CMpDevicePowerUI* GetPowerPanel() const { return m_powerPanel; }
     CDeviceOptionUI* GetDeviceTab() const { return m_pTab; }
     int GetSelectedKey() const { return m_selectedKey; }
@@ -160,6 +171,8 @@ public:
     virtual void SetLedColour(int index, uint32_t rgba);
     virtual uint32_t GetLedColour(int index);
     virtual void OnConnect();
+    // The device was unplugged (its channels are closed); the object stays.
+    virtual void OnDisconnect() {}
     virtual void SyncFromDevice();
     virtual void OnTask1003();
     virtual void OnTask1004();
@@ -305,6 +318,8 @@ public:
     void TabConnect() override { OnConnect(); }
     void TabRenderLights() override { RenderLights(); }
     void TabRepaint() override { m_picture.Repaint(); }
+    void TabConnectAhead() override { ConnectAhead(); }
+    void TabReadAhead() override { m_core.ReadSettingsAhead(); }
     void TabSyncFromDevice() override { SyncFromDevice(); }
     void TabTask1003() override { OnTask1003(); }
     void TabTask1004() override { OnTask1004(); }
@@ -330,6 +345,19 @@ public:
 protected:
     // For the constructors of the kinds.
     void SetKind(int deviceType, const char* xmlTag, const DeviceCore::Traits& traits);
+    // The reads of OnConnect that need nothing of the page, made ahead on
+    // the tab's worker (thread-safe): ReadKeysAlone and the active settings
+    // block. OnConnect on the interface thread then takes what they read
+    // (TakeKeyReads, and ReadSettings through DeviceCore::ReadActiveBlock).
+    void ConnectAhead();
+    // The kind's reads of its keys or information block without its page
+    // (any thread): its result, link::kResultOk when all was read. Base:
+    // nothing to read (kNoKeyReads).
+    static constexpr int kNoKeyReads = -1000;
+    virtual int ReadKeysAlone() { return kNoKeyReads; }
+    // The result of the key reads made ahead for this connect, once; without
+    // them ReadKeysAlone now.
+    int TakeKeyReads();
     // Renders one frame of mode. Base: the custom effect list.
     virtual void StepMode(int mode);
     // Whether the frames of mode go to the device (drawn also while the
@@ -371,12 +399,15 @@ private:
     CDeviceOptionUI* m_pTab = nullptr;
     CMpDevicePowerUI* m_powerPanel = nullptr;
     ConnectReport m_connectReport;
+    std::string m_writtenControl;
     DuiLib::WindowImplBase* m_mainWindow = nullptr;
     int m_selectedKey = -1;
     int m_selectedKey2 = -1;
     int m_functionPage = 1;
     std::map<int, std::string> m_keyLabels;
     std::atomic<bool> m_previewVisible{true};
+    std::atomic<int> m_keyReads{kNoKeyReads};
+    std::atomic<uint64_t> m_connects{0};
     const char* m_xmlTag = "";
     // Posted tasks check this before touching the object.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -4,6 +4,8 @@ namespace zorvek {
 
 ConfigExchange::ConfigExchange(link::CDeviceLink& link, Kind kind, Receiver receiver)
     : m_link(link), m_kind(kind), m_receiver(receiver) {
+    if (m_kind == Kind::Bracketed)
+        m_gate = std::unique_lock<std::recursive_mutex>(m_link.ExchangeGate());
     if (!m_link.IsOpen()) {
         m_result = link::kResultNoAnswer;
         return;

@@ -3,6 +3,8 @@
 #include "link/CDeviceLink.h"
 #include "link/LinkResult.h"
 
+#include <mutex>
+
 namespace zorvek {
 
 // One configuration exchange with a device over its command link: CMD_BEGIN
@@ -13,7 +15,8 @@ namespace zorvek {
 //
 // The first failing result is kept and reported; once something failed no
 // further command of the exchange runs. Not thread-safe: one exchange belongs
-// to one operation on one thread (the link serialises the frames).
+// to one operation on one thread (the link serialises the frames). A
+// bracketed exchange holds the link's exchange gate while it lives.
 class ConfigExchange {
 public:
     enum class Kind {
@@ -64,6 +67,7 @@ private:
     void Record(int result);
 
     link::CDeviceLink& m_link;
+    std::unique_lock<std::recursive_mutex> m_gate;
     Kind m_kind;
     Receiver m_receiver;
     int m_result = link::kResultOk;

@@ -1,6 +1,8 @@
 #include "devices/DeviceControls.h"
 
 #include "devices/headset/CVanterHS6533Device.h"
+#include "devices/headset/audio/CMagicControlUI.h"
+#include "devices/headset/audio/CVoice6533ControlUI.h"
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyboard/CVanterKeyboardDevice.h"
 #include "devices/macro/CMacroControlUI.h"
@@ -29,6 +31,8 @@ void RegisterDeviceControls() {
     keyassign::CKeySetControlUI::Register();
     macros::CMacroControlUI::Register();
     recoil::CShootControlUI::Register();
+    headset::audio::CMagicControlUI::Register();
+    headset::audio::CVoice6533ControlUI::Register();
 }
 
 } // namespace zorvek

@@ -5,6 +5,7 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "devices/ConfigExchange.h"
+#include "devices/SettingsBlockIo.h"
 #include "profiles/CBasicProfiledata.h"
 #include "profiles/CMacroList.h"
 #include "profiles/LightModeList.h"
@@ -261,6 +262,42 @@ bool DeviceCore::TakeSyncRequest(int code) {
     if (code != 0x401 && !(code == 0x402 && m_traits.reReadOn402))
         return false;
     m_syncRequests.fetch_add(1);
+    return true;
+}
+
+void DeviceCore::ReadSettingsAhead() {
+    if (m_traits.settingsStride == 0 || m_traits.settingsSize == 0)
+        return;
+    ReadAhead ahead;
+    ahead.result = link::kResultOk;
+    ahead.stride = m_traits.settingsStride;
+    ahead.block.resize(m_traits.settingsSize);
+    ahead.writes = m_writer.Requests();
+    ConfigExchange exchange(m_link, ConfigExchange::Kind::Plain);
+    if (!settings::ReadActiveBlock(exchange, ahead.stride, ahead.block, ahead.active))
+        ahead.result = exchange.Result();
+    std::lock_guard<std::mutex> lock(m_aheadLock);
+    m_ahead = std::move(ahead);
+}
+
+bool DeviceCore::ReadActiveBlock(ConfigExchange& exchange, uint32_t stride,
+                                 std::span<uint8_t> block, uint8_t& active) {
+    std::optional<ReadAhead> ahead;
+    {
+        std::lock_guard<std::mutex> lock(m_aheadLock);
+        ahead.swap(m_ahead);
+    }
+    // A block read before a write was asked for may be older than the
+    // device's: read it again.
+    if (!ahead || ahead->stride != stride || ahead->block.size() != block.size() ||
+        ahead->writes != m_writer.Requests())
+        return settings::ReadActiveBlock(exchange, stride, block, active);
+    if (ahead->result != link::kResultOk) {
+        exchange.Fail(ahead->result);
+        return false;
+    }
+    std::copy(ahead->block.begin(), ahead->block.end(), block.begin());
+    active = ahead->active;
     return true;
 }
 

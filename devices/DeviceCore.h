@@ -4,6 +4,7 @@
 #include "devices/DeviceEvents.h"
 #include "devices/DeviceLighting.h"
 #include "devices/DeviceSetup.h"
+#include "devices/DeviceWriter.h"
 #include "devices/KeyTableRules.h"
 #include "devices/MacroDownload.h"
 #include "link/CDeviceLink.h"
@@ -14,6 +15,9 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,10 @@ public:
         // The lighting mode that shows every light in the colour the user
         // gave it (the profile's "LightList"); -1: the kind has none.
         int ledColourMode = -1;
+        // The active settings block a re-read reads: the distance between
+        // the on-device profiles' blocks and its size (0: none).
+        uint32_t settingsStride = 0;
+        uint16_t settingsSize = 0;
     };
 
     DeviceCore() = default;
@@ -72,6 +80,9 @@ public:
     DeviceLighting& Lighting() { return m_lighting; }
     const DeviceLighting& Lighting() const { return m_lighting; }
     DeviceEvents& Events() { return m_events; }
+    // The settings writes: at once, or on the device's writer thread for the
+    // window (DeviceWriter).
+    DeviceWriter& Writer() { return m_writer; }
 
     // The set-up, and the values of it that change while the program runs.
     const DeviceSetup& Setup() const { return m_setup; }
@@ -186,6 +197,18 @@ public:
     // Re-read requests of the event threads: counts one, true when code asks
     // for one (thread-safe).
     bool TakeSyncRequest(int code);
+
+    // The active on-device settings block read ahead on another thread (the
+    // tab's worker, before the re-read timer's SyncFromDevice), so that the
+    // re-read on the interface thread takes it instead of waiting on the
+    // device. Thread-safe.
+    void ReadSettingsAhead();
+    // The kinds' read of the active settings block: the block read ahead for
+    // the same stride and size when there is one (taken once; a failed read
+    // ahead fails exchange with its result), else a read through exchange.
+    // False when the read failed.
+    bool ReadActiveBlock(ConfigExchange& exchange, uint32_t stride, std::span<uint8_t> block,
+                         uint8_t& active);
     uint64_t SyncRequests() const { return m_syncRequests.load(); }
 
 private:
@@ -196,6 +219,7 @@ private:
     link::CDeviceLink m_link;
     DeviceLighting m_lighting;
     DeviceEvents m_events;
+    DeviceWriter m_writer{m_link};
     std::array<uint8_t, link::kInfoBlockSize> m_info{};
     std::map<int, uint8_t> m_keySlots;
     std::map<int, uint8_t> m_ledSlots;
@@ -209,6 +233,15 @@ private:
     std::atomic<uint64_t> m_syncRequests{0};
     SaveRefusal m_loadRefusal;
     SaveRefusal m_saveRefusal;
+    struct ReadAhead {
+        int result = 0;
+        uint8_t active = 0;
+        uint32_t stride = 0;
+        uint64_t writes = 0; // DeviceWriter::Requests when it was read
+        std::vector<uint8_t> block;
+    };
+    std::mutex m_aheadLock;
+    std::optional<ReadAhead> m_ahead;
 };
 
 } // namespace zorvek

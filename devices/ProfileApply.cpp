@@ -34,6 +34,8 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
             return outcome;
         }
     }
+    // Each write's result decides what follows and what the user is told.
+    DeviceWriter::Immediate now(device.Core().Writer());
     device.LoadProfile();
     device.PruneMacroKeys();
     device.RefreshPage();

@@ -77,6 +77,11 @@ public:
     CHidChannel& WiredChannel() { return m_wired; }
     CHidChannel& ReceiverChannel() { return m_receiver; }
     std::mutex& TransferLock() { return m_transferLock; }
+    // Held by a configuration exchange (CMD_BEGIN to CMD_END) from its start
+    // to its end, so that exchanges made on two threads (the window and the
+    // device's writer) follow one another instead of interleaving; taken
+    // before any other lock of the link.
+    std::recursive_mutex& ExchangeGate() { return m_exchangeGate; }
 
     // Set by the device manager once the channel the link uses is open.
     void SetOpen(bool open) { m_open.store(open); }
@@ -140,6 +145,7 @@ private:
     CHidChannel m_wired;
     CHidChannel m_receiver;
     std::mutex m_transferLock;
+    std::recursive_mutex m_exchangeGate;
     std::mutex m_commandLock;
     std::mutex m_lightLock;
     std::atomic<uint16_t> m_blockSize{kMaxBlockSize};

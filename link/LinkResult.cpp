@@ -22,6 +22,8 @@ constexpr ResultRow kRows[] = {
      "device_result_rejected_text"},
     {kResultFailed, "the device failed the request (status 0xFE)", "device_result_failed_text"},
     {kResultBadBank, "a key table is written to bank 0 only", "device_result_bad_bank_text"},
+    // Not a failure: the window is told the result once the write is made.
+    {kResultPending, "the write is on its way to the device", "device_result_pending_text"},
 };
 constexpr ResultRow kUnknown = {0, "unknown result", "device_result_unknown_text"};
 

@@ -13,6 +13,8 @@ inline constexpr int kResultWirelessAbsent =
 inline constexpr int kResultRejected = -102; // the device answered status 0xFF
 inline constexpr int kResultFailed = -103;   // the device answered status 0xFE
 inline constexpr int kResultBadBank = -201;  // key-table write with a non-zero bank
+// The write was queued to the device's writer thread; its result comes later.
+inline constexpr int kResultPending = 2;
 
 // What a result code means, from one table so that zorvekctl and the window
 // say the same: a short English meaning for command-line output and logs,

@@ -102,4 +102,14 @@ void CHs6533Profiledata::SetCustomEqValues(int index, const std::vector<int>& va
     SetBands("CustomEQHzValueInfo", index, values);
 }
 
+void CHs6533Profiledata::RemoveCustomEqValues(int index) {
+    if (!ValidIndex(index))
+        return;
+    Json::Value& list = ChangeMember("CustomEQHzValueInfo");
+    if (list.isArray() && static_cast<unsigned>(index) < list.size()) {
+        Json::Value removed;
+        list.removeIndex(static_cast<unsigned>(index), &removed);
+    }
+}
+
 } // namespace zorvek::profiles

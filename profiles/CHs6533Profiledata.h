@@ -31,6 +31,8 @@ public:
     void SetCustomEqNames(const std::vector<std::string>& names);
     std::vector<int> GetCustomEqValues(int index);
     void SetCustomEqValues(int index, const std::vector<int>& values);
+    // Removes the values of preset index; the presets after it move down.
+    void RemoveCustomEqValues(int index);
 
 private:
     std::vector<int> GetBands(const char* key, int slot);

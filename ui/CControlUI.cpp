@@ -59,6 +59,7 @@ void CControlUI::SetVisible(bool visible) {
     bool wasVisible = IsVisible();
     m_bVisible = visible;
     if (IsVisible() != wasVisible) {
+        MakePeerOnShow();
         UpdatePeer(kPeerVisible);
         NeedParentUpdate();
     }
@@ -69,8 +70,10 @@ void CControlUI::SetInternVisible(bool visible) {
         return;
     bool wasVisible = IsVisible();
     m_bInternVisible = visible;
-    if (IsVisible() != wasVisible)
+    if (IsVisible() != wasVisible) {
+        MakePeerOnShow();
         UpdatePeer(kPeerVisible);
+    }
 }
 
 void CControlUI::SetEnabled(bool enabled) {
@@ -392,6 +395,13 @@ void CControlUI::SetPeer(std::unique_ptr<IControlPeer> peer) {
     // widget took it, the last one made kept it, often a hidden one).
     if (m_pPeer)
         m_pPeer->Update(m_bFocused ? kPeerAll : kPeerAll & ~uint32_t{kPeerFocus});
+}
+
+// Controls hidden when they were made get their widget when they first show;
+// a container's children follow as their visibility is passed down.
+void CControlUI::MakePeerOnShow() {
+    if (!m_pPeer && m_bInited && m_pManager && IsVisible())
+        m_pManager->CreatePeer(*this);
 }
 
 void CControlUI::UpdatePeer(uint32_t changes) {

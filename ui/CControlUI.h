@@ -155,6 +155,8 @@ public:
     IControlPeer* GetPeer() const { return m_pPeer.get(); }
     void SetPeer(std::unique_ptr<IControlPeer> peer);
     void UpdatePeer(uint32_t changes);
+    // Makes the peer of a control that shows for the first time.
+    void MakePeerOnShow();
 
     // Language switch: texts are resolved again.
     virtual void ReloadText();

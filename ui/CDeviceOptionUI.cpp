@@ -22,6 +22,8 @@ constexpr const char* kName = "device_select_name";
 // Kinds of the reads the tab's worker runs.
 constexpr int kJobReach = 0;
 constexpr int kJobPower = 1;
+constexpr int kJobSync = 2;
+constexpr int kJobConnect = 3;
 
 // Image prefix and name key per device kind; null prefix: nothing changes.
 struct KindImages {
@@ -286,7 +288,7 @@ bool CDeviceOptionUI::DriveDevice(int id) {
         break;
     case kTimerSync:
         StopTimer(id);
-        device->TabSyncFromDevice();
+        OnSyncTimer(*device);
         break;
     case kTimerTask1003:
         StopTimer(id);
@@ -336,8 +338,24 @@ void CDeviceOptionUI::OnConnectTimer(IDeviceTabTarget& device) {
         });
 }
 
+// What connecting reads runs on the worker; the device then connects on the
+// interface thread with what was read.
 void CDeviceOptionUI::Connect(IDeviceTabTarget& device) {
     StopTimer(kTimerConnect);
+    IDeviceTabTarget* target = &device;
+    ReadApart(
+        kJobConnect,
+        [target] {
+            target->TabConnectAhead();
+            return true;
+        },
+        [this](bool) {
+            if (IDeviceTabTarget* now = Target())
+                FinishConnect(*now);
+        });
+}
+
+void CDeviceOptionUI::FinishConnect(IDeviceTabTarget& device) {
     ReportReachable(true);
     device.TabConnect();
     ArmTimer(kTimerRender, 5);
@@ -362,6 +380,22 @@ void CDeviceOptionUI::ReadApart(int job, std::function<bool()> read,
                 done(answer);
         });
     });
+}
+
+// The re-read the device asked for: its reads run on the worker, and the
+// device takes what they read on the interface thread.
+void CDeviceOptionUI::OnSyncTimer(IDeviceTabTarget& device) {
+    IDeviceTabTarget* target = &device;
+    ReadApart(
+        kJobSync,
+        [target] {
+            target->TabReadAhead();
+            return true;
+        },
+        [this](bool) {
+            if (IDeviceTabTarget* now = Target())
+                now->TabSyncFromDevice();
+        });
 }
 
 void CDeviceOptionUI::OnRenderTimer(IDeviceTabTarget& device) {

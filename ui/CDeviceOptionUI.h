@@ -108,6 +108,8 @@ private:
     IDeviceTabTarget* Target() const;
     bool DriveDevice(int id);
     void OnConnectTimer(IDeviceTabTarget& device);
+    void OnSyncTimer(IDeviceTabTarget& device);
+    void FinishConnect(IDeviceTabTarget& device);
     void OnRenderTimer(IDeviceTabTarget& device);
     static int RenderPeriod(const IDeviceTabTarget& device, bool shown, bool seen);
     void Connect(IDeviceTabTarget& device);

@@ -179,6 +179,10 @@ void CPaintManagerUI::CreatePeer(CControlUI& control) {
         return;
     if (control.GetParent() && !control.GetParent()->GetPeer())
         return; // the parent's peer creates its subtree when it appears
+    // A control nobody sees gets its widget when it first shows (pages and
+    // panels never opened cost no widgets).
+    if (!control.IsVisible())
+        return;
     control.SetPeer(CUiBackend::Get().CreateControlPeer(control, *m_pWindow));
 }
 

@@ -33,11 +33,17 @@ public:
     virtual void TabSetPictureSeen(bool) {}
 
     // The device operations the timers run.
-    virtual bool TabIsReachable() = 0;    // timers 1001 and 1007, on the worker
-    virtual void TabConnect() = 0;        // timer 1001 once reachable
-    virtual void TabRenderLights() = 0;   // timer 1000
-    virtual void TabRepaint() = 0;        // timer 1000, selected tab with a visible preview
-    virtual void TabSyncFromDevice() = 0; // timer 1002
+    virtual bool TabIsReachable() = 0;  // timers 1001 and 1007, on the worker
+    virtual void TabConnect() = 0;      // timer 1001 once reachable
+    virtual void TabRenderLights() = 0; // timer 1000
+    virtual void TabRepaint() = 0;      // timer 1000, selected tab with a visible preview
+    // Timer 1001: what connecting reads, on the worker, before TabConnect
+    // (which takes what was read ahead).
+    virtual void TabConnectAhead() {}
+    // Timer 1002: what the re-read reads, on the worker, then the re-read
+    // itself on the interface thread (which takes what was read ahead).
+    virtual void TabReadAhead() {}
+    virtual void TabSyncFromDevice() = 0;
     virtual void TabTask1003() = 0;
     virtual void TabTask1004() = 0;
     virtual void TabQueryPower() = 0; // timer 1005, on the worker

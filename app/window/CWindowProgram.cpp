@@ -16,6 +16,8 @@
 #include "core/bus/CAppBus.h"
 #include "devices/CVanterUSBDevice.h"
 #include "devices/DevicePageControls.h"
+#include "devices/headset/CVanterHS6533Device.h"
+#include "devices/headset/audio/CFakeAudioBackend.h"
 #include "devices/macro/CMacroControlUI.h"
 #include "link/NoPermission.h"
 #include "profiles/MacroText.h"
@@ -229,6 +231,10 @@ int CWindowProgram::RunMain(DuiLib::CQtBackend& backend) {
             std::fprintf(stderr, "zorvek: %s\n", error.c_str());
             return status;
         }
+        // The sound server has no sound device of the emulated headset: its
+        // sound settings go to one emulated in memory.
+        CVanterHS6533Device::SetAudioBackendFactory(
+            [] { return std::make_unique<headset::audio::CFakeAudioBackend>(); });
     }
 
     auto* wnd = new core::CMainWnd();

@@ -32,8 +32,10 @@ bool ParseScale(const QString& text, int& scale) {
 
 const char* TabControlOf(const std::string& word) {
     static constexpr std::pair<const char*, const char*> kTabs[] = {
-        {"lighting", "deng_Op_tab"},   {"keys", "key_Op_tab"},        {"macros", "macro_Op_tab"},
-        {"recording", "macro_Op_tab"}, {"settings", "system_Op_tab"},
+        {"lighting", "deng_Op_tab"},   {"keys", "key_Op_tab"},
+        {"macros", "macro_Op_tab"},    {"recording", "macro_Op_tab"},
+        {"settings", "system_Op_tab"}, {"sound", "6533_voice_Op_tab"},
+        {"voice", "magic_Op_tab"},     {"surround", "Virtual7.1_Op_tab"},
     };
     for (const auto& [name, control] : kTabs) {
         if (word == name)

@@ -14,7 +14,8 @@ struct WindowOptions {
     bool tray = false;
     std::string screenshot;
     // The function tab the current device's page opens on once it is read:
-    // "lighting", "keys", "macros" or "settings" (empty: as the page starts);
+    // "lighting", "keys", "macros", "settings", or the headset's "sound",
+    // "voice" and "surround" (empty: as the page starts);
     // "recording": the macros tab with its first macro recording (a sample
     // of rows in the editor, nothing saved), as the README shows it.
     std::string tab;

@@ -41,6 +41,16 @@ bool ParseNumber(const std::string& text, unsigned long max, unsigned long& valu
     return true;
 }
 
+bool ParseSigned(const std::string& text, long limit, long& value) {
+    unsigned long magnitude = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (limit < 0 || !ParseNumber(negative ? text.substr(1) : text,
+                                  static_cast<unsigned long>(limit), magnitude))
+        return false;
+    value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+    return true;
+}
+
 bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes) {
     std::string digits;
     for (char c : text) {

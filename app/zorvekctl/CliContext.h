@@ -35,6 +35,9 @@ int UsageError(const std::string& message);
 // Parses a decimal or 0x-hexadecimal unsigned number; false when malformed
 // or above max.
 bool ParseNumber(const std::string& text, unsigned long max, unsigned long& value);
+// The same with an optional leading '-'; false when malformed or beyond
+// -limit..limit.
+bool ParseSigned(const std::string& text, long limit, long& value);
 
 // Parses hexadecimal bytes ("0102", "01 02", "01:02", "01,02"); false when
 // malformed or empty.

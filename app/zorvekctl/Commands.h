@@ -31,5 +31,7 @@ extern const CommandGroup kKeyboardCommands;
 extern const CommandGroup kRecoilCommands;
 // The desktop session: autostart.
 extern const CommandGroup kSessionCommands;
+// The headset's audio: audio ...
+extern const CommandGroup kAudioCommands;
 
 } // namespace zorvek::cli

@@ -27,16 +27,6 @@ std::string DataFolderOf(const CliContext& context) {
     return profiles::DeviceDataFolder(root, *profiles::FindDeviceClass("mouse"));
 }
 
-bool ParseSigned(const std::string& text, long limit, long& value) {
-    unsigned long magnitude = 0;
-    bool negative = !text.empty() && text[0] == '-';
-    if (!ParseNumber(negative ? text.substr(1) : text, static_cast<unsigned long>(limit),
-                     magnitude))
-        return false;
-    value = negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
-    return true;
-}
-
 int Refused(ListResult result, const RecoilGuns& guns, const std::string& path) {
     std::string why = guns.Problem().empty() ? profiles::ListResultText(result) : guns.Problem();
     std::fprintf(stderr, "zorvekctl: %s%s\n",

@@ -10,9 +10,9 @@ namespace {
 
 using namespace zorvek::cli;
 
-const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
-                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands,
-                                       &kSessionCommands};
+const CommandGroup* const kGroups[] = {&kLinkCommands,    &kDataCommands,     &kBusCommands,
+                                       &kDeviceCommands,  &kKeyboardCommands, &kRecoilCommands,
+                                       &kSessionCommands, &kAudioCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

@@ -1,18 +1,28 @@
 #include "devices/headset/CVanterHS6533Device.h"
 
+#include "devices/headset/audio/CPulseAudioBackend.h"
+
 namespace zorvek {
 
 namespace {
 
-constexpr const char* kMagicPanel = "MagicControlItem";
-constexpr const char* kVoicePanel = "Voice6533ControlItem";
+CVanterHS6533Device::BackendFactory& Factory() {
+    static CVanterHS6533Device::BackendFactory factory;
+    return factory;
+}
 
 } // namespace
+
+void CVanterHS6533Device::SetAudioBackendFactory(BackendFactory factory) {
+    Factory() = std::move(factory);
+}
 
 CVanterHS6533Device::CVanterHS6533Device() {
     DeviceCore::Traits traits;
     traits.reReadOn402 = false;
     traits.syncDelayMs = 500;
+    traits.settingsStride = headset::kReadStride;
+    traits.settingsSize = headset::kReadSize;
     traits.events.stopBoundMs = 1000;
     SetKind(link::kKindHeadset, kXmlTag, traits);
 }
@@ -21,6 +31,32 @@ CVanterHS6533Device::CVanterHS6533Device() {
 CVanterHS6533Device::~CVanterHS6533Device() {
     m_leds.Stop();
     StopThreads();
+    if (!m_keepAudio)
+        m_audio.Release();
+}
+
+// ---------------------------------------------------------------- audio
+
+void CVanterHS6533Device::InitAudio() {
+    if (Factory())
+        m_audio.Init(Factory()());
+    else
+        m_audio.Init(std::make_unique<headset::audio::CPulseAudioBackend>());
+}
+
+// The headset's sound devices come with it: looked for again when they
+// were not found; then what the program makes is made again from the
+// profile and the server's volumes and mutes are read.
+void CVanterHS6533Device::ReadAudioState() {
+    using headset::audio::AudioStatus;
+    if (m_audio.Status() == AudioStatus::NoDevice && !m_audio.SelectDevices())
+        return;
+    m_audio.ApplyState();
+    m_audio.ReadAudioState();
+}
+
+void CVanterHS6533Device::OnDisconnect() {
+    m_audio.Release();
 }
 
 // ------------------------------------------------------------------ page
@@ -34,12 +70,18 @@ void CVanterHS6533Device::InitPage() {
     CVanterUSBDevice::InitPage();
     if (Setup().pageLayout.empty())
         return;
-    m_magicPanel = FindPageControl(kMagicPanel);
-    m_voicePanel = FindPageControl(kVoicePanel);
+    m_audioPage.Bind();
 }
 
 void CVanterHS6533Device::RefreshPage() {
     ShowLighting();
+    m_audioPage.Show();
+}
+
+ControlOutcome CVanterHS6533Device::HandlePageNotify(DuiLib::TNotifyUI& msg) {
+    if (ControlOutcome outcome = m_audioPage.HandleNotify(msg))
+        return outcome;
+    return CVanterUSBDevice::HandlePageNotify(msg);
 }
 
 // ------------------------------------------------------------- connecting
@@ -68,7 +110,9 @@ void CVanterHS6533Device::QueryPower() {
 // ---------------------------------------------------------------- profile
 
 int CVanterHS6533Device::LoadProfile() {
-    return m_block.LoadProfile();
+    int result = m_block.LoadProfile();
+    m_audio.LoadProfile();
+    return result;
 }
 
 int CVanterHS6533Device::ApplyLightInfo() {
@@ -77,6 +121,8 @@ int CVanterHS6533Device::ApplyLightInfo() {
 
 void CVanterHS6533Device::ReloadProfile() {
     m_block.ReloadProfile();
+    m_audio.LoadProfile();
+    m_audio.ApplyState();
     RefreshPage();
 }
 

@@ -3,9 +3,13 @@
 #include "devices/CVanterUSBDevice.h"
 #include "devices/headset/LedOutput.h"
 #include "devices/headset/LightBlockCore.h"
+#include "devices/headset/audio/HeadsetAudio.h"
+#include "devices/headset/audio/HeadsetAudioPage.h"
 #include "profiles/CHs6533Profiledata.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace zorvek {
 
@@ -16,9 +20,12 @@ namespace zorvek {
 // lighting the headset keeps a 21-byte settings block per on-device profile
 // (LightBlockCore) and reports its power.
 //
-// The audio page (microphone, monitoring, equaliser, voice changer) has its
-// places here, InitAudio, ReadAudioState and the audio state of the profile,
-// which do nothing while there is no audio back-end.
+// The audio page (microphone, monitoring, equaliser, voice changer) goes
+// through its HeadsetAudio: the audio back-end is made by InitAudio (the
+// sound server's unless SetAudioBackendFactory says otherwise); on
+// connecting the profile's audio state is made again in the sound server
+// and the server's volumes and mutes are read; what the back-end made is
+// removed when the headset is unplugged and when the object goes.
 class CVanterHS6533Device : public CVanterUSBDevice {
 public:
     static constexpr const char* kXmlTag = "VanterHS6533Device";
@@ -60,9 +67,21 @@ public:
     // (the command line's; while connected the lighting thread and the LED
     // output do it). The reports written.
     int SendLightFrame();
-    // The audio page's (no audio back-end yet: nothing).
-    void InitAudio() {}
-    void ReadAudioState() {}
+    // The audio back-end and the device list (the window's start).
+    void InitAudio();
+    void ReadAudioState();
+    void OnDisconnect() override;
+    headset::audio::HeadsetAudio& Audio() { return m_audio; }
+    // The audio page's controls, then the base's.
+    ControlOutcome HandlePageNotify(DuiLib::TNotifyUI& msg) override;
+    // What the back-end made stays in the sound server when the object goes
+    // (zorvekctl: the window, or the next start, owns it).
+    void KeepAudioAtEnd() { m_keepAudio = true; }
+    // What InitAudio makes the back-end with (null factory: the sound
+    // server's); the tests give the fake. Process-wide, set before devices
+    // are made.
+    using BackendFactory = std::function<std::unique_ptr<headset::audio::IAudioBackend>()>;
+    static void SetAudioBackendFactory(BackendFactory factory);
 
 protected:
     void StepMode(int mode) override;
@@ -73,8 +92,9 @@ private:
     profiles::CHs6533Profiledata m_data;
     LightBlockCore m_block{Core(), m_data};
     LedOutput m_leds{Core()};
-    DuiLib::CControlUI* m_magicPanel = nullptr;
-    DuiLib::CControlUI* m_voicePanel = nullptr;
+    headset::audio::HeadsetAudio m_audio{m_data, [this] { SaveProfile(); }};
+    headset::audio::HeadsetAudioPage m_audioPage{*this, m_audio};
+    bool m_keepAudio = false;
 };
 
 } // namespace zorvek

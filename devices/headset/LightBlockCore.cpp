@@ -37,7 +37,7 @@ int LightBlockCore::ReadSettings() {
     std::array<uint8_t, headset::kReadSize> read{};
     uint8_t active = 0;
     ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
-    if (!settings::ReadActiveBlock(exchange, headset::kReadStride, read, active))
+    if (!m_core.ReadActiveBlock(exchange, headset::kReadStride, read, active))
         return exchange.Result();
     headset::SettingsBlock held = headset::HeldBlockOfRead(read, active, m_core.Names().modeCodes);
     std::lock_guard<std::mutex> lock(m_lock);
@@ -62,8 +62,10 @@ void LightBlockCore::ReloadProfile() {
 
 int LightBlockCore::WriteParams(int profile) {
     headset::SettingsBlock sent = headset::SentBlock(HeldBlock(), m_core.Names().modeCodes);
-    return settings::WriteBlock(m_core.Link(), profile, headset::kWriteStride, sent,
-                                ConfigExchange::Receiver::DontAsk);
+    return m_core.Writer().Run([sent, profile](link::CDeviceLink& link) {
+        return settings::WriteBlock(link, profile, headset::kWriteStride, sent,
+                                    ConfigExchange::Receiver::DontAsk);
+    });
 }
 
 headset::SettingsBlock LightBlockCore::HeldBlock() const {

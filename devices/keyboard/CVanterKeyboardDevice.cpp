@@ -24,6 +24,8 @@ constexpr int kFnKey = 110;
 DeviceCore::Traits KeyboardTraits() {
     DeviceCore::Traits traits;
     traits.reachedByReceiver = true;
+    traits.settingsStride = kb::kProfileStride;
+    traits.settingsSize = kb::kSettingsSize;
     traits.lighting.intervals = {8, 5, 3, 1, 0};
     traits.lighting.ownMode = 2;
     traits.lighting.ownModeIntervals = {12, 8, 5, 0, 0};

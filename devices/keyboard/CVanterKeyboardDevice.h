@@ -101,7 +101,10 @@ public:
     // Reading the keyboard (parts of OnConnect, also used alone). The
     // settings start the effects of a new mode and, in mode 20, read the
     // colour bank.
-    bool ReadDeviceKeys() override { return m_keyboard.ReadDeviceKeys(); }
+    bool ReadDeviceKeys() override { return TakeKeyReads() == link::kResultOk; }
+    int ReadKeysAlone() override {
+        return m_keyboard.ReadDeviceKeys() ? link::kResultOk : link::kResultNoAnswer;
+    }
     int ReadSettings();
     // Mode 20: LED led takes the lighting colour; stored and written.
     int PickCustomColour(int led);

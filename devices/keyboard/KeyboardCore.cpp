@@ -91,7 +91,7 @@ int KeyboardCore::ReadSettings() {
     // A failed read changes nothing: lock flags of zero would be saved over
     // the profile's.
     ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
-    if (!settings::ReadActiveBlock(exchange, kb::kProfileStride, block, active))
+    if (!m_core.ReadActiveBlock(exchange, kb::kProfileStride, block, active))
         return exchange.Result();
     block[kb::kByteZeroed] = 0;
     profiles::LightRecord light =
@@ -167,12 +167,14 @@ kb::SettingsBlock KeyboardCore::BuildSettings(int first) {
 
 int KeyboardCore::WriteParams(int profile, int first) {
     kb::SettingsBlock block = BuildSettings(first);
-    ConfigExchange exchange(m_core.Link());
-    exchange.Run([&](link::CDeviceLink& l) {
-        return l.WriteParams(static_cast<uint32_t>(profile) * kb::kProfileStride, block.data(),
-                             block.size());
+    return m_core.Writer().Run([block, profile](link::CDeviceLink& link) {
+        ConfigExchange exchange(link);
+        exchange.Run([&](link::CDeviceLink& l) {
+            return l.WriteParams(static_cast<uint32_t>(profile) * kb::kProfileStride, block.data(),
+                                 block.size());
+        });
+        return Result(exchange.Close());
     });
-    return Result(exchange.Close());
 }
 
 bool KeyboardCore::TableToWrite(int& keys, std::vector<uint8_t>& table) {
@@ -342,12 +344,17 @@ int KeyboardCore::WriteCustomColours() {
     std::array<uint8_t, kb::kTableRoom> frame{};
     std::vector<profiles::LedColor> colours = CustomColours();
     kb::FillBankFrame(colours, slots, frame, static_cast<size_t>(keys) * 3);
-    ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
-    exchange.Run([&](link::CDeviceLink& l) {
-        return l.WriteLightBank(static_cast<uint32_t>(CustomGroup()), kb::kBankStride, frame.data(),
-                                static_cast<size_t>(keys) * 3);
-    });
-    return Result(exchange.Result());
+    const auto group = static_cast<uint32_t>(CustomGroup());
+    const auto length = static_cast<size_t>(keys) * 3;
+    return m_core.Writer().Run(
+        [frame, group, length](link::CDeviceLink& link) {
+            ConfigExchange exchange(link, ConfigExchange::Kind::Plain);
+            exchange.Run([&](link::CDeviceLink& l) {
+                return l.WriteLightBank(group, kb::kBankStride, frame.data(), length);
+            });
+            return Result(exchange.Result());
+        },
+        DeviceWriter::Kind::ColourBank);
 }
 
 int KeyboardCore::SetCustomColours(std::span<const int> leds, Rgb colour) {

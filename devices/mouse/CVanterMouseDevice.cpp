@@ -19,6 +19,8 @@ constexpr int kUserEffectMode = 9;
 DeviceCore::Traits MouseTraits() {
     DeviceCore::Traits traits;
     traits.reachedByReceiver = true;
+    traits.settingsStride = MouseCore::kProfileStride;
+    traits.settingsSize = mouse::kSettingsSize;
     traits.lighting.ownMode = 5;
     traits.lighting.ownModeIntervals = {16, 12, 8, 4, 2};
     traits.ledColourMode = kUserEffectMode;
@@ -118,8 +120,12 @@ void CVanterMouseDevice::SyncFromDevice() {
     RefreshPage();
 }
 
+int CVanterMouseDevice::ReadKeysAlone() {
+    return m_mouse.ReadDeviceKeys() ? link::kResultOk : link::kResultNoAnswer;
+}
+
 bool CVanterMouseDevice::ReadDeviceKeys() {
-    if (!m_mouse.ReadDeviceKeys())
+    if (TakeKeyReads() != link::kResultOk)
         return false;
     m_page.ShowDpiRanges();
     return true;

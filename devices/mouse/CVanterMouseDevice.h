@@ -75,6 +75,7 @@ public:
     // Reading the mouse (parts of OnConnect, also used alone); the page shows
     // the DPI ranges read.
     bool ReadDeviceKeys() override;
+    int ReadKeysAlone() override;
     int ReadSettings() override { return m_mouse.ReadSettings(); }
 
     // Event codes (also what the event threads call).

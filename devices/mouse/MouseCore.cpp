@@ -18,7 +18,6 @@ using profiles::KeyAssignment;
 namespace {
 
 constexpr const char* kCategory = "mouse";
-constexpr uint32_t kProfileStride = 128;
 constexpr size_t kKeyTableRoom = 512;
 constexpr size_t kMacroUnit = 128; // information block byte 6 counts these
 
@@ -54,7 +53,7 @@ int MouseCore::ReadSettings() {
     ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
     mouse::SettingsBlock block{};
     uint8_t active = 0;
-    if (!settings::ReadActiveBlock(exchange, kProfileStride, block, active))
+    if (!m_core.ReadActiveBlock(exchange, kProfileStride, block, active))
         return exchange.Result();
     block[1] = settings::ModeOfEffectCode(m_core.Names().modeCodes, block[1]);
     block[9] = 0;
@@ -146,9 +145,11 @@ mouse::SettingsBlock MouseCore::BuildSettings(int first) {
 
 int MouseCore::WriteParams(int profile, int first) {
     mouse::SettingsBlock block = BuildSettings(first);
-    int result = settings::WriteBlock(m_core.Link(), profile, kProfileStride, block,
-                                      ConfigExchange::Receiver::Ask);
-    return result == link::kResultOk ? 1 : result;
+    return m_core.Writer().Run([block, profile](link::CDeviceLink& link) {
+        int result = settings::WriteBlock(link, profile, kProfileStride, block,
+                                          ConfigExchange::Receiver::Ask);
+        return result == link::kResultOk ? 1 : result;
+    });
 }
 
 // Macro numbers in the table follow the order in which the keys first use

@@ -26,6 +26,9 @@ namespace zorvek {
 // may race with (guarded).
 class MouseCore {
 public:
+    // The distance between the on-device profiles' settings blocks.
+    static constexpr uint32_t kProfileStride = 128;
+
     explicit MouseCore(DeviceCore& core) : m_core(core) {}
     MouseCore(const MouseCore&) = delete;
     MouseCore& operator=(const MouseCore&) = delete;

@@ -1,11 +1,15 @@
 #include "devices/pad/CVanterMousePadDevice.h"
 
+#include "devices/headset/HeadsetRules.h"
+
 namespace zorvek {
 
 CVanterMousePadDevice::CVanterMousePadDevice() {
     DeviceCore::Traits traits;
     traits.reReadOn402 = false;
     traits.syncDelayMs = 500;
+    traits.settingsStride = headset::kReadStride;
+    traits.settingsSize = headset::kReadSize;
     traits.events.stopBoundMs = 1000;
     traits.events.exitTrace = "MS设备同步线程设定退出";
     SetKind(link::kKindMousePad, kXmlTag, traits);
@@ -19,7 +23,7 @@ CVanterMousePadDevice::~CVanterMousePadDevice() {
 // The settings block is read before the profile's lighting goes into it:
 // the bytes the lighting does not set go back to the pad as it keeps them.
 void CVanterMousePadDevice::OnConnect() {
-    const int info = ReadInfo();
+    const int info = TakeKeyReads();
     const int settings = ReadSettings();
     LoadProfile();
     RefreshPage();

@@ -43,6 +43,7 @@ public:
     void StepReactive() override;
 
     int ReadInfo() { return m_block.ReadInfo(); }
+    int ReadKeysAlone() override { return ReadInfo(); }
     int ReadSettings() { return m_block.ReadSettings(); }
 
 protected:

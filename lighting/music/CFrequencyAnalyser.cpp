@@ -23,18 +23,94 @@ constexpr std::array<uint16_t, CFrequencyAnalyser::kPoints> kReversed = [] {
     return table;
 }();
 
-// Two doubles computed side by side (the compiler's vector extension: SSE2
-// on x86-64, plain code where the target has no vectors).
+// Two or four doubles computed side by side (the compiler's vector
+// extension). Each lane computes exactly what one pair of values would, so
+// every width gives the same bits.
 typedef double Pair __attribute__((vector_size(16)));
+typedef double Quad __attribute__((vector_size(32)));
 
-Pair Load(const double* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// The butterflies of block sizes 4 to 1024 (the blocks of 2 are done), V's
+// lanes at a time; the last block computes only the bins the spectrum keeps
+// (0 to kBins - 1 of the lower half). Inlined into each width's function so
+// that its vectors never cross a call.
+template <typename V>
+[[gnu::always_inline]] inline void Combine(double* re, double* im, const double* twiddleRe,
+                                           const double* twiddleIm) {
+    constexpr int kPoints = CFrequencyAnalyser::kPoints;
+    constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+    for (int block = 4; block <= kPoints; block *= 2) {
+        const int span = block / 2;
+        const double* wr = twiddleRe + span - 2;
+        const double* wi = twiddleIm + span - 2;
+        const bool last = block == kPoints;
+        const int blockEnd = last ? span : kPoints;
+        const int pairs = last ? CFrequencyAnalyser::kBins : span;
+        for (int first = 0; first < blockEnd; first += block) {
+            double* ar = re + first;
+            double* ai = im + first;
+            double* br = ar + span;
+            double* bi = ai + span;
+            // A half block narrower than V (size 4 with four lanes) goes
+            // two at a time.
+            if (span < kLanes) {
+                for (int m = 0; m < span; m += 2) {
+                    Pair cr, ci, xr, xi, yr, yi;
+                    std::memcpy(&cr, wr + m, sizeof cr);
+                    std::memcpy(&ci, wi + m, sizeof ci);
+                    std::memcpy(&xr, br + m, sizeof xr);
+                    std::memcpy(&xi, bi + m, sizeof xi);
+                    std::memcpy(&yr, ar + m, sizeof yr);
+                    std::memcpy(&yi, ai + m, sizeof yi);
+                    Pair tr = cr * xr - ci * xi, ti = cr * xi + ci * xr;
+                    Pair lr = yr - tr, li = yi - ti, ur = yr + tr, ui = yi + ti;
+                    std::memcpy(br + m, &lr, sizeof lr);
+                    std::memcpy(bi + m, &li, sizeof li);
+                    std::memcpy(ar + m, &ur, sizeof ur);
+                    std::memcpy(ai + m, &ui, sizeof ui);
+                }
+                continue;
+            }
+            for (int m = 0; m < pairs; m += kLanes) {
+                V cr, ci, xr, xi, yr, yi;
+                std::memcpy(&cr, wr + m, sizeof cr);
+                std::memcpy(&ci, wi + m, sizeof ci);
+                std::memcpy(&xr, br + m, sizeof xr);
+                std::memcpy(&xi, bi + m, sizeof xi);
+                std::memcpy(&yr, ar + m, sizeof yr);
+                std::memcpy(&yi, ai + m, sizeof yi);
+                V tr = cr * xr - ci * xi, ti = cr * xi + ci * xr;
+                V ur = yr + tr, ui = yi + ti;
+                if (!last) {
+                    V lr = yr - tr, li = yi - ti;
+                    std::memcpy(br + m, &lr, sizeof lr);
+                    std::memcpy(bi + m, &li, sizeof li);
+                }
+                std::memcpy(ar + m, &ur, sizeof ur);
+                std::memcpy(ai + m, &ui, sizeof ui);
+            }
+        }
+    }
 }
 
-void Store(double* p, Pair v) {
-    std::memcpy(p, &v, sizeof v);
+void CombinePairs(double* re, double* im, const double* twiddleRe, const double* twiddleIm) {
+    Combine<Pair>(re, im, twiddleRe, twiddleIm);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes where the processor has AVX2 (no FMA: a fused multiply-add
+// would round differently from the two-lane code).
+[[gnu::target("avx2")]] void CombineQuads(double* re, double* im, const double* twiddleRe,
+                                          const double* twiddleIm) {
+    Combine<Quad>(re, im, twiddleRe, twiddleIm);
+}
+#endif
+
+CFrequencyAnalyser::CombineFn PickCombine() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2"))
+        return &CombineQuads;
+#endif
+    return &CombinePairs;
 }
 
 } // namespace
@@ -61,7 +137,7 @@ int CFrequencyAnalyser::AddPacket(const uint8_t* bytes, std::size_t byteCount, I
 // The factors w of each block size: w starts at 1 and turns by
 // e^(i theta), theta = 6.2831852 / block size, through the recurrence
 // w <- w - (2 sin^2(theta/2) w - sin(theta) i w).
-CFrequencyAnalyser::CFrequencyAnalyser() {
+CFrequencyAnalyser::CFrequencyAnalyser() : m_combine(PickCombine()) {
     for (int block = 4; block <= kPoints; block *= 2) {
         const double theta = kTurn / block;
         const double half = std::sin(0.5 * theta);
@@ -98,8 +174,7 @@ const CFrequencyAnalyser::Spectrum& CFrequencyAnalyser::Compute(const int16_t* v
 
 // Combines pairs for block sizes 2, 4, ..., 1024: for each pair (i, j = i +
 // half the block) t = w x[j], x[j] = x[i] - t, x[i] = x[i] + t. Blocks of 2
-// use w = 1 on real values alone; the last block computes only the bins the
-// spectrum keeps (0 to 499 of the lower half).
+// use w = 1 on real values alone.
 void CFrequencyAnalyser::Transform() {
     double* re = m_re.data();
     double* im = m_im.data();
@@ -111,39 +186,7 @@ void CFrequencyAnalyser::Transform() {
         im[i] = 0.0;
         im[i + 1] = 0.0;
     }
-    // Two pairs at a time (every half block from size 4 on holds an even
-    // number of values); each lane computes exactly what one pair would.
-    for (int block = 4; block < kPoints; block *= 2) {
-        const int span = block / 2;
-        const double* wr = m_twiddleRe.data() + span - 2;
-        const double* wi = m_twiddleIm.data() + span - 2;
-        for (int first = 0; first < kPoints; first += block) {
-            double* ar = re + first;
-            double* ai = im + first;
-            double* br = ar + span;
-            double* bi = ai + span;
-            for (int m = 0; m < span; m += 2) {
-                Pair cr = Load(wr + m), ci = Load(wi + m);
-                Pair xr = Load(br + m), xi = Load(bi + m);
-                Pair yr = Load(ar + m), yi = Load(ai + m);
-                Pair tr = cr * xr - ci * xi;
-                Pair ti = cr * xi + ci * xr;
-                Store(br + m, yr - tr);
-                Store(bi + m, yi - ti);
-                Store(ar + m, yr + tr);
-                Store(ai + m, yi + ti);
-            }
-        }
-    }
-    const int span = kPoints / 2;
-    const double* wr = m_twiddleRe.data() + span - 2;
-    const double* wi = m_twiddleIm.data() + span - 2;
-    for (int m = 0; m < kBins; m += 2) {
-        Pair cr = Load(wr + m), ci = Load(wi + m);
-        Pair xr = Load(re + span + m), xi = Load(im + span + m);
-        Store(re + m, Load(re + m) + (cr * xr - ci * xi));
-        Store(im + m, Load(im + m) + (cr * xi + ci * xr));
-    }
+    m_combine(re, im, m_twiddleRe.data(), m_twiddleIm.data());
 }
 
 } // namespace zorvek::lighting

@@ -43,6 +43,10 @@ public:
 
     CFrequencyAnalyser();
 
+    // The transform's butterflies (re, im, twiddle re, twiddle im): two
+    // lanes, or four where the processor has AVX2; the same bits either way.
+    using CombineFn = void (*)(double*, double*, const double*, const double*);
+
     // The spectrum of exactly 1024 values, computed in this object's buffers.
     const Spectrum& Compute(const int16_t* values);
 
@@ -59,6 +63,7 @@ private:
     std::array<double, kPoints> m_twiddleRe{};
     std::array<double, kPoints> m_twiddleIm{};
     Spectrum m_spectrum{};
+    CombineFn m_combine;
 };
 
 } // namespace zorvek::lighting

@@ -11,6 +11,8 @@
 #include "sim/FaultPlan.h"
 #include "sim/Simulator.h"
 #include "tests/core/WriteFaults.h"
+#include "tests/devices/HeadsetSoundDevice.h"
+#include "tests/lighting/music/CPrivatePulse.h"
 
 #include <algorithm>
 #include <charconv>
@@ -860,6 +862,70 @@ TEST(ZorvekctlPadHeadset, LightPowerAndLeds) {
     for (const auto& e : sim.Log().Entries("headset"))
         ledReports += e.direction == FrameLog::Direction::ToDevice && e.bytes.size() == 17;
     EXPECT_EQ(ledReports, 12);
+    fs::remove_all(dir);
+}
+
+// zorvekctl's audio commands against a private PulseAudio daemon holding
+// the headset's sound device: each reaches the sound server and the
+// profile, a value out of range is refused untouched, and what a command
+// made stays in the sound server for the window.
+TEST(ZorvekctlAudio, CommandsReachTheSoundServerAndTheProfile) {
+    using headset::audio::test::Count;
+    using headset::audio::test::PactlOut;
+    using lighting::test::CPrivatePulse;
+    if (!CPrivatePulse::Available())
+        GTEST_SKIP() << CPrivatePulse::kMissing;
+    CPrivatePulse* pulse = CPrivatePulse::Shared();
+    ASSERT_NE(pulse, nullptr);
+    ASSERT_TRUE(headset::audio::test::AddHeadsetSoundDevice(*pulse));
+    sim::Simulator sim;
+    ASSERT_TRUE(sim.Plug(SimAttachment::Headset));
+    ASSERT_TRUE(sim.Start());
+    fs::path dir = fs::temp_directory_path() / ("zorvekctl-audio-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto ctl = [&](std::vector<std::string> words) {
+        std::vector<std::string> args = {ZORVEKCTL_PROGRAM, "--data-dir", (dir / "data").string(),
+                                         "--device", "headset"};
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<std::string> env = {"ZORVEK_HID_BUS=" + sim.Address(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        std::string("PULSE_SERVER=") + std::getenv("PULSE_SERVER"),
+                                        std::string("PULSE_COOKIE=") + std::getenv("PULSE_COOKIE")};
+        return Spawn(args, env, dir);
+    };
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* listed; // in "pactl list short modules" afterwards
+    } cases[] = {
+        {{"audio", "mic", "60"}, 0, ""},
+        {{"audio", "eq", "3"}, 0, "control=10,4,0,-3,-4,-3,-2,-1,0,0"},
+        {{"audio", "eq", "band", "6", "-12"}, 0, "control=10,4,0,-3,-4,-12,-2,-1,0,0"},
+        {{"audio", "eq", "band", "6", "-25"}, 2, "control=10,4,0,-3,-4,-12,-2,-1,0,0"},
+        {{"audio", "eq", "13"}, 2, ""},
+        {{"audio", "monitor", "on"}, 0, headset::audio::test::kLoopback.c_str()},
+    };
+    for (const Case& c : cases) {
+        CtlRun run = ctl(c.words);
+        std::string label = c.words[1] + " " + c.words.back();
+        EXPECT_EQ(run.status, c.status) << label << "\n" << run.out << run.err;
+        EXPECT_NE(PactlOut("list short modules").find(c.listed), std::string::npos) << label;
+    }
+    EXPECT_NE(PactlOut("get-source-volume hs_in").find(" 60%"), std::string::npos);
+    CtlRun shown = ctl({"--json", "audio"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    Json::Value state;
+    std::istringstream in(shown.out);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &state, nullptr)) << shown.out;
+    EXPECT_EQ(state["microphone"]["level"].asInt(), 60);
+    // A band moved plays, but the profile keeps its type until a preset is
+    // saved.
+    EXPECT_EQ(state["equaliser"]["type"].asInt(), 3);
+    EXPECT_EQ(state["equaliser"]["bands"][5].asInt(), -12);
+    EXPECT_TRUE(state["monitoring"]["on"].asBool());
+    EXPECT_FALSE(state["supported"]["VirtualSurroundEffectControl"].asBool());
+    EXPECT_EQ(Count(PactlOut("list short modules"), "sink_name=zorvek_equaliser"), 1);
     fs::remove_all(dir);
 }
 

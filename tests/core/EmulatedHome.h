@@ -2,6 +2,10 @@
 
 #include "sim/Simulator.h"
 
+namespace zorvek::core {
+class CMainWnd;
+}
+
 #include <string>
 #include <vector>
 
@@ -15,5 +19,8 @@ void StartEmulatedHome(const std::string& prefix, const std::vector<sim::SimAtta
                        sim::Simulator& sim, std::string& home);
 // Undoes it: the emulator stopped, the folders forgotten and removed.
 void StopEmulatedHome(sim::Simulator& sim, const std::string& home);
+// Waits until the settings writes the window queued to its devices' writer
+// threads are made and their results told (the window's messages included).
+void SettleWrites(CMainWnd& window);
 
 } // namespace zorvek::core::test

@@ -3,6 +3,7 @@
 // the lights that the custom colours then reach on the keyboard; the key
 // panel on the second key layer.
 
+#include "EmulatedHome.h"
 #include "QtWindowFixture.h"
 #include "common/JsonFile.h"
 #include "devices/keyassign/KeySetControls.h"
@@ -68,6 +69,7 @@ TEST_F(KeyboardPageQt, ARubberBandOverThePictureChoosesTheLightsForTheCustomColo
     // the keyboard, the off colour the others.
     keyboard->ApplyPickedColour("custom_bright_color_btn", 0xFF00FF40);
     keyboard->ApplyPickedColour("custom_off_color_btn", 0xFF080808);
+    SettleWrites(*m_wnd);
     std::vector<uint8_t> banks =
         m_sim.Firmware(sim::SimDevice::Keyboard).Read(sim::FirmwareMemory::Region::LightBanks);
     auto slot = [&](int s) {

@@ -4,6 +4,7 @@
 // in the window, the profile combo follows what the profile buttons do, and
 // a mouse that refuses its writes is told once per action.
 
+#include "EmulatedHome.h"
 #include "QtWindowFixture.h"
 #include "common/JsonFile.h"
 #include "devices/CVanterUSBDevice.h"
@@ -192,6 +193,7 @@ TEST_F(MousePageQt, AMouseThatRefusesItsWritesIsToldOncePerSliderNotPerStep) {
         QTest::keyClick(slider, Qt::Key_Left);
     // Each step was stored (and refused by the mouse).
     EXPECT_TRUE(RunUntil([&] { return brightness() == 1; }));
+    SettleWrites(*m_wnd);
     EXPECT_EQ(told.size(), 1u);
 }
 

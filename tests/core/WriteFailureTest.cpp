@@ -2,6 +2,7 @@
 // reach the emulated mouse (it refuses, fails, does not answer or goes away)
 // or cannot be saved in its profile: the meaning zorvekctl prints for the
 // same result code, once per action, and the profile keeping the change.
+#include "EmulatedHome.h"
 #include "MainWndFixture.h"
 #include "WriteFaults.h"
 #include "common/JsonFile.h"
@@ -19,6 +20,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CSliderUI.h"
+#include "ui/CUiBackend.h"
 
 #include <array>
 #include <filesystem>
@@ -38,7 +40,8 @@ class WriteFailureTest;
 // A control of the mouse's page, changed as the user changes it to value,
 // and where the profile keeps the change. Each round of faults uses the next
 // of values, so that every change is one, also after the mouse came back
-// from the round that unplugs it with the state it has kept.
+// from the round that unplugs it: connecting again reads the state it kept
+// (its first state: none of the failed writes reached it) into the profile.
 struct PageControl {
     const char* what;
     std::function<void(WriteFailureTest&, int value)> change;
@@ -54,10 +57,18 @@ public:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    void Slide(const char* name, int value) { As<DuiLib::CSliderUI>(name)->UserRelease(value); }
-    void Choose(const char* name) { As<DuiLib::COptionUI>(name)->Selected(true); }
+    // The actions wait until the write they made is made and told.
+    void Slide(const char* name, int value) {
+        As<DuiLib::CSliderUI>(name)->UserRelease(value);
+        SettleWrites(*m_wnd);
+    }
+    void Choose(const char* name) {
+        As<DuiLib::COptionUI>(name)->Selected(true);
+        SettleWrites(*m_wnd);
+    }
     void Send(const char* name, const char* type) {
         m_wnd->GetPaintManager().SendNotify(Find(name), type);
+        SettleWrites(*m_wnd);
     }
 
 protected:
@@ -72,11 +83,13 @@ protected:
         DuiLib::CResourceManager::GetInstance().SetTexts({});
     }
 
-    // The mouse is shown and connected (its lighting runs).
-    bool Connected() {
+    // The mouse is shown and has connected more than connects times (its
+    // reads made, its lighting running).
+    bool Connected(uint64_t connects = 0) {
         return RunUntil([&] {
             CVanterUSBDevice* device = m_wnd->Devices().CurrentDevice();
-            return device && device->Link().IsOpen() && device->IsLightingThreadRunning();
+            return device && device->Link().IsOpen() && device->Connects() > connects &&
+                   device->IsLightingThreadRunning();
         });
     }
     CVanterUSBDevice& Mouse() { return *m_wnd->Devices().CurrentDevice(); }
@@ -99,7 +112,7 @@ const std::vector<PageControl>& Controls() {
              t.As<DuiLib::CComboUI>("light_combo_modeSelect")->SelectItem(v);
          },
          [](Section s) { return s["LightInfo"]["SelectItem"]; },
-         {2, 4, 6, 0}},
+         {2, 4, 6, 1}},
         {"brightness",
          [](WriteFailureTest& t, int v) { t.Slide("deng_light_slider", v); },
          [](Section s) { return s["LightInfo"]["Light"]; },
@@ -155,6 +168,7 @@ TEST_F(WriteFailureTest, AWriteTheMouseDoesNotTakeIsToldAndTheProfileKeepsTheCha
             m_messages.clear();
             Fault(fault.kind, fault.status);
             control.change(*this, value);
+            SettleWrites(*m_wnd);
             ASSERT_EQ(m_messages.size(), 1u);
             const std::string& said = m_messages[0];
             EXPECT_NE(said.find("could not be written to the device"), std::string::npos) << said;
@@ -171,8 +185,11 @@ TEST_F(WriteFailureTest, AWriteTheMouseDoesNotTakeIsToldAndTheProfileKeepsTheCha
             m_sim.Emulator(SimAttachment::Mouse).ClearFaults();
             if (!m_sim.IsPlugged(SimAttachment::Mouse)) {
                 ASSERT_TRUE(RunUntil([&] { return !Present(DeviceClass::Mouse); }));
+                // The mouse's object stays while it is away.
+                const uint64_t connects =
+                    m_wnd->Devices().Devices(DeviceClass::Mouse).front()->Connects();
                 Plug(SimAttachment::Mouse);
-                ASSERT_TRUE(Connected());
+                ASSERT_TRUE(Connected(connects));
             }
         }
     }
@@ -197,6 +214,24 @@ TEST_F(WriteFailureTest, OneMessagePerActionNotPerStep) {
     Slide("DPI_slider_0", 22);
     EXPECT_EQ(m_messages.size(), 3u);
     EXPECT_EQ(Section()["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt(), 22);
+}
+
+// The window's writes are made on the mouse's own writer thread: the
+// interface goes on with other work while the mouse takes its time.
+TEST_F(WriteFailureTest, TheWindowGoesOnWhileTheMouseTakesItsTimeOverAWrite) {
+    sim::FaultRule slow;
+    slow.kind = sim::FaultKind::Delay;
+    slow.command = link::CMD_WRITE_PARAMS;
+    slow.delayMs = 800; // within the answer timeout of a second
+    m_sim.Emulator(SimAttachment::Mouse).AddFault(slow);
+    As<DuiLib::CSliderUI>("DPI_slider_1")->UserRelease(40);
+    bool ran = false;
+    DuiLib::CUiBackend::Loop().Post([&ran] { ran = true; });
+    ASSERT_TRUE(RunUntil([&ran] { return ran; }));
+    EXPECT_FALSE(Mouse().Core().Writer().WaitIdle(std::chrono::milliseconds(0)));
+    SettleWrites(*m_wnd);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(Section()["DPIStages"]["StageDPIs"][1]["StageDPIX"].asInt(), 40);
 }
 
 TEST_F(WriteFailureTest, AProfileThatCannotBeSavedOrReadIsToldWithItsFile) {

@@ -620,6 +620,31 @@ TEST_P(MouseWire, ProfileAndStageEventsAndTheReactiveFlash) {
     dev.CloseEventChannel(kind);
 }
 
+// The re-read's settings read made ahead on another thread is taken by the
+// next read instead of the device, once; one made before a write is never
+// taken (the device may hold something newer than it).
+TEST_P(MouseWire, ASettingsReadMadeAheadIsTakenOnceAndNotAfterAWrite) {
+    dev.OnConnect();
+    dev.StopLightingThread();
+    auto reads = [&] {
+        std::vector<uint8_t> commands = Commands();
+        sim.Log().Clear();
+        return std::count(commands.begin(), commands.end(), link::CMD_READ_PARAMS);
+    };
+    dev.Core().ReadSettingsAhead();
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(dev.ReadSettings(), 1);
+    EXPECT_EQ(reads(), 0);
+    EXPECT_EQ(dev.ReadSettings(), 1);
+    EXPECT_GT(reads(), 0);
+
+    dev.Core().ReadSettingsAhead();
+    EXPECT_EQ(dev.WriteParams(0, 0), 1);
+    reads();
+    EXPECT_EQ(dev.ReadSettings(), 1);
+    EXPECT_GT(reads(), 0);
+}
+
 // Every frame each way of a fixed run of the mouse's operations, against a
 // recorded trace: the bytes on the wire are the mouse's contract, so a
 // change of the code around them must leave them as they are. With

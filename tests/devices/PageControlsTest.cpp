@@ -3,6 +3,7 @@
 // page control.
 
 #include "devices/DevicePageControls.h"
+#include "devices/headset/audio/AudioControls.h"
 #include "devices/keyassign/KeySetControls.h"
 #include "devices/keyboard/KeyboardControls.h"
 #include "devices/mouse/MouseControls.h"
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -112,6 +114,38 @@ TEST(PageControls, TheKeySettingPanelAndTheMouseKeysPageHoldTheirNames) {
         EXPECT_TRUE(panel.count(name)) << name;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(panel.count(k::kModifierOption + std::to_string(i))) << i;
+}
+
+TEST(PageControls, TheHeadsetPageAndItsAudioPanelsHoldTheirNames) {
+    namespace a = headset::audio::controls;
+    const std::set<std::string> page = NamesIn("DeviceXml/hs6533device.xml");
+    for (const char* name : {page::kFunctionSwitch, page::kKeyFunctionSwitch, page::kLightPanel,
+                             a::kVoicePanel, a::kMagicPanel, a::kSurroundPanel})
+        EXPECT_TRUE(page.count(name)) << name;
+    struct Panel {
+        const char* layout;
+        std::vector<std::string> names;
+    };
+    std::vector<std::string> sound = {a::kMicOption,     a::kMicSlider,    a::kMonitorOption,
+                                      a::kMonitorSlider, a::kNoiseOption,  a::kVoiceStatus,
+                                      a::kEqLayout,      a::kCustomLayout, a::kNameEdit,
+                                      a::kNameCombo,     a::kSave,         a::kDelete};
+    for (int n = 1; n <= 13; ++n)
+        sound.push_back(a::kEqOption + std::to_string(n));
+    for (int i = 0; i < 10; ++i)
+        sound.push_back(a::kEqSlider + std::to_string(i));
+    std::vector<std::string> magic = {a::kMagicEnable, a::kMagicLayout, a::kMagicStatus};
+    for (int n = 1; n <= 4; ++n)
+        magic.push_back(a::kMagicOption + std::to_string(n));
+    const Panel panels[] = {
+        {"CustomControlXML/Voice6533Control.xml", sound},
+        {"CustomControlXML/MagicControl.xml", magic},
+        {"CustomControlXML/VirtualSet.xml", {a::kSurroundOption, a::kRoomOption, a::kRoomSize}}};
+    for (const Panel& p : panels) {
+        const std::set<std::string> names = NamesIn(p.layout);
+        for (const std::string& name : p.names)
+            EXPECT_TRUE(names.count(name)) << p.layout << ": " << name;
+    }
 }
 
 TEST(PageControls, EveryDevicePageHasItsPictureAndTheProfilePanelItsTabs) {

@@ -9,6 +9,11 @@
 #include "core/CProfileCommands.h"
 #include "devices/CDeviceProfileUI.h"
 #include "devices/CVanterUSBDevice.h"
+#include "devices/headset/CVanterHS6533Device.h"
+#include "devices/headset/audio/AudioControls.h"
+#include "devices/headset/audio/CFakeAudioBackend.h"
+#include "devices/headset/audio/CMagicControlUI.h"
+#include "devices/headset/audio/CVoice6533ControlUI.h"
 #include "devices/keyassign/KeySetControls.h"
 #include "lighting/CLightControlUI.h"
 #include "lighting/LightHandlers.h"
@@ -45,12 +50,45 @@ protected:
         UseLanguage(GetParam());
         m_plug = {sim::SimAttachment::Mouse, sim::SimAttachment::Keyboard, sim::SimAttachment::Pad,
                   sim::SimAttachment::Headset};
+        // The headset's sound works: its audio page shows every control.
+        CVanterHS6533Device::SetAudioBackendFactory(
+            [] { return std::make_unique<headset::audio::CFakeAudioBackend>(); });
         QtWindowFixture::SetUp();
         ASSERT_TRUE(RunUntil([&] { return m_wnd->Devices().CountPresentTabs().second == 4; }));
     }
     void TearDown() override {
         QtWindowFixture::TearDown();
+        CVanterHS6533Device::SetAudioBackendFactory(nullptr);
         UseLanguage("en");
+    }
+
+    // The headset's audio tabs, with each note the panels can show.
+    void CheckAudioPages(CVanterUSBDevice& device, const std::string& page) {
+        namespace a = headset::audio;
+        auto* sound =
+            dynamic_cast<a::CVoice6533ControlUI*>(device.FindControl(a::controls::kVoicePanel));
+        auto* magic =
+            dynamic_cast<a::CMagicControlUI*>(device.FindControl(a::controls::kMagicPanel));
+        ASSERT_TRUE(sound && magic) << page;
+        const char* notes[] = {"hs_audio_no_server_text", "hs_audio_no_device_text",
+                               "hs_eq_missing_text", "hs_voice_missing_text",
+                               "hs_audio_failed_text"};
+        device.ShowFunctionTab("6533_voice_Op_tab");
+        sound->ShowEqType(13); // the preset controls enabled
+        CheckWindow(page + " sound");
+        for (const char* note : notes) {
+            sound->ShowAvailable(false, false, note);
+            CheckWindow(page + " sound " + note);
+        }
+        device.ShowFunctionTab("magic_Op_tab");
+        CheckWindow(page + " voice changer");
+        for (const char* note : notes) {
+            magic->ShowAvailable(false, note);
+            CheckWindow(page + " voice changer " + note);
+        }
+        device.ShowFunctionTab("Virtual7.1_Op_tab");
+        CheckWindow(page + " surround");
+        device.RefreshPage();
     }
 
     // Checks every shown control of the window; what does not fit goes into
@@ -180,6 +218,8 @@ TEST_P(SkinFitQt, EveryControlAndTextFitsAtEveryScale) {
                 }
                 functions->SelectItem(0);
             }
+            if (dynamic_cast<CVanterHS6533Device*>(device))
+                CheckAudioPages(*device, page);
             device->ShowFunctionTab("deng_Op_tab");
         }
     }

@@ -296,6 +296,8 @@ struct SlowDevice : CControlUI, IDeviceTabTarget {
     std::atomic<int> powers{0};
     std::atomic<int> connects{0};
     std::atomic<int> renders{0};
+    std::atomic<int> syncs{0};
+    std::atomic<bool> syncOnLoop{false};
 
     void Read() {
         ++reading;
@@ -322,7 +324,11 @@ struct SlowDevice : CControlUI, IDeviceTabTarget {
     void TabConnect() override { ++connects; }
     void TabRenderLights() override { ++renders; }
     void TabRepaint() override {}
-    void TabSyncFromDevice() override {}
+    void TabReadAhead() override { Read(); }
+    void TabSyncFromDevice() override {
+        syncOnLoop = CUiBackend::Loop().IsLoopThread();
+        ++syncs;
+    }
     void TabTask1003() override {}
     void TabTask1004() override {}
     void TabQueryPower() override {
@@ -360,6 +366,18 @@ TEST_F(DeviceTab, DeviceReadsRunAwayFromTheInterfaceThread) {
     EXPECT_EQ(device.connects.load(), 0);
     device.Let(true);
     ASSERT_TRUE(runUntil([&] { return device.connects.load() == 1 && device.powers.load() >= 1; }));
+
+    // The re-read a device asks for: read on the worker, taken on the
+    // interface thread.
+    device.Let(false);
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerSync, 1));
+    ASSERT_TRUE(runUntil([&] { return device.reading.load() == 1; }));
+    before = device.renders.load();
+    EXPECT_TRUE(runUntil([&] { return device.renders.load() >= before + 5; }));
+    EXPECT_EQ(device.syncs.load(), 0);
+    device.Let(true);
+    ASSERT_TRUE(runUntil([&] { return device.syncs.load() == 1; }));
+    EXPECT_TRUE(device.syncOnLoop.load());
 
     // A read under way when the device leaves is waited for.
     device.Let(false);

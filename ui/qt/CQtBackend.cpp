@@ -146,6 +146,24 @@ void CQtBackend::LanguageChanged(const CDuiString& languageFile) {
     m_translator = std::move(translator);
 }
 
+// A widget made after its siblings (its control showed later) goes under
+// the first later sibling that has one, so that the widgets stack in the
+// order of the layout, as they do when they are made together.
+namespace {
+void StackInLayoutOrder(CControlUI& control, QWidget& widget) {
+    auto* parent = dynamic_cast<CContainerUI*>(control.GetParent());
+    if (!parent)
+        return;
+    for (int i = parent->GetItemIndex(&control) + 1; i < parent->GetCount(); ++i) {
+        auto* peer = dynamic_cast<CQtControlPeer*>(parent->GetItemAt(i)->GetPeer());
+        if (peer && peer->Widget() && peer->Widget()->parentWidget() == widget.parentWidget()) {
+            widget.stackUnder(peer->Widget());
+            return;
+        }
+    }
+}
+} // namespace
+
 std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
                                                             WindowImplBase& window) {
     CControlUI* parent = control.GetParent();
@@ -173,6 +191,7 @@ std::unique_ptr<IControlPeer> CQtBackend::CreateControlPeer(CControlUI& control,
     QWidget* widget = MakeWidget(control, parentWidget, &scroll);
     if (scroll)
         StyleWidget(*scroll);
+    StackInLayoutOrder(control, *widget);
     widget->show();
     if (auto* top = dynamic_cast<CQtWindowWidget*>(widget->window()))
         top->TabOrderChanged();

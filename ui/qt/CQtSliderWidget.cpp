@@ -42,11 +42,16 @@ void CQtSliderWidget::Release() {
         m_control->UserRelease(value());
 }
 
-void CQtSliderWidget::Refresh(uint32_t) {
+// Only a change of the value (or range) puts the control's value into the
+// widget: a key's step waits for its queued release, and another update in
+// between (the focus, the look) must not take it back.
+void CQtSliderWidget::Refresh(uint32_t changes) {
     if (!m_control)
         return;
     QSignalBlocker block(this);
     setOrientation(m_control->IsHorizontal() ? Qt::Horizontal : Qt::Vertical);
+    if (!(changes & kPeerValue))
+        return;
     setRange(m_control->GetMinValue(), m_control->GetMaxValue());
     setSingleStep(m_control->GetChangeStep());
     setPageStep(m_control->GetChangeStep() * 10);
