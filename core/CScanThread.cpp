@@ -38,6 +38,7 @@ void CScanThread::Run(CStopEvent& stop) {
             ZLOG_TRACE("scan", "抓取设备线程设定退出");
             return;
         }
+        ReleaseRemoved();
         if (!ClaimNew(channel)) {
             ZLOG_WARN("scan", "listing the HID interfaces failed; scanning ends");
             return;
@@ -56,6 +57,8 @@ void CScanThread::Run(CStopEvent& stop) {
                 watch.reset();
             } else if (notices > 0) {
                 burst = m_pacing.burstPasses;
+                for (std::string& node : watch->TakeRemoved())
+                    m_removedNodes.push_back(std::move(node));
             }
         }
     }
@@ -90,6 +93,33 @@ bool CScanThread::ClaimNew(link::CHidChannel& channel) {
             m_reports.denied(path);
     }
     return true;
+}
+
+void CScanThread::ReleaseRemoved() {
+    if (m_removedNodes.empty())
+        return;
+    std::vector<int> released;
+    {
+        std::lock_guard lock(m_liveLock);
+        for (size_t i = 0; i < m_live.size(); ++i) {
+            link::InterfaceEntry& entry = m_live[i];
+            // A path is the node, then '&' and the interface's ids.
+            const std::string node = entry.path.substr(0, entry.path.find('&'));
+            if (entry.connected == 0 || node.empty() ||
+                std::find(m_removedNodes.begin(), m_removedNodes.end(), node) ==
+                    m_removedNodes.end())
+                continue;
+            entry.connected = 0;
+            entry.path.clear();
+            released.push_back(static_cast<int>(i));
+        }
+    }
+    m_removedNodes.clear();
+    for (int index : released) {
+        ZLOG_TRACE("scan", "released %d: its node was removed", index);
+        if (m_reports.removed)
+            m_reports.removed(index);
+    }
 }
 
 void CScanThread::ReleaseGone(link::CHidChannel& channel) {

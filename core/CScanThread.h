@@ -58,6 +58,10 @@ public:
 private:
     bool ClaimNew(link::CHidChannel& channel);
     void ReleaseGone(link::CHidChannel& channel);
+    // Releases the connected entries on nodes the watch saw removed: a
+    // device unplugged and plugged again on the same path before the next
+    // pass is a new device, not the old one still there.
+    void ReleaseRemoved();
     int NextWaitMs(bool watched, int& burst) const;
 
     link::LiveList& m_live;
@@ -66,6 +70,7 @@ private:
     std::shared_ptr<link::HidBackend> m_backend;
     ScanPacing m_pacing;
     std::vector<std::string> m_deniedSeen;
+    std::vector<std::string> m_removedNodes; // by the watch, since the last pass
 };
 
 } // namespace zorvek::core

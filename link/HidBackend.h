@@ -34,6 +34,10 @@ public:
     // True once the watch is known to report changes; until then the lister
     // keeps listing on its timer.
     virtual bool Confirmed() const = 0;
+    // The nodes Drain saw removed since the last call, for a watch that
+    // names them ("/dev/hidraw3"). A node removed and added again on the
+    // same path between two listings is a new device all the same.
+    virtual std::vector<std::string> TakeRemoved() { return {}; }
 };
 
 // Where HID interfaces come from. The channel asks its backend for the

@@ -59,7 +59,10 @@ bool DescribeUdev(udev_device* raw, HidNodeInfo& info) {
         udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_interface");
     udev_device* usbDevice =
         udev_device_get_parent_with_subsystem_devtype(raw, "usb", "usb_device");
-    info.interfaceNumber = HexAttribute(usbInterface, "bInterfaceNumber");
+    info.interfaceNumber =
+        usbInterface
+            ? HexAttribute(usbInterface, "bInterfaceNumber")
+            : HidrawBackend::PhysInterface(udev_device_get_property_value(hid, "HID_PHYS"));
     info.version = HexAttribute(usbDevice, "bcdDevice");
     return ReadSysDescriptor(hid, info.descriptor);
 }
@@ -92,6 +95,20 @@ bool HidrawBackend::Enumerate(std::vector<HidNodeInfo>& nodes) {
     if (!ok)
         nodes.clear();
     return ok;
+}
+
+uint16_t HidrawBackend::PhysInterface(const char* phys) {
+    if (!phys)
+        return 0;
+    const char* input = std::strrchr(phys, '/');
+    if (!input || std::strncmp(input + 1, "input", 5) != 0)
+        return 0;
+    const char* digits = input + 6;
+    if (*digits < '0' || *digits > '9')
+        return 0;
+    char* end = nullptr;
+    unsigned long number = std::strtoul(digits, &end, 10);
+    return *end == '\0' && number <= 0xFFFF ? static_cast<uint16_t>(number) : 0;
 }
 
 bool HidrawBackend::DescribeFd(int fd, HidNodeInfo& info) {
@@ -146,7 +163,7 @@ std::unique_ptr<HidConnection> HidrawBackend::Open(const std::string& node, bool
     }
     HidReportDescriptor descriptor;
     bool ids = descriptor.Parse(info.descriptor) && descriptor.UsesReportIds();
-    auto connection = std::make_unique<HidrawConnection>(fd, ids);
+    auto connection = std::make_unique<HidrawConnection>(fd, ids, write);
     if (!connection->Valid()) {
         error = EMFILE;
         return nullptr;

@@ -450,7 +450,16 @@ void VhidBusServer::HandlePacket(Client& client, const uint8_t* data, size_t siz
         client.out.push_back(Packet{'o', 2});
 }
 
+void VhidBusServer::RefuseOpens(bool refuse) {
+    std::lock_guard lock(m_mutex);
+    m_refuseOpens = refuse;
+}
+
 void VhidBusServer::HandleOpen(Client& client, const uint8_t* name, size_t size) {
+    if (m_refuseOpens) {
+        client.out.push_back(Packet{'o', 2});
+        return;
+    }
     std::string wanted(reinterpret_cast<const char*>(name), size);
     for (const auto& [id, node] : m_nodes) {
         if (node.info.name == wanted) {

@@ -84,6 +84,9 @@ public:
     // kWithheld (the client's wait runs out), instead of at once.
     static constexpr unsigned kWithheld = UINT_MAX;
     void DelayControlAnswer(unsigned delayMs);
+    // Answers every later open with "refused", as a node the user may not
+    // open (the client sees EACCES); false answers them again.
+    void RefuseOpens(bool refuse);
     // Open channels of a node (tests wait for a client to have opened).
     size_t ChannelCount(uint64_t id) const;
 
@@ -149,6 +152,7 @@ private:
     unsigned m_controlDelayMs = 0; // DelayControlAnswer of the running handler
     std::vector<Packet> m_handlerInputs;
     bool m_collecting = false;
+    bool m_refuseOpens = false;
 
     std::string m_address;
     std::string m_socketPath; // file-system path to unlink at Stop, or empty

@@ -9,6 +9,7 @@
 #include "common/JsonFile.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "common/Printable.h"
 #include "core/CDeviceManager.h"
 #include "core/CMainWnd.h"
 #include "core/CSetWnd.h"
@@ -20,6 +21,7 @@
 #include "devices/headset/CVanterHS6533Device.h"
 #include "devices/headset/audio/CFakeAudioBackend.h"
 #include "devices/macro/CMacroControlUI.h"
+#include "link/NoPermission.h"
 #include "profiles/CLanguageList.h"
 #include "profiles/MacroText.h"
 #include "profiles/ProfileStore.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -190,16 +193,16 @@ int CWindowProgram::Run() {
 }
 
 void CWindowProgram::HintUdevRule(const std::string& path) {
-    std::fprintf(stderr, "zorvek: a supported device is present, but %s cannot be opened.\n",
-                 path.c_str());
-    if (m_toldUdevRule)
+    // As zorvekctl says it; the hint once, a later node on one line.
+    const std::string node = link::NodesOfPaths({path}).front();
+    if (std::find(m_deniedNodes.begin(), m_deniedNodes.end(), node) != m_deniedNodes.end())
         return;
-    m_toldUdevRule = true;
-    std::fprintf(stderr,
-                 "zorvek: install the udev rule that gives the user at the seat access:\n"
-                 "  zorvek --print-udev-rules | sudo tee /etc/udev/rules.d/70-zorvek.rules\n"
-                 "  sudo udevadm control --reload && sudo udevadm trigger\n"
-                 "then unplug and replug the device.\n");
+    m_deniedNodes.push_back(node);
+    if (m_deniedNodes.size() == 1)
+        std::fprintf(stderr, "zorvek: %s\n", link::NoPermissionMessage({path}).c_str());
+    else
+        std::fprintf(stderr, "zorvek: no permission to open %s either\n",
+                     printable::EscapeControls(node).c_str());
 }
 
 int CWindowProgram::RunGallery() {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <string>
+#include <vector>
 
 namespace DuiLib {
 class CQtBackend;
@@ -39,11 +40,14 @@ public:
 private:
     int RunGallery();
     int RunMain(DuiLib::CQtBackend& backend);
+    // Says on stderr that path cannot be opened for lack of permission, as
+    // zorvekctl says it: with the udev rule hint the first time, a later
+    // node on one line, a node once.
     void HintUdevRule(const std::string& path);
 
     WindowOptions m_options;
     QElapsedTimer m_start;
-    bool m_toldUdevRule = false;
+    std::vector<std::string> m_deniedNodes; // told about, in order
 };
 
 } // namespace zorvek::window

@@ -5,7 +5,9 @@
 #include "common/JsonFile.h"
 #include "common/Printable.h"
 #include "link/LinkResult.h"
+#include "link/NoPermission.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -87,6 +89,22 @@ int ResultFailure(const CliContext& context, int code, const std::string& what,
             std::fprintf(stderr, "zorvekctl: %s\n", printable::EscapeControls(note).c_str());
     }
     return kExitFailed;
+}
+
+int PermissionFailure(const CliContext& context, const std::vector<std::string>& paths) {
+    if (context.json) {
+        Json::Value error;
+        error["error"] = "permission";
+        error["message"] =
+            std::string("no permission to open the device's nodes; ") + link::kUdevRuleHint;
+        error["nodes"] = Json::Value(Json::arrayValue);
+        for (const std::string& node : link::NodesOfPaths(paths))
+            error["nodes"].append(node);
+        PrintJson(error);
+    } else {
+        std::fprintf(stderr, "zorvekctl: %s\n", link::NoPermissionMessage(paths).c_str());
+    }
+    return kExitNoPermission;
 }
 
 } // namespace zorvek::cli

@@ -13,9 +13,10 @@ namespace zorvek::cli {
 // Exit statuses shared by all commands.
 enum Exit : int {
     kExitOk = 0,
-    kExitFailed = 1,   // a device or file operation failed
-    kExitUsage = 2,    // bad command line
-    kExitNoDevice = 3, // no such device is present
+    kExitFailed = 1,       // a device or file operation failed
+    kExitUsage = 2,        // bad command line
+    kExitNoDevice = 3,     // no such device is present
+    kExitNoPermission = 4, // a supported device is present but may not be opened
 };
 
 struct CliContext {
@@ -52,5 +53,12 @@ void PrintJson(const Json::Value& value);
 // Returns kExitFailed.
 int ResultFailure(const CliContext& context, int code, const std::string& what,
                   const std::string& note = {});
+
+// Says once that the nodes of present supported devices may not be opened,
+// naming them (each node once, whatever the number of its collections) and
+// how to install the udev rule: on stderr, or with --json
+// {"error": "permission", "message": ..., "nodes": [...]} on stdout.
+// Returns kExitNoPermission.
+int PermissionFailure(const CliContext& context, const std::vector<std::string>& paths);
 
 } // namespace zorvek::cli

@@ -29,6 +29,8 @@ extern const CommandGroup kDeviceCommands;
 extern const CommandGroup kKeyboardCommands;
 // The mouse's recoil tables: recoil ...
 extern const CommandGroup kRecoilCommands;
+// The desktop session: autostart.
+extern const CommandGroup kSessionCommands;
 // The headset's audio: audio ...
 extern const CommandGroup kAudioCommands;
 // The update check and the interface language: update check, language.

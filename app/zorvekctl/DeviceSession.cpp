@@ -66,13 +66,6 @@ int CommandRowOf(uint16_t kind) {
     return -1;
 }
 
-void PermissionMessage(const std::string& path) {
-    std::fprintf(stderr,
-                 "zorvekctl: no permission to open %s; install the udev rule that "
-                 "'zorvekctl list' describes, then replug the device\n",
-                 path.c_str());
-}
-
 } // namespace
 
 DeviceSession::~DeviceSession() {
@@ -96,7 +89,7 @@ int DeviceSession::Open(const CliContext& context, std::initializer_list<const c
                      m_name.c_str());
         return kExitFailed;
     }
-    status = OpenChannel(commandRow, path);
+    status = OpenChannel(context, commandRow, path);
     if (status != kExitOk)
         return status;
     return Read();
@@ -157,8 +150,7 @@ int DeviceSession::Find(const CliContext& context, std::initializer_list<const c
             if (row >= 0 && ids.vendorId == Row(row).vendorId &&
                 ids.productId == Row(row).productId &&
                 ids.collectionNumber == Row(row).collectionNumber) {
-                PermissionMessage(refused);
-                return kExitNoDevice;
+                return PermissionFailure(context, {refused});
             }
         }
     }
@@ -215,16 +207,15 @@ void DeviceSession::Build(const CliContext& context, int commandRow) {
     m_device->Configure(setup);
 }
 
-int DeviceSession::OpenChannel(int commandRow, const std::string& path) {
+int DeviceSession::OpenChannel(const CliContext& context, int commandRow, const std::string& path) {
     link::CDeviceLink& link = m_device->Link();
     m_receiver = DeviceCatalog::IsReceiverKind(Row(commandRow).kind);
     std::lock_guard lock(link.TransferLock());
     link::CHidChannel& channel = m_receiver ? link.ReceiverChannel() : link.WiredChannel();
     if (!channel.Open(path, true, true)) {
         if (channel.LastError() == EACCES)
-            PermissionMessage(path);
-        else
-            std::fprintf(stderr, "zorvekctl: cannot open %s\n", path.c_str());
+            return PermissionFailure(context, {path});
+        std::fprintf(stderr, "zorvekctl: cannot open %s\n", path.c_str());
         return kExitNoDevice;
     }
     link.SetOpen(true);

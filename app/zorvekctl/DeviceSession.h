@@ -56,7 +56,7 @@ private:
     int Find(const CliContext& context, std::initializer_list<const char*> classes, int& commandRow,
              std::string& path);
     void Build(const CliContext& context, int commandRow);
-    int OpenChannel(int commandRow, const std::string& path);
+    int OpenChannel(const CliContext& context, int commandRow, const std::string& path);
     int Read();
     int ReadLightBlock();
     void WarnUnreadableProfile();

@@ -20,13 +20,6 @@ namespace {
 
 using namespace zorvek::link;
 
-constexpr const char* kPermissionHint =
-    "no permission to open the device's hidraw node; install a udev rule such as\n"
-    "  KERNEL==\"hidraw*\", ATTRS{idVendor}==\"320f\", TAG+=\"uaccess\"\n"
-    "  KERNEL==\"hidraw*\", ATTRS{idVendor}==\"0c76\", ATTRS{idProduct}==\"1630\", "
-    "TAG+=\"uaccess\"\n"
-    "in /etc/udev/rules.d/70-zorvek.rules, then replug the device";
-
 const char* const kNames[] = {"list",        "info",           "read-params", "write-params",
                               "read-keymap", "query-wireless", "power"};
 
@@ -74,20 +67,6 @@ std::string Hex(const uint8_t* bytes, size_t length) {
     return text;
 }
 
-int PermissionFailure(const CliContext& context, const std::string& path) {
-    if (context.json) {
-        Json::Value error;
-        error["error"] = "permission";
-        error["message"] = std::string(kPermissionHint);
-        error["path"] = path;
-        PrintJson(error);
-    } else {
-        std::fprintf(stderr, "zorvekctl: %s: %s\n", printable::EscapeControls(path).c_str(),
-                     kPermissionHint);
-    }
-    return kExitFailed;
-}
-
 int ListCommand(const CliContext& context) {
     Scan scan = ScanDevices();
     if (!scan.listed) {
@@ -117,10 +96,12 @@ int ListCommand(const CliContext& context) {
     }
     if (context.json)
         PrintJson(rows);
-    for (const std::string& path : scan.denied)
-        std::fprintf(stderr, "zorvekctl: %s: %s\n", printable::EscapeControls(path).c_str(),
-                     kPermissionHint);
-    return kExitOk;
+    if (scan.denied.empty())
+        return kExitOk;
+    // The rows are the output: the refusal goes to stderr as text.
+    CliContext text = context;
+    text.json = false;
+    return PermissionFailure(text, scan.denied);
 }
 
 // Live rows of a device class's command interface: cable first, then receiver.
@@ -159,7 +140,7 @@ int OpenDevice(const CliContext& context, Device& device) {
                 PathIds ids = DeviceCatalog::ParsePathIds(path);
                 if (ids.vendorId == wanted.vendorId && ids.productId == wanted.productId &&
                     ids.collectionNumber == wanted.collectionNumber)
-                    return PermissionFailure(context, path);
+                    return PermissionFailure(context, {path});
             }
         }
         std::fprintf(stderr, "zorvekctl: no %s is present\n", context.device.c_str());
@@ -170,7 +151,7 @@ int OpenDevice(const CliContext& context, Device& device) {
         device.receiver ? device.link.ReceiverChannel() : device.link.WiredChannel();
     if (!channel.Open(entry->path, true, true)) {
         if (channel.LastError() == EACCES)
-            return PermissionFailure(context, entry->path);
+            return PermissionFailure(context, {entry->path});
         std::fprintf(stderr, "zorvekctl: cannot open %s\n",
                      printable::EscapeControls(entry->path).c_str());
         return kExitNoDevice;

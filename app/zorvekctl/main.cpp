@@ -10,9 +10,10 @@ namespace {
 
 using namespace zorvek::cli;
 
-const CommandGroup* const kGroups[] = {&kLinkCommands,   &kDataCommands,     &kBusCommands,
-                                       &kDeviceCommands, &kKeyboardCommands, &kRecoilCommands,
-                                       &kAudioCommands, &kUpdateCommands, &kSkinCommands};
+const CommandGroup* const kGroups[] = {&kLinkCommands,    &kDataCommands,     &kBusCommands,
+                                       &kDeviceCommands,  &kKeyboardCommands, &kRecoilCommands,
+                                       &kSessionCommands, &kAudioCommands,    &kUpdateCommands,
+                                       &kSkinCommands};
 
 void PrintHelp() {
     std::printf("usage: zorvekctl [--json] [--verbose] [--device mouse|keyboard|pad|headset]\n"

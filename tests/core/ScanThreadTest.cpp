@@ -10,8 +10,10 @@
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace zorvek::core::test {
 namespace {
@@ -107,6 +109,84 @@ TEST(ScanThread, ListsEveryPassOnABusThatDoesNotWatch) {
                                  },
                                  [&] { server.RemoveNode(node.name); }},
                                 kListsUntilConfirmed);
+}
+
+// The bus with a watch that names removed nodes, as the kernel's uevents
+// name hidraw nodes: the test announces a removal the bus never showed, as
+// a device unplugged and plugged again on the same path between two passes.
+class NamingBus : public link::HidBusBackend {
+public:
+    using HidBusBackend::HidBusBackend;
+    std::unique_ptr<link::HidNodeWatch> Watch() override {
+        std::unique_ptr<link::HidNodeWatch> inner = HidBusBackend::Watch();
+        return inner ? std::make_unique<Naming>(std::move(inner), *this) : nullptr;
+    }
+    void Announce(const std::string& node) {
+        std::lock_guard lock(m_mutex);
+        m_removed.push_back(node);
+    }
+
+private:
+    class Naming : public link::HidNodeWatch {
+    public:
+        Naming(std::unique_ptr<link::HidNodeWatch> inner, NamingBus& bus)
+            : m_inner(std::move(inner)), m_bus(bus) {}
+        int Fd() const override { return m_inner->Fd(); }
+        int Drain() override { return m_inner->Drain(); }
+        bool Confirmed() const override { return m_inner->Confirmed(); }
+        std::vector<std::string> TakeRemoved() override {
+            std::lock_guard lock(m_bus.m_mutex);
+            return std::exchange(m_bus.m_removed, {});
+        }
+
+    private:
+        std::unique_ptr<link::HidNodeWatch> m_inner;
+        NamingBus& m_bus;
+    };
+    std::mutex m_mutex;
+    std::vector<std::string> m_removed;
+};
+
+TEST(ScanThread, ANodeRemovedAndBackOnItsPathBeforeAPassIsANewDevice) {
+    sim::Simulator sim;
+    ASSERT_TRUE(sim.Start());
+    auto bus = std::make_shared<NamingBus>(sim.Address());
+    link::LiveList live = link::DeviceCatalog::MakeLiveList();
+    std::mutex liveLock;
+    Reports r;
+    std::map<int, int> arrivals;
+    ScanReports reports;
+    reports.arrived = [&](int i) {
+        std::lock_guard lock(r.m_mutex);
+        ++arrivals[i];
+        r.m_cv.notify_all();
+    };
+    reports.removed = [&](int i) { r.Add(r.removed, i); };
+    CScanThread scanner(live, liveLock, reports, bus, kWatchOnly);
+    CThreadSlots slots;
+    ASSERT_TRUE(slots.Start(0, [&](CStopEvent& stop) { scanner.Run(stop); }));
+    ASSERT_TRUE(sim.Plug(sim::SimAttachment::Mouse));
+    ASSERT_TRUE(r.WaitFor([&] { return arrivals[4] == 1 && arrivals[5] == 1; }));
+    std::string path;
+    {
+        std::lock_guard lock(liveLock);
+        path = live[4].path;
+    }
+
+    // The mouse's node was removed and is back; another device's arrival
+    // wakes the scan.
+    bus->Announce(path.substr(0, path.find('&')));
+    bus->Announce("vhid:not-claimed");
+    ASSERT_TRUE(sim.Plug(sim::SimAttachment::Pad));
+    ASSERT_TRUE(r.WaitFor([&] {
+        return r.removed == std::set<int>{4, 5} && arrivals[4] == 2 && arrivals[5] == 2;
+    }));
+    {
+        std::lock_guard lock(liveLock);
+        EXPECT_EQ(live[4].path, path);
+        EXPECT_TRUE(live[4].connected);
+    }
+    EXPECT_EQ(slots.StopAll(), 0);
 }
 
 TEST(StopEvent, StaysSetUntilReset) {

@@ -70,6 +70,33 @@ TEST_F(LinkCommandsTest, ExitStatusesAndOutput) {
     }
 }
 
+// Nodes the user may not open: every command says so with one exit status,
+// once, naming each node once (the mouse's node has two collections).
+TEST_F(LinkCommandsTest, NoPermissionIsOneExitStatusAndOneHint) {
+    simulator.Server().RefuseOpens(true);
+    for (const char* arguments :
+         {"list", "--device mouse info", "--device mouse dpi", "--device mouse read-params 0 4"}) {
+        Outcome outcome = RunCtl(arguments);
+        EXPECT_EQ(outcome.status, 4) << arguments << "\n" << outcome.output;
+        size_t first = outcome.output.find("no permission to open");
+        EXPECT_NE(first, std::string::npos) << arguments << "\n" << outcome.output;
+        EXPECT_EQ(outcome.output.find("no permission", first + 1), std::string::npos)
+            << arguments << "\n"
+            << outcome.output;
+        EXPECT_EQ(outcome.output.find("print-udev-rules"), outcome.output.rfind("print-udev-rules"))
+            << arguments << "\n"
+            << outcome.output;
+    }
+    Outcome list = RunCtl("list");
+    EXPECT_NE(list.output.find("vhid:mouse"), std::string::npos) << list.output;
+    EXPECT_EQ(list.output.find("vhid:mouse"), list.output.rfind("vhid:mouse")) << list.output;
+    Outcome json = RunCtl("--json --device mouse info");
+    Json::Value root;
+    ASSERT_TRUE(Json::Reader().parse(json.output, root)) << json.output;
+    EXPECT_EQ(root["error"].asString(), "permission");
+    EXPECT_EQ(root["nodes"][0].asString(), "vhid:mouse");
+}
+
 TEST_F(LinkCommandsTest, WriteThenReadParamsAsJson) {
     ASSERT_EQ(RunCtl("--device mouse write-params 0x20 'de ad be ef'").status, 0);
     Outcome read = RunCtl("--json --device mouse read-params 0x20 4");
