@@ -742,6 +742,7 @@ void CMainWnd::OpenSettings(bool belowButton) {
     setup.hooks.tell = m_hooks.tell ? m_hooks.tell : [this](const char* key) {
         CMsgWnd::ShowMessage(this, CMsgWnd::kTitleKey, key, m_scale, true, 0);
     };
+    setup.hooks.tellText = [this](const std::string& text) { ShowMessageText(text); };
     setup.hooks.languageSelected = [this](int index) { ApplyLanguage(index); };
     setup.hooks.clearUpdateMark = [this] { HandleMessage(msg::kClearUpdateMark, 0, 0); };
     setup.hooks.setUpdateMark = [this] {

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "core/CAutostart.h"
 #include "core/MainMessages.h"
 #include "lighting/DialogScale.h"
 #include "profiles/CLanguageList.h"
@@ -9,6 +10,7 @@
 #include "ui/CDialogBuilder.h"
 #include "ui/CListLabelElementUI.h"
 #include "ui/CListUI.h"
+#include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CTabLayoutUI.h"
 #include "ui/CUiBackend.h"
@@ -30,6 +32,7 @@ constexpr const char* kList = "update_list";
 constexpr const char* kUpdateButton = "update_fw_and_ap";
 constexpr const char* kTabs = "get_update_tab_layout";
 constexpr const char* kLanguageCombo = "Language_combox_info";
+constexpr const char* kAutostartCheck = "autostart_check";
 
 CSetWnd* g_open = nullptr;
 int g_installFlag = -1;
@@ -129,6 +132,7 @@ void CSetWnd::OnWindowInit() {
         WriteLastCheck(paths::UserDataDir(), m_lastCheck);
     }
     FillLanguages();
+    ShowAutostart();
     if (auto* tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(kTabs)))
         tabs->SelectItem(0);
     m_infos.resize(m_setup.targets.size());
@@ -142,6 +146,21 @@ void CSetWnd::OnWindowInit() {
     }
     m_checking = true;
     m_checkThread = std::thread([this] { CheckWork(); });
+}
+
+void CSetWnd::ShowAutostart() {
+    if (auto* check = dynamic_cast<COptionUI*>(m_pm.FindControl(kAutostartCheck)))
+        check->Selected(CAutostart().IsEnabled(), false);
+}
+
+void CSetWnd::OnAutostart(bool on) {
+    std::string error;
+    if (CAutostart().SetEnabled(on, error))
+        return;
+    ZLOG_WARN(kLog, "%s", error.c_str());
+    if (m_setup.hooks.tellText)
+        m_setup.hooks.tellText(error);
+    ShowAutostart();
 }
 
 void CSetWnd::FillLanguages() {
@@ -516,6 +535,9 @@ void CSetWnd::Notify(TNotifyUI& msg) {
         }
     } else if (msg.sType == notify::kSelectChanged && name == "check_name_select") {
         OnTicksChanged();
+    } else if (msg.sType == notify::kSelectChanged && name == kAutostartCheck) {
+        if (auto* check = dynamic_cast<COptionUI*>(msg.pSender))
+            OnAutostart(check->IsSelected());
     } else if (msg.sType == notify::kItemSelect && name == kLanguageCombo) {
         auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
         if (combo && combo->GetCurSel() >= 0 && m_setup.hooks.languageSelected)

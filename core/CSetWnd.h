@@ -39,8 +39,10 @@ public:
     struct Hooks {
         // A question (language key); true when the user confirmed. Default: yes.
         std::function<bool(const char* key)> confirm;
-        // A message the user must see (language key).
+        // A message the user must see (language key), and one whose text is
+        // made here (it names a file).
         std::function<void(const char* key)> tell;
+        std::function<void(const std::string& text)> tellText;
         // The user chose the language of index in the language list.
         std::function<void(int index)> languageSelected;
         // Nothing is left to update: the main window clears its update mark.
@@ -102,6 +104,11 @@ public:
 private:
     void OnWindowInit();
     void FillLanguages();
+    // "Start with the session": the check shows whether the autostart entry
+    // is there; changing it writes or removes the entry (a failure is told
+    // and the check shows the state again).
+    void ShowAutostart();
+    void OnAutostart(bool on);
     void AddRow(int index);
     void SetStatus(int status);
     void ShowRow(int index);

@@ -4,11 +4,13 @@
 #include "QtWindowFixture.h"
 #include "common/JsonFile.h"
 #include "common/Paths.h"
+#include "core/CAutostart.h"
 #include "core/CSetWnd.h"
 #include "profiles/CAppSettings.h"
 #include "profiles/CLanguageList.h"
 #include "tests/update/CUpdateServer.h"
 #include "ui/CControlUI.h"
+#include "ui/COptionUI.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/CUiBackend.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace zorvek::core::test {
@@ -264,6 +267,55 @@ TEST_F(SetWndQtTest, OpensBelowItsButtonAndAppliesTheChosenLanguage) {
     EXPECT_EQ(settings.GetLanguageId(-1), languages.IdAt(chinese));
     ASSERT_TRUE(m_wnd->ApplyLanguage(indexOf("lang/en.json"))); // for the tests after this
     EXPECT_EQ(DuiLib::CPaintManagerUI::GetFont(0).family, "Noto Sans");
+}
+
+// "Start with the session" shows whether the autostart entry is there, and
+// writes or removes it; a folder that cannot be written is told and the
+// check goes back.
+TEST_F(SetWndQtTest, TheSessionCheckWritesAndRemovesTheAutostartEntry) {
+    const std::string config = m_home + "/config";
+    const char* was = getenv("XDG_CONFIG_HOME");
+    const std::string saved = was ? was : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string entry = CAutostart().EntryPath();
+    std::vector<std::string> toldText;
+    auto check = [](CSetWnd& wnd) {
+        return dynamic_cast<DuiLib::COptionUI*>(In(wnd, "autostart_check"));
+    };
+    InSettings([&](CSetWnd& wnd) {
+        ASSERT_NE(check(wnd), nullptr);
+        EXPECT_FALSE(check(wnd)->IsSelected());
+        Click("autostart_check", &wnd);
+        ASSERT_TRUE(RunUntil([&] { return check(wnd)->IsSelected(); }));
+        EXPECT_TRUE(fs::exists(entry));
+        Click("autostart_check", &wnd);
+        ASSERT_TRUE(RunUntil([&] { return !check(wnd)->IsSelected(); }));
+        EXPECT_FALSE(fs::exists(entry));
+    });
+    // Shown as it is when the window opens again; a file in the folder's
+    // place refuses the entry.
+    std::string error;
+    ASSERT_TRUE(CAutostart().SetEnabled(true, error)) << error;
+    InSettings([&](CSetWnd& wnd) { EXPECT_TRUE(check(wnd)->IsSelected()); });
+    ASSERT_TRUE(CAutostart().SetEnabled(false, error)) << error;
+    fs::remove_all(config + "/autostart");
+    std::ofstream(config + "/autostart") << "a file";
+    CMainWnd::Hooks hooks;
+    hooks.confirm = [](const char*) { return true; };
+    hooks.tell = [this](const char* key) { m_told.push_back(key); };
+    hooks.showMessage = [&](const std::string& text) { toldText.push_back(text); };
+    m_wnd->SetHooks(hooks);
+    InSettings([&](CSetWnd& wnd) {
+        Click("autostart_check", &wnd);
+        ASSERT_TRUE(RunUntil([&] { return !toldText.empty(); }));
+        EXPECT_FALSE(check(wnd)->IsSelected());
+    });
+    ASSERT_EQ(toldText.size(), 1u);
+    EXPECT_NE(toldText[0].find("autostart"), std::string::npos) << toldText[0];
+    if (was)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 // The mouse through its receiver is asked about with flag -1 and the
