@@ -29,10 +29,34 @@ constexpr std::array<uint16_t, CFrequencyAnalyser::kPoints> kReversed = [] {
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 
+// One butterfly step of V's lanes: for each pair t = w x[j], x[i] = x[i] +
+// t and, unless only the lower half is kept, x[j] = x[i] - t. Inlined, so
+// that its vectors never cross a call.
+template <typename V>
+[[gnu::always_inline]] inline void Butterfly(const double* wr, const double* wi, double* ar,
+                                             double* ai, double* br, double* bi, bool both) {
+    V cr, ci, xr, xi, yr, yi;
+    std::memcpy(&cr, wr, sizeof cr);
+    std::memcpy(&ci, wi, sizeof ci);
+    std::memcpy(&xr, br, sizeof xr);
+    std::memcpy(&xi, bi, sizeof xi);
+    std::memcpy(&yr, ar, sizeof yr);
+    std::memcpy(&yi, ai, sizeof yi);
+    V tr = cr * xr - ci * xi, ti = cr * xi + ci * xr;
+    V ur = yr + tr, ui = yi + ti;
+    if (both) {
+        V lr = yr - tr, li = yi - ti;
+        std::memcpy(br, &lr, sizeof lr);
+        std::memcpy(bi, &li, sizeof li);
+    }
+    std::memcpy(ar, &ur, sizeof ur);
+    std::memcpy(ai, &ui, sizeof ui);
+}
+
 // The butterflies of block sizes 4 to 1024 (the blocks of 2 are done), V's
 // lanes at a time; the last block computes only the bins the spectrum keeps
-// (0 to kBins - 1 of the lower half). Inlined into each width's function so
-// that its vectors never cross a call.
+// (0 to kBins - 1 of the lower half). A half block narrower than V (size 4
+// with four lanes) goes two at a time.
 template <typename V>
 [[gnu::always_inline]] inline void Combine(double* re, double* im, const double* twiddleRe,
                                            const double* twiddleIm) {
@@ -50,44 +74,13 @@ template <typename V>
             double* ai = im + first;
             double* br = ar + span;
             double* bi = ai + span;
-            // A half block narrower than V (size 4 with four lanes) goes
-            // two at a time.
             if (span < kLanes) {
-                for (int m = 0; m < span; m += 2) {
-                    Pair cr, ci, xr, xi, yr, yi;
-                    std::memcpy(&cr, wr + m, sizeof cr);
-                    std::memcpy(&ci, wi + m, sizeof ci);
-                    std::memcpy(&xr, br + m, sizeof xr);
-                    std::memcpy(&xi, bi + m, sizeof xi);
-                    std::memcpy(&yr, ar + m, sizeof yr);
-                    std::memcpy(&yi, ai + m, sizeof yi);
-                    Pair tr = cr * xr - ci * xi, ti = cr * xi + ci * xr;
-                    Pair lr = yr - tr, li = yi - ti, ur = yr + tr, ui = yi + ti;
-                    std::memcpy(br + m, &lr, sizeof lr);
-                    std::memcpy(bi + m, &li, sizeof li);
-                    std::memcpy(ar + m, &ur, sizeof ur);
-                    std::memcpy(ai + m, &ui, sizeof ui);
-                }
+                for (int m = 0; m < span; m += 2)
+                    Butterfly<Pair>(wr + m, wi + m, ar + m, ai + m, br + m, bi + m, true);
                 continue;
             }
-            for (int m = 0; m < pairs; m += kLanes) {
-                V cr, ci, xr, xi, yr, yi;
-                std::memcpy(&cr, wr + m, sizeof cr);
-                std::memcpy(&ci, wi + m, sizeof ci);
-                std::memcpy(&xr, br + m, sizeof xr);
-                std::memcpy(&xi, bi + m, sizeof xi);
-                std::memcpy(&yr, ar + m, sizeof yr);
-                std::memcpy(&yi, ai + m, sizeof yi);
-                V tr = cr * xr - ci * xi, ti = cr * xi + ci * xr;
-                V ur = yr + tr, ui = yi + ti;
-                if (!last) {
-                    V lr = yr - tr, li = yi - ti;
-                    std::memcpy(br + m, &lr, sizeof lr);
-                    std::memcpy(bi + m, &li, sizeof li);
-                }
-                std::memcpy(ar + m, &ur, sizeof ur);
-                std::memcpy(ai + m, &ui, sizeof ui);
-            }
+            for (int m = 0; m < pairs; m += kLanes)
+                Butterfly<V>(wr + m, wi + m, ar + m, ai + m, br + m, bi + m, !last);
         }
     }
 }
