@@ -1,4 +1,4 @@
-#include "tests/update/CUpdateServer.h"
+#include "tests/update/ServerSuite.h"
 #include "update/CHttpClient.h"
 
 #include <atomic>
@@ -13,13 +13,8 @@ namespace {
 
 using testing::CUpdateServer;
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public testing::ServerSuite<HttpClientTest> {
 protected:
-    static void SetUpTestSuite() { s_server = new CUpdateServer; }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(s_server->Running()) << "the test server did not start (python3, openssl)";
         m_client.Settings().caFile = s_server->CaFile();
@@ -32,12 +27,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_folder); }
     bool FolderEmpty() const { return std::filesystem::is_empty(m_folder); }
 
-    static CUpdateServer* s_server;
     CHttpClient m_client;
     std::string m_folder;
 };
-
-CUpdateServer* HttpClientTest::s_server = nullptr;
 
 TEST_F(HttpClientTest, RefusesBadMethodsAndUrlsBeforeSending) {
     char answer[64];

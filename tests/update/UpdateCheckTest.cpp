@@ -2,7 +2,7 @@
 
 #include "common/Paths.h"
 #include "profiles/CAppSettings.h"
-#include "tests/update/CUpdateServer.h"
+#include "tests/update/ServerSuite.h"
 #include "update/Installers.h"
 #include "update/LastCheckFile.h"
 #include "update/Versions.h"
@@ -44,13 +44,8 @@ TEST(VersionsTest, ComparePartByPart) {
               ApplicationVersionNumber(ApplicationTarget().versionText));
 }
 
-class UpdateCheckTest : public ::testing::Test {
+class UpdateCheckTest : public testing::ServerSuite<UpdateCheckTest> {
 protected:
-    static void SetUpTestSuite() { s_server = new CUpdateServer; }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(s_server->Running());
         m_config.url = s_server->Url();
@@ -89,13 +84,10 @@ protected:
         return names;
     }
 
-    static CUpdateServer* s_server;
     CTestSigner m_signer;
     UpdateConfig m_config;
     CHttpClient m_client;
 };
-
-CUpdateServer* UpdateCheckTest::s_server = nullptr;
 
 TEST_F(UpdateCheckTest, AnswersGiveRowStates) {
     const UpdateTarget app = ApplicationTarget();
