@@ -18,11 +18,6 @@ void DeviceWriter::WriteApart(Done done) {
     m_done = std::move(done);
 }
 
-bool DeviceWriter::IsApart() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_owner != std::thread::id();
-}
-
 void DeviceWriter::SetAction(const std::string& control) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_action = control;

@@ -43,7 +43,6 @@ public:
     // From now on the writes of the calling thread are queued; done gets
     // their results.
     void WriteApart(Done done);
-    bool IsApart() const;
     // The control whose action the next writes of the window belong to.
     void SetAction(const std::string& control);
     // Runs write at once and returns its result, or queues it and returns
@@ -85,7 +84,7 @@ private:
 
     link::CDeviceLink& m_link;
     CDeviceThread m_thread;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_idle;
     std::thread::id m_owner;
     Done m_done;

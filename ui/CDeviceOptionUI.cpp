@@ -287,8 +287,11 @@ bool CDeviceOptionUI::DriveDevice(int id) {
         OnConnectTimer(*device);
         break;
     case kTimerSync:
+        // The re-read the device asked for: read on the worker, taken on
+        // the interface thread.
         StopTimer(id);
-        OnSyncTimer(*device);
+        ReadAheadThen(*device, kJobSync, &IDeviceTabTarget::TabReadAhead,
+                      [](IDeviceTabTarget& now) { now.TabSyncFromDevice(); });
         break;
     case kTimerTask1003:
         StopTimer(id);
@@ -342,17 +345,8 @@ void CDeviceOptionUI::OnConnectTimer(IDeviceTabTarget& device) {
 // interface thread with what was read.
 void CDeviceOptionUI::Connect(IDeviceTabTarget& device) {
     StopTimer(kTimerConnect);
-    IDeviceTabTarget* target = &device;
-    ReadApart(
-        kJobConnect,
-        [target] {
-            target->TabConnectAhead();
-            return true;
-        },
-        [this](bool) {
-            if (IDeviceTabTarget* now = Target())
-                FinishConnect(*now);
-        });
+    ReadAheadThen(device, kJobConnect, &IDeviceTabTarget::TabConnectAhead,
+                  [this](IDeviceTabTarget& now) { FinishConnect(now); });
 }
 
 void CDeviceOptionUI::FinishConnect(IDeviceTabTarget& device) {
@@ -382,19 +376,21 @@ void CDeviceOptionUI::ReadApart(int job, std::function<bool()> read,
     });
 }
 
-// The re-read the device asked for: its reads run on the worker, and the
-// device takes what they read on the interface thread.
-void CDeviceOptionUI::OnSyncTimer(IDeviceTabTarget& device) {
+// The device's reads (ahead) on the worker, then then on the interface
+// thread while the tab still has a device.
+void CDeviceOptionUI::ReadAheadThen(IDeviceTabTarget& device, int job,
+                                    void (IDeviceTabTarget::*ahead)(),
+                                    std::function<void(IDeviceTabTarget&)> then) {
     IDeviceTabTarget* target = &device;
     ReadApart(
-        kJobSync,
-        [target] {
-            target->TabReadAhead();
+        job,
+        [target, ahead] {
+            (target->*ahead)();
             return true;
         },
-        [this](bool) {
+        [this, then = std::move(then)](bool) {
             if (IDeviceTabTarget* now = Target())
-                now->TabSyncFromDevice();
+                then(*now);
         });
 }
 

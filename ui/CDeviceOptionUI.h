@@ -108,7 +108,8 @@ private:
     IDeviceTabTarget* Target() const;
     bool DriveDevice(int id);
     void OnConnectTimer(IDeviceTabTarget& device);
-    void OnSyncTimer(IDeviceTabTarget& device);
+    void ReadAheadThen(IDeviceTabTarget& device, int job, void (IDeviceTabTarget::*ahead)(),
+                       std::function<void(IDeviceTabTarget&)> then);
     void FinishConnect(IDeviceTabTarget& device);
     void OnRenderTimer(IDeviceTabTarget& device);
     static int RenderPeriod(const IDeviceTabTarget& device, bool shown, bool seen);
