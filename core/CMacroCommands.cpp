@@ -255,11 +255,11 @@ void CMacroCommands::Delete(CMacroControlUI& panel, CVanterUSBDevice& device) {
     device.LoadProfile();
     RefreshNames(device);
     device.RefreshPage();
-    ApplyOutcome outcome;
-    WriteMacrosAndKeys(device, outcome);
-    if (*outcome.messageKey)
-        m_hooks.showText(
-            CProfileCommands::FormatNumber(Text(outcome.messageKey), outcome.messageValue));
+    WriteMacrosAndKeys(device, false, [this](const ApplyOutcome& outcome) {
+        if (*outcome.messageKey)
+            m_hooks.showText(
+                CProfileCommands::FormatNumber(Text(outcome.messageKey), outcome.messageValue));
+    });
 }
 
 void CMacroCommands::Import(CMacroControlUI& panel, CVanterUSBDevice& device) {

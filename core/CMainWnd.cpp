@@ -910,8 +910,10 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         OnDeviceConnected(lParam);
         return 0;
     case msg::kDeviceWritten:
-        if (CVanterUSBDevice* device = KnownDevice(lParam))
+        if (CVanterUSBDevice* device = KnownDevice(lParam)) {
             m_notices.ReportWrite(*device, device->WrittenControl(), static_cast<int>(wParam));
+            ShowOutcomeMessage(device->Written());
+        }
         return 0;
     case msg::kProductName:
         // After the first scan pass the window comes forward, unless it

@@ -316,7 +316,17 @@ void CProfileCommands::Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device) 
     // Only this device's profile goes back to its default: the colour
     // favourites and the music styles are everybody's and stay.
     device.SetProfileId(panel.GetCurrentProfileId());
-    ShowOutcome(ApplyProfile(device), panel);
+    ApplyAndShow(device);
+}
+
+void CProfileCommands::ApplyAndShow(CVanterUSBDevice& device, ApplyDone then) {
+    ApplyProfile(device, [this, &device, then = std::move(then)](const ApplyOutcome& outcome) {
+        // The panel is looked up again: the page may have changed meanwhile.
+        if (CDeviceProfileUI* panel = PanelOf(device))
+            ShowOutcome(outcome, *panel);
+        if (then)
+            then(outcome);
+    });
 }
 
 void CProfileCommands::SaveName(CDeviceProfileUI& panel) {
@@ -362,25 +372,23 @@ void CProfileCommands::CancelApply(const CVanterUSBDevice* device) {
     m_pending = nullptr;
 }
 
-ApplyOutcome CProfileCommands::ApplySelection(CVanterUSBDevice& device) {
+void CProfileCommands::ApplySelection(CVanterUSBDevice& device, ApplyDone then) {
     CDeviceProfileUI* panel = PanelOf(device);
     if (!panel)
-        return {};
+        return;
     int index = panel->GetSelectedIndex();
     if (index < 0)
-        return {};
+        return;
     // The profile left behind is on disk before the switch.
     profiles::ProfileStore::Shared().FlushAll();
     ListResult result = panel->SelectProfile(index, false);
     if (result != ListResult::kDone) {
         ZLOG_WARN(kLog, "selecting profile %d: %s", index, profiles::ListResultText(result));
         ShowListRefusal(result, panel->List().FailedPath());
-        return {};
+        return;
     }
     device.SetProfileId(panel->GetCurrentProfileId());
-    ApplyOutcome outcome = ApplyProfile(device);
-    ShowOutcome(outcome, *panel);
-    return outcome;
+    ApplyAndShow(device, std::move(then));
 }
 
 ListResult CProfileCommands::ChangeLanguage(CVanterUSBDevice& device, int from, int to) {

@@ -65,9 +65,10 @@ public:
     // Drops a pending apply (of device, or of any device when null): the
     // device goes away.
     void CancelApply(const CVanterUSBDevice* device = nullptr);
-    // Selects the panel's selected profile for the device and applies it,
-    // showing the outcome's message.
-    ApplyOutcome ApplySelection(CVanterUSBDevice& device);
+    // Selects the panel's selected profile for the device and applies it
+    // (ApplyProfile), showing the outcome's message once the writes are over;
+    // then, when given, gets the outcome after it was shown.
+    void ApplySelection(CVanterUSBDevice& device, ApplyDone then = nullptr);
 
     // Shows, once, what loading the device's profile list found: a list
     // that cannot be read (left as it is), a repair (the old list kept as
@@ -97,6 +98,9 @@ private:
     void Reset(CDeviceProfileUI& panel, CVanterUSBDevice& device);
     void SaveName(CDeviceProfileUI& panel);
     void ShowOutcome(const ApplyOutcome& outcome, CDeviceProfileUI& panel);
+    // Applies the device's profile and shows the outcome on its panel when
+    // the writes are over.
+    void ApplyAndShow(CVanterUSBDevice& device, ApplyDone then = nullptr);
     // The name of the profile the panel has selected (empty: none).
     static std::string SelectedName(CDeviceProfileUI& panel);
     // The message of a refusal (none for kDone); path names the file a

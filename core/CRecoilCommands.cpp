@@ -5,6 +5,7 @@
 #include "devices/CVanterUSBDevice.h"
 #include "devices/mouse/CVanterMouseDevice.h"
 #include "devices/recoil/CShootControlUI.h"
+#include "link/LinkResult.h"
 #include "ui/CMsgWnd.h"
 #include "ui/COptionUI.h"
 #include "ui/CResourceManager.h"
@@ -100,11 +101,13 @@ ControlOutcome CRecoilCommands::HandleNotify(DuiLib::TNotifyUI& msg, CVanterUSBD
         auto* mouse = dynamic_cast<CVanterMouseDevice*>(device);
         if (!mouse)
             return outcome;
-        RecoilWrite w = mouse->WriteShoot();
+        // The window learns the write's outcome when it is over.
+        RecoilWrite w =
+            mouse->WriteShoot([mouse, name](int result) { mouse->TellWritten(name, result); });
         if (w.refused)
             ShowProblem(kWriteRefusedKey, w.why);
         else
-            outcome.write = w.result;
+            outcome.write = link::kResultPending;
     }
     return outcome;
 }

@@ -22,6 +22,7 @@
 #include "ui/WindowImplBase.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace zorvek {
 
@@ -599,14 +600,22 @@ void CVanterUSBDevice::WriteApart() {
     std::weak_ptr<int> alive = m_alive;
     m_core.Writer().WriteApart([this, alive](int result, const std::string& control) {
         CUiBackend::Loop().Post([this, alive, result, control] {
-            if (alive.expired() || !m_mainWindow)
-                return;
-            m_writtenControl = control;
-            m_mainWindow->SendMessage(kWriteMessage, static_cast<uintptr_t>(result),
-                                      reinterpret_cast<intptr_t>(this));
-            m_writtenControl.clear();
+            if (!alive.expired())
+                TellWritten(control, result);
         });
     });
+}
+
+void CVanterUSBDevice::TellWritten(const std::string& control, int result, const char* message,
+                                   int messageValue) {
+    if (!m_mainWindow)
+        return;
+    m_writtenControl = control;
+    m_written = ControlOutcome{true, result, message, messageValue};
+    m_mainWindow->SendMessage(kWriteMessage, static_cast<uintptr_t>(result),
+                              reinterpret_cast<intptr_t>(this));
+    m_writtenControl.clear();
+    m_written = {};
 }
 
 void CVanterUSBDevice::PostToUi(std::function<void()> task) {
@@ -615,6 +624,18 @@ void CVanterUSBDevice::PostToUi(std::function<void()> task) {
         if (!alive.expired())
             task();
     });
+}
+
+void CVanterUSBDevice::RunApart(DeviceWriter::Kind kind, DeviceWriter::Write operation,
+                                std::function<void(int)> done) {
+    const std::thread::id caller = std::this_thread::get_id();
+    m_core.Writer().RunThen(std::move(operation), kind,
+                            [this, caller, done = std::move(done)](int result) {
+                                if (std::this_thread::get_id() == caller)
+                                    done(result);
+                                else
+                                    PostToUi([done, result] { done(result); });
+                            });
 }
 
 // ------------------------------------------------------------- threads

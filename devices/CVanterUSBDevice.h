@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/ControlOutcome.h"
 #include "devices/DeviceCore.h"
 #include "devices/DevicePicture.h"
 #include "devices/DeviceSetup.h"
@@ -129,7 +130,21 @@ public:
     // From now on the settings writes this thread (the window's) makes go to
     // the device's writer thread; each result comes back as kWriteMessage.
     void WriteApart();
-    // The control of the write kWriteMessage tells (while it is sent).
+    // Makes an operation of one or more device writes through the device's
+    // writer (DeviceWriter::RunThen): from the window's thread it runs on the
+    // writer's thread and done gets its result on the window's thread
+    // afterwards (not when this object has gone by then); from other threads
+    // both run at once, before this returns.
+    void RunApart(DeviceWriter::Kind kind, DeviceWriter::Write operation,
+                  std::function<void(int)> done);
+    // Tells the window the outcome of a write made on the writer's thread
+    // for control (window's thread): kWriteMessage with result, and a
+    // message key besides a failure (ControlOutcome's).
+    void TellWritten(const std::string& control, int result, const char* message = "",
+                     int messageValue = 0);
+    // The write kWriteMessage tells (while it is sent): its control and
+    // message.
+    const ControlOutcome& Written() const { return m_written; }
     const std::string& WrittenControl() const { return m_writtenControl; }
     CMpDevicePowerUI* GetPowerPanel() const { return m_powerPanel; }
     CDeviceOptionUI* GetDeviceTab() const { return m_pTab; }
@@ -400,6 +415,7 @@ private:
     CMpDevicePowerUI* m_powerPanel = nullptr;
     ConnectReport m_connectReport;
     std::string m_writtenControl;
+    ControlOutcome m_written;
     DuiLib::WindowImplBase* m_mainWindow = nullptr;
     int m_selectedKey = -1;
     int m_selectedKey2 = -1;

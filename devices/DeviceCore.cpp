@@ -110,7 +110,7 @@ int DeviceCore::ReadKeyCount(ConfigExchange& exchange, int maxKeys) {
     InfoBlock info{};
     if (!exchange.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
         return 0;
-    m_info = info;
+    SetInfo(info);
     int keys = std::min<int>(info[5], maxKeys);
     if (keys > 0 && m_link.SetBlockSize(static_cast<uint16_t>(keys * 3)))
         return keys;
@@ -118,13 +118,25 @@ int DeviceCore::ReadKeyCount(ConfigExchange& exchange, int maxKeys) {
     return 0;
 }
 
+std::array<uint8_t, link::kInfoBlockSize> DeviceCore::Info() const {
+    std::lock_guard<std::mutex> lock(m_infoLock);
+    return m_info;
+}
+
+void DeviceCore::SetInfo(const std::array<uint8_t, link::kInfoBlockSize>& info) {
+    std::lock_guard<std::mutex> lock(m_infoLock);
+    m_info = info;
+}
+
 int DeviceCore::WriteMacros(MacroDownload download, const std::vector<int>& macroNumbers) {
     download.dataFolder = DataFolder();
     download.macroNumbers = macroNumbers;
-    InfoBlock info = m_info;
-    int result = WriteMacroImage(m_link, download, info);
-    m_info = info;
-    return result;
+    return m_writer.RunHere([this, download](link::CDeviceLink& link) {
+        InfoBlock info = Info();
+        int result = WriteMacroImage(link, download, info);
+        SetInfo(info);
+        return result;
+    });
 }
 
 std::vector<int> DeviceCore::UsedMacros(const std::vector<profiles::KeyAssignment>& keys,

@@ -126,10 +126,9 @@ public:
     // The macro bookkeeping of the kinds with key tables. WriteMacros writes
     // the image of macroNumbers as download says (its folder and numbers are
     // filled here; the information block read is kept): WriteMacroImage's
-    // result. UsedMacros lists the macros keys of range use, in key order.
-    // PruneMacroKeys gives keys bound to macros that no longer exist their
-    // defaults back, stores the list in data and saves it; true when a key
-    // changed.
+    // result. It is made through the writer (DeviceWriter::RunHere). UsedMacros lists the macros
+    // keys of range use, in key order. PruneMacroKeys gives keys bound to macros that no longer
+    // exist their defaults back, stores the list in data and saves it; true when a key changed.
     int WriteMacros(MacroDownload download, const std::vector<int>& macroNumbers);
     std::vector<int> UsedMacros(const std::vector<profiles::KeyAssignment>& keys,
                                 const keytable::KeyRange& range) const;
@@ -140,9 +139,9 @@ public:
     // is held or when the device cannot be read.
     bool ReadPower(std::array<uint8_t, 6>& power);
 
-    // Read from the device.
-    const std::array<uint8_t, link::kInfoBlockSize>& Info() const { return m_info; }
-    void SetInfo(const std::array<uint8_t, link::kInfoBlockSize>& info) { m_info = info; }
+    // Read from the device; the writer's thread keeps what its writes read.
+    std::array<uint8_t, link::kInfoBlockSize> Info() const;
+    void SetInfo(const std::array<uint8_t, link::kInfoBlockSize>& info);
     std::map<int, uint8_t>& KeySlots() { return m_keySlots; } // key -> slot (none: the kind's)
     std::map<int, uint8_t>& LedSlots() { return m_ledSlots; } // LED -> slot
 
@@ -220,6 +219,7 @@ private:
     DeviceLighting m_lighting;
     DeviceEvents m_events;
     DeviceWriter m_writer{m_link};
+    mutable std::mutex m_infoLock;
     std::array<uint8_t, link::kInfoBlockSize> m_info{};
     std::map<int, uint8_t> m_keySlots;
     std::map<int, uint8_t> m_ledSlots;

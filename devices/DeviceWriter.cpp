@@ -27,13 +27,23 @@ void DeviceWriter::Drop(Kind kind) {
     std::erase_if(m_queued, [kind](const Job& job) { return job.kind == kind; });
 }
 
+bool DeviceWriter::Collecting(Write& write) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_collector != std::this_thread::get_id())
+        return false;
+    m_collected = std::move(write);
+    return true;
+}
+
 int DeviceWriter::Run(Write write, Kind kind) {
+    if (Collecting(write))
+        return link::kResultPending;
     ++m_requests;
     std::unique_lock<std::mutex> lock(m_mutex);
     const bool owner = m_owner == std::this_thread::get_id();
     if (owner && m_immediate == 0) {
         Drop(kind);
-        m_queued.push_back(Job{kind, std::move(write), m_action});
+        m_queued.push_back(Job{kind, std::move(write), m_action, nullptr});
         if (!m_thread.IsRunning())
             m_thread.Start([this](CDeviceThread& thread) { Loop(thread); });
         m_thread.Wake();
@@ -45,6 +55,54 @@ int DeviceWriter::Run(Write write, Kind kind) {
         Drop(kind);
     lock.unlock();
     return write(m_link);
+}
+
+bool DeviceWriter::RunThen(Write write, Kind kind, Finished finished) {
+    ++m_requests;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool owner = m_owner == std::this_thread::get_id();
+    if (owner)
+        Drop(kind);
+    if (owner && m_immediate == 0) {
+        m_queued.push_back(Job{kind, std::move(write), m_action, std::move(finished)});
+        if (!m_thread.IsRunning())
+            m_thread.Start([this](CDeviceThread& thread) { Loop(thread); });
+        m_thread.Wake();
+        return true;
+    }
+    lock.unlock();
+    int result = write(m_link);
+    if (finished)
+        finished(result);
+    return false;
+}
+
+int DeviceWriter::RunHere(Write write) {
+    if (Collecting(write))
+        return link::kResultPending;
+    ++m_requests;
+    return write(m_link);
+}
+
+DeviceWriter::Collect::Collect(DeviceWriter& writer) : m_writer(writer) {
+    std::lock_guard<std::mutex> lock(m_writer.m_mutex);
+    m_writer.m_collector = std::this_thread::get_id();
+    m_writer.m_collected = nullptr;
+}
+
+DeviceWriter::Collect::~Collect() {
+    std::lock_guard<std::mutex> lock(m_writer.m_mutex);
+    m_writer.m_collector = {};
+    m_writer.m_collected = nullptr;
+}
+
+DeviceWriter::Write DeviceWriter::Collect::Take(int result) {
+    std::lock_guard<std::mutex> lock(m_writer.m_mutex);
+    Write write = std::move(m_writer.m_collected);
+    m_writer.m_collected = nullptr;
+    if (!write)
+        write = [result](link::CDeviceLink&) { return result; };
+    return write;
 }
 
 DeviceWriter::Immediate::Immediate(DeviceWriter& writer) : m_writer(writer) {
@@ -78,6 +136,10 @@ void DeviceWriter::Loop(CDeviceThread& thread) {
             continue;
         }
         int result = job->write(m_link);
+        if (job->finished) {
+            job->finished(result);
+            continue;
+        }
         Done done;
         {
             std::lock_guard<std::mutex> lock(m_mutex);

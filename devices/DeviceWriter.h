@@ -32,8 +32,12 @@ class DeviceWriter {
 public:
     using Write = std::function<int(link::CDeviceLink&)>;
     using Done = std::function<void(int result, const std::string& control)>;
+    using Finished = std::function<void(int result)>;
     // What a write writes: a newer write replaces a queued one of its kind.
-    enum class Kind { Settings, ColourBank };
+    // Keys: the macro image and key tables a key change writes; Profile: a
+    // whole profile being applied; Recoil: the recoil tables; BankRead: a
+    // read of a colour bank the window takes afterwards.
+    enum class Kind { Settings, ColourBank, Keys, Profile, Recoil, BankRead };
 
     explicit DeviceWriter(link::CDeviceLink& link) : m_link(link) {}
     ~DeviceWriter() { Stop(); }
@@ -48,6 +52,15 @@ public:
     // Runs write at once and returns its result, or queues it and returns
     // link::kResultPending.
     int Run(Write write, Kind kind = Kind::Settings);
+    // As Run, for an operation whose caller takes its result itself: the
+    // result goes to finished instead of the done callback. Returns true when
+    // the operation was queued (finished then runs on the writer's thread);
+    // false when it ran at once and finished ran on the caller's thread.
+    bool RunThen(Write write, Kind kind, Finished finished);
+    // Runs write at once on the caller's thread (a write whose result the
+    // caller needs before its next step), unless a Collect of this thread
+    // takes it.
+    int RunHere(Write write);
     // How many writes were asked for so far (any thread): a read made before
     // a write may be older than what the device now holds.
     uint64_t Requests() const { return m_requests.load(); }
@@ -68,6 +81,25 @@ public:
         DeviceWriter& m_writer;
     };
 
+    // While a Collect lives, the writes its thread asks for (Run, RunHere)
+    // are kept instead of made: an operation built of several writes takes
+    // them one by one, each built from the state of that moment, to make
+    // them together later on any thread. Owner thread only; does not nest.
+    class Collect {
+    public:
+        explicit Collect(DeviceWriter& writer);
+        ~Collect();
+        Collect(const Collect&) = delete;
+        Collect& operator=(const Collect&) = delete;
+        // The write asked for since the last Take; when none was (the device
+        // had nothing to write), one that answers result without touching
+        // the link.
+        Write Take(int result);
+
+    private:
+        DeviceWriter& m_writer;
+    };
+
     // Writes what is queued (a change made just before the device object
     // goes still reaches the device; the link's timeouts bound it), then
     // ends the thread. Writes afterwards run at once.
@@ -78,7 +110,9 @@ private:
         Kind kind;
         Write write;
         std::string control;
+        Finished finished; // instead of m_done when set
     };
+    bool Collecting(Write& write);
     void Drop(Kind kind);
     void Loop(CDeviceThread& thread);
 
@@ -92,6 +126,8 @@ private:
     std::vector<Job> m_queued; // in the order they were made, one per kind
     bool m_busy = false;
     int m_immediate = 0;
+    std::thread::id m_collector; // the thread of the Collect that lives
+    Write m_collected;
     std::atomic<uint64_t> m_requests{0};
 };
 

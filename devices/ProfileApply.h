@@ -2,6 +2,7 @@
 
 #include "profiles/ProfileResult.h"
 
+#include <functional>
 #include <string>
 
 namespace zorvek {
@@ -31,6 +32,8 @@ struct ApplyOutcome {
     std::string refusedPath;
 };
 
+using ApplyDone = std::function<void(const ApplyOutcome&)>;
+
 // Applies the profile named by the device's current profile id: loads it,
 // drops key assignments to missing macros, refreshes the page, writes the
 // settings, the macros the keys use, the key table and the second key layer,
@@ -38,14 +41,23 @@ struct ApplyOutcome {
 // file that exists but cannot be read (no permission, a folder in its place, over the size limit)
 // is refused before anything is loaded: the device would otherwise get the default profile in its
 // place.
+// Loading happens on the caller's thread; the writes are built there from
+// the loaded state and made as one operation of the device's writer: from
+// the window's thread they go to the writer's thread and done gets the
+// outcome on the window's thread once they are over (never if the device has
+// gone by then); from other threads they are made at once and done runs
+// before this returns.
+void ApplyProfile(CVanterUSBDevice& device, ApplyDone done);
+// The same, made at once on any thread, for callers that need the outcome
+// now (the command line).
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 
 // The last part of applying a profile, also what a changed key needs: the
 // macros the keys play, then the key table. Macros over the device's memory
 // end it there ("message_text_16"); macros that could not be written leave
 // the keys written without them ("message_text_7"). With onlyWhenPlayed the
-// macro memory is left alone while no key plays a macro.
-void WriteMacrosAndKeys(CVanterUSBDevice& device, ApplyOutcome& outcome,
-                        bool onlyWhenPlayed = false);
+// macro memory is left alone while no key plays a macro. Made as
+// ApplyProfile's writes are.
+void WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed, ApplyDone done);
 
 } // namespace zorvek

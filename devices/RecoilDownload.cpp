@@ -7,8 +7,7 @@
 
 namespace zorvek {
 
-RecoilWrite WriteRecoilImage(link::CDeviceLink& link, const std::string& dataFolder) {
-    RecoilWrite outcome;
+std::vector<uint8_t> CheckedRecoilImage(const std::string& dataFolder, RecoilWrite& outcome) {
     using profiles::RecoilGuns;
     std::vector<std::vector<profiles::MacroEventRecord>> guns;
     for (int gun = 0; gun < RecoilGuns::kGuns; ++gun) {
@@ -26,11 +25,22 @@ RecoilWrite WriteRecoilImage(link::CDeviceLink& link, const std::string& dataFol
     }
     if (outcome.refused) {
         outcome.result = link::kResultNotWritten;
-        return outcome;
+        image.clear();
     }
+    return image;
+}
+
+int WriteRecoilImage(link::CDeviceLink& link, const std::vector<uint8_t>& image) {
     ConfigExchange exchange(link);
     exchange.Run([&](link::CDeviceLink& l) { return l.WriteShoot(image.data(), image.size()); });
-    outcome.result = exchange.Close(true);
+    return exchange.Close(true);
+}
+
+RecoilWrite WriteRecoilImage(link::CDeviceLink& link, const std::string& dataFolder) {
+    RecoilWrite outcome;
+    std::vector<uint8_t> image = CheckedRecoilImage(dataFolder, outcome);
+    if (!outcome.refused)
+        outcome.result = WriteRecoilImage(link, image);
     return outcome;
 }
 

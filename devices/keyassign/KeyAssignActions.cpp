@@ -16,11 +16,21 @@ bool InRange(CVanterUSBDevice& device, int key) {
 }
 
 // Writes the key table from the working copy (and the macro image the keys
-// play).
-KeyWrite WriteKeys(CVanterUSBDevice& device) {
+// play), as WriteMacrosAndKeys makes it.
+void WriteKeys(CVanterUSBDevice& device, KeyDone done) {
+    WriteMacrosAndKeys(device, true, [done = std::move(done)](const ApplyOutcome& outcome) {
+        KeyWrite w;
+        static_cast<ApplyOutcome&>(w) = outcome;
+        w.done = true;
+        done(w);
+    });
+}
+
+// The same, made at once.
+KeyWrite WriteKeysNow(CVanterUSBDevice& device) {
     KeyWrite w;
-    w.done = true;
-    WriteMacrosAndKeys(device, w, true);
+    DeviceWriter::Immediate now(device.Core().Writer());
+    WriteKeys(device, [&w](const KeyWrite& made) { w = made; });
     return w;
 }
 
@@ -32,13 +42,15 @@ int KeyWrite::Result() const {
     return link::kResultOk;
 }
 
-KeyWrite ApplyKey(CVanterUSBDevice& device, int key, Assignment a) {
-    if (!InRange(device, key))
-        return {};
+void ApplyKey(CVanterUSBDevice& device, int key, Assignment a, KeyDone done) {
+    if (!InRange(device, key)) {
+        done({});
+        return;
+    }
     std::vector<profiles::KeyAssignment> keys = device.GetKeyAssignments();
     SetCurrent(keys[static_cast<size_t>(key)], a);
     device.SetKeyAssignments(keys);
-    return WriteKeys(device);
+    WriteKeys(device, std::move(done));
 }
 
 // Only this key changes in the profile: other keys written to the device
@@ -65,7 +77,7 @@ bool StoreKey(CVanterUSBDevice& device, int key, Assignment a) {
 KeyWrite SetKey(CVanterUSBDevice& device, int key, Assignment a) {
     if (!StoreKey(device, key, a))
         return {};
-    return WriteKeys(device);
+    return WriteKeysNow(device);
 }
 
 KeyWrite ResetKeys(CVanterUSBDevice& device, int key) {
@@ -86,7 +98,7 @@ KeyWrite ResetKeys(CVanterUSBDevice& device, int key) {
         device.SetStoredKeys(stored);
         device.SaveProfile();
     }
-    return WriteKeys(device);
+    return WriteKeysNow(device);
 }
 
 std::vector<int> NamedKeys(CVanterUSBDevice& device) {

@@ -3,6 +3,7 @@
 #include "devices/ProfileApply.h"
 #include "devices/keyassign/Assignment.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,21 @@ struct KeyWrite : ApplyOutcome {
     int Result() const;
 };
 
+using KeyDone = std::function<void(const KeyWrite&)>;
+
 // The key takes a in the working copy and the device's key table is
 // written (the macro memory first whenever a key plays a macro: the table
-// numbers macros by their place in it). The profile is not changed.
-KeyWrite ApplyKey(CVanterUSBDevice& device, int key, Assignment a);
+// numbers macros by their place in it). The profile is not changed. The
+// writes are made as WriteMacrosAndKeys makes them: from the window's
+// thread done gets the outcome there once they are over.
+void ApplyKey(CVanterUSBDevice& device, int key, Assignment a, KeyDone done);
 // The key takes a in the working copy and in the profile, which is saved;
 // nothing is written to the device. False for a key out of range.
 bool StoreKey(CVanterUSBDevice& device, int key, Assignment a);
-// Both: stored, then written (zorvekctl's "key set").
+// Both: stored, then written at once (zorvekctl's "key set").
 KeyWrite SetKey(CVanterUSBDevice& device, int key, Assignment a);
-// Every key (key < 0) or one key back to its default: stored and written.
+// Every key (key < 0) or one key back to its default: stored and written at
+// once.
 KeyWrite ResetKeys(CVanterUSBDevice& device, int key);
 
 // The logical keys of the device that have a name and a slot on the device,

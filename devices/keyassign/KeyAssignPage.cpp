@@ -6,6 +6,7 @@
 #include "devices/keyassign/CKeySetControlUI.h"
 #include "devices/keyassign/KeyAssignActions.h"
 #include "devices/keyassign/KeySetControls.h"
+#include "link/LinkResult.h"
 #include "ui/CDeviceKeyButtonUI.h"
 #include "ui/CListTextElementUI.h"
 #include "ui/CListUI.h"
@@ -172,12 +173,14 @@ ControlOutcome KeyAssignPage::OnButton(const std::string& name) {
         StoreKey(m_device, key, m_panel->BuildAssignment());
         Refresh();
     } else if (name == names::kApplyButton) {
-        KeyWrite w = ApplyKey(m_device, key, m_panel->BuildAssignment());
+        // The window learns the outcome when the writes are over.
+        outcome.write = link::kResultPending;
+        CVanterUSBDevice* device = &m_device;
+        ApplyKey(m_device, key, m_panel->BuildAssignment(), [device](const KeyWrite& w) {
+            device->TellWritten(names::kApplyButton, w.keysWritten ? w.Result() : link::kResultOk,
+                                w.messageKey, w.messageValue);
+        });
         Refresh();
-        if (w.keysWritten)
-            outcome.write = w.Result();
-        outcome.message = w.messageKey;
-        outcome.messageValue = w.messageValue;
     }
     return outcome;
 }

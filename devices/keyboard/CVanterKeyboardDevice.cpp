@@ -5,6 +5,7 @@
 #include "devices/DevicePageControls.h"
 #include "devices/keyassign/KeyAssignPage.h"
 #include "devices/keyboard/KeyboardControls.h"
+#include "link/LinkResult.h"
 #include "ui/CDeviceKeyButtonUI.h"
 
 #include <algorithm>
@@ -199,10 +200,18 @@ void CVanterKeyboardDevice::SyncFromDevice() {
     RefreshPage();
 }
 
+// In custom-colour mode the keyboard's bank of the group is read as well
+// (on the writer's thread when the window reads); the lighting and the
+// profile take it afterwards.
 int CVanterKeyboardDevice::ReadSettings() {
     int result = m_keyboard.ReadSettings();
-    if (result == 1 && GetLightRecord().selectItem == kb::kModeCustom)
-        m_keyboard.ReadCustomColours();
+    if (result != 1 || GetLightRecord().selectItem != kb::kModeCustom)
+        return result;
+    auto read = std::make_shared<KeyboardCore::ColourBankRead>();
+    RunApart(DeviceWriter::Kind::BankRead, m_keyboard.BankRead(read), [this, read](int made) {
+        if (made == link::kResultOk)
+            m_keyboard.TakeBank(*read);
+    });
     return result;
 }
 

@@ -177,54 +177,71 @@ int KeyboardCore::WriteParams(int profile, int first) {
     });
 }
 
-bool KeyboardCore::TableToWrite(int& keys, std::vector<uint8_t>& table) {
+KeyboardCore::TableWrite KeyboardCore::TableToWrite() const {
+    return TableWrite{m_deviceKeys, m_core.KeySlots(), m_core.MacroCount()};
+}
+
+// Reads the key count, gives the table the device's own codes and sets the
+// block size; false when the keys cannot be written.
+bool KeyboardCore::StartTable(link::CDeviceLink& link, DeviceCore& core, const TableWrite& from,
+                              int& keys, std::vector<uint8_t>& table) {
     InfoBlock info{};
     {
-        ConfigExchange read(m_core.Link(), ConfigExchange::Kind::Plain);
+        ConfigExchange read(link, ConfigExchange::Kind::Plain);
         if (!read.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
             return false;
     }
-    m_core.SetInfo(info);
-    keys = std::min(kb::KeyCountOf(info[5]), static_cast<int>(m_deviceKeys.size() / 3));
-    if (keys == 0 || m_core.KeySlots().empty()) {
+    core.SetInfo(info);
+    keys = std::min(kb::KeyCountOf(info[5]), static_cast<int>(from.deviceKeys.size() / 3));
+    if (keys == 0 || from.keySlots.empty()) {
         ZLOG_WARN(kCategory, "no key table read from the keyboard; keys not written");
         return false;
     }
     table.assign(kb::kTableRoom, 0);
-    std::copy_n(m_deviceKeys.begin(), keys * 3, table.begin());
-    return m_core.Link().SetBlockSize(static_cast<uint16_t>(keys * 3));
+    std::copy_n(from.deviceKeys.begin(), keys * 3, table.begin());
+    return link.SetBlockSize(static_cast<uint16_t>(keys * 3));
 }
 
+// The tables are filled from what is taken now and written when the writer
+// makes the write.
 int KeyboardCore::WriteKeyTable(int bank, const std::vector<KeyAssignment>& assignments) {
-    int keys = 0;
-    std::vector<uint8_t> table;
-    if (!TableToWrite(keys, table))
-        return 0;
-    keytable::FillKeyTable(table, keys, m_core.KeySlots(), assignments, m_core.MacroCount(),
-                           kb::MacroKeyRange());
-    ConfigExchange exchange(m_core.Link());
-    exchange.Run([&](link::CDeviceLink& l) {
-        return l.WriteKeymap(static_cast<uint32_t>(bank), table.data());
-    });
-    return Result(exchange.Close());
+    DeviceCore& core = m_core;
+    return m_core.Writer().RunHere(
+        [from = TableToWrite(), bank, assignments, &core](link::CDeviceLink& link) {
+            int keys = 0;
+            std::vector<uint8_t> table;
+            if (!StartTable(link, core, from, keys, table))
+                return 0;
+            keytable::FillKeyTable(table, keys, from.keySlots, assignments, from.macroCount,
+                                   kb::MacroKeyRange());
+            ConfigExchange exchange(link);
+            exchange.Run([&](link::CDeviceLink& l) {
+                return l.WriteKeymap(static_cast<uint32_t>(bank), table.data());
+            });
+            return Result(exchange.Close());
+        });
 }
 
 int KeyboardCore::WriteKeyTable2(int bank, const std::vector<KeyAssignment>& assignments) {
-    int keys = 0;
-    std::vector<uint8_t> table;
-    if (!TableToWrite(keys, table))
-        return 0;
-    for (const auto& [key, slot] : m_core.KeySlots()) {
-        if (slot == kb::kNoSlot || slot >= keys || key >= static_cast<int>(assignments.size()))
-            continue;
-        std::memcpy(table.data() + size_t{slot} * 3,
-                    assignments[static_cast<size_t>(key)].assignment, 3);
-    }
-    ConfigExchange exchange(m_core.Link());
-    exchange.Run([&](link::CDeviceLink& l) {
-        return l.WriteKeymap2(static_cast<uint32_t>(bank), table.data());
+    DeviceCore& core = m_core;
+    return m_core.Writer().RunHere([from = TableToWrite(), bank, assignments,
+                                    &core](link::CDeviceLink& link) {
+        int keys = 0;
+        std::vector<uint8_t> table;
+        if (!StartTable(link, core, from, keys, table))
+            return 0;
+        for (const auto& [key, slot] : from.keySlots) {
+            if (slot == kb::kNoSlot || slot >= keys || key >= static_cast<int>(assignments.size()))
+                continue;
+            std::memcpy(table.data() + size_t{slot} * 3,
+                        assignments[static_cast<size_t>(key)].assignment, 3);
+        }
+        ConfigExchange exchange(link);
+        exchange.Run([&](link::CDeviceLink& l) {
+            return l.WriteKeymap2(static_cast<uint32_t>(bank), table.data());
+        });
+        return Result(exchange.Close());
     });
-    return Result(exchange.Close());
 }
 
 int KeyboardCore::WriteMacros(const std::vector<int>& macroNumbers) {
@@ -308,25 +325,43 @@ void KeyboardCore::LoadGroupColours() {
         m_core.Lighting().SetCustomColour(static_cast<int>(i), colours[i]);
 }
 
-int KeyboardCore::ReadCustomColours() {
-    int keys = KeyCount();
-    std::array<uint8_t, kb::kTableRoom> bank{};
-    ConfigExchange exchange(m_core.Link(), ConfigExchange::Kind::Plain);
-    if (keys == 0 || !exchange.Run([&](link::CDeviceLink& l) {
-            return l.ReadLightBank(static_cast<uint32_t>(CustomGroup()), kb::kBankStride,
-                                   bank.data(), static_cast<size_t>(keys) * 3);
-        }))
-        return keys == 0 ? 0 : exchange.Result();
+DeviceWriter::Write KeyboardCore::BankRead(std::shared_ptr<ColourBankRead> into) const {
+    into->keys = KeyCount();
+    into->group = static_cast<uint32_t>(CustomGroup());
+    return [into](link::CDeviceLink& link) {
+        if (into->keys == 0)
+            return 0;
+        ConfigExchange exchange(link, ConfigExchange::Kind::Plain);
+        exchange.Run([&](link::CDeviceLink& l) {
+            return l.ReadLightBank(into->group, kb::kBankStride, into->bank.data(),
+                                   static_cast<size_t>(into->keys) * 3);
+        });
+        return exchange.Result();
+    };
+}
+
+int KeyboardCore::TakeBank(const ColourBankRead& read) {
+    // Another group chosen since the read keeps its own colours.
+    if (read.group != static_cast<uint32_t>(CustomGroup()))
+        return 1;
     std::vector<profiles::LedColor> colours = CustomColours();
     std::array<uint8_t, kb::kLogicalKeys> slots;
     {
         std::lock_guard<std::mutex> lock(m_deviceLock);
         slots = m_ledSlots;
     }
-    kb::ColoursOfBank(bank, static_cast<size_t>(keys) * 3, slots, colours);
+    kb::ColoursOfBank(read.bank, static_cast<size_t>(read.keys) * 3, slots, colours);
     StoreGroupColours(colours);
     m_core.SaveProfile(&m_data);
     return WriteCustomColours();
+}
+
+int KeyboardCore::ReadCustomColours() {
+    auto read = std::make_shared<ColourBankRead>();
+    int result = BankRead(read)(m_core.Link());
+    if (result != link::kResultOk)
+        return result;
+    return TakeBank(*read);
 }
 
 int KeyboardCore::WriteCustomColours() {

@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -105,6 +107,17 @@ public:
     // Reads the group's bank into the lighting and the profile, then writes
     // it back; the failing result when a transfer failed.
     int ReadCustomColours();
+    // The same in two steps, for a read made on the writer's thread:
+    // BankRead is the read of the group's bank into `into` (the link's
+    // result; 0 without reading when the keyboard has no keys), TakeBank
+    // what follows it on the profile's thread.
+    struct ColourBankRead {
+        int keys = 0;
+        uint32_t group = 0;
+        std::array<uint8_t, keyboard::kTableRoom> bank{};
+    };
+    DeviceWriter::Write BankRead(std::shared_ptr<ColourBankRead> into) const;
+    int TakeBank(const ColourBankRead& read);
     // Writes the lighting's custom colours to the group's bank (in mode 20
     // only; 1 without writing in another mode). A colour with less than full
     // alpha is scaled by it.
@@ -143,7 +156,15 @@ public:
 private:
     // The information block read afresh (kept) and the key table of its key
     // count; false when either is missing.
-    bool TableToWrite(int& keys, std::vector<uint8_t>& table);
+    // What a key table is filled from, taken when the write is asked for.
+    struct TableWrite {
+        std::vector<uint8_t> deviceKeys;
+        std::map<int, uint8_t> keySlots;
+        int macroCount = 0;
+    };
+    TableWrite TableToWrite() const;
+    static bool StartTable(link::CDeviceLink& link, DeviceCore& core, const TableWrite& from,
+                           int& keys, std::vector<uint8_t>& table);
     // Makes the second layer's working copy at least count keys long.
     void ExtendSecondKeys(size_t count);
     void FillKeyOfSlot();

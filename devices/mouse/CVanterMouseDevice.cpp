@@ -300,4 +300,19 @@ RecoilWrite CVanterMouseDevice::WriteShoot() {
     return WriteRecoilImage(Link(), Core().DataFolder());
 }
 
+RecoilWrite CVanterMouseDevice::WriteShoot(std::function<void(int)> done) {
+    RecoilWrite outcome;
+    std::vector<uint8_t> image = CheckedRecoilImage(Core().DataFolder(), outcome);
+    if (outcome.refused)
+        return outcome;
+    outcome.result = link::kResultPending;
+    RunApart(
+        DeviceWriter::Kind::Recoil,
+        [image = std::move(image)](link::CDeviceLink& link) {
+            return WriteRecoilImage(link, image);
+        },
+        std::move(done));
+    return outcome;
+}
+
 } // namespace zorvek

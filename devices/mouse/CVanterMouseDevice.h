@@ -50,6 +50,11 @@ public:
     int WriteParams(int profile, int first) override;
     // The four recoil tables of the data folder, written to the mouse.
     RecoilWrite WriteShoot();
+    // The same made as an operation of the writer (RunApart): the image is
+    // built now and a refusal returned at once (done is not called then);
+    // otherwise the result is kResultPending, or the write's when it was
+    // made at once, and done gets the write's result.
+    RecoilWrite WriteShoot(std::function<void(int)> done);
     std::vector<int> GetUsedMacros() override;
     void PruneMacroKeys() override;
     void SetFunctionPage(int page) override;

@@ -155,30 +155,36 @@ int MouseCore::WriteParams(int profile, int first) {
 // Macro numbers in the table follow the order in which the keys first use
 // them, the order UsedMacros lists them and WriteMacros stores them.
 int MouseCore::WriteKeyTable(int bank, const std::vector<KeyAssignment>& assignments) {
-    link::CDeviceLink& link = m_core.Link();
-    InfoBlock info{};
-    {
-        ConfigExchange read(link, ConfigExchange::Kind::Plain);
-        if (!read.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
+    // What the table is filled from is taken now; the device is read and
+    // written when the writer makes the write.
+    std::vector<uint8_t> deviceKeys = m_deviceKeys;
+    std::map<int, uint8_t> slots = m_core.KeySlots();
+    int macroCount = m_core.MacroCount();
+    DeviceCore& core = m_core;
+    return m_core.Writer().RunHere([=, &core](link::CDeviceLink& link) {
+        InfoBlock info{};
+        {
+            ConfigExchange read(link, ConfigExchange::Kind::Plain);
+            if (!read.Run([&](link::CDeviceLink& l) { return l.ReadInfo(info.data()); }))
+                return 0;
+        }
+        core.SetInfo(info);
+        int keys = std::min<int>(info[5], static_cast<int>(deviceKeys.size() / 3));
+        if (keys == 0 || slots.empty()) {
+            ZLOG_WARN(kCategory, "no key table read from the mouse; keys not written");
             return 0;
-    }
-    m_core.SetInfo(info);
-    int keys = std::min<int>(info[5], static_cast<int>(m_deviceKeys.size() / 3));
-    if (keys == 0 || m_core.KeySlots().empty()) {
-        ZLOG_WARN(kCategory, "no key table read from the mouse; keys not written");
-        return 0;
-    }
-    std::vector<uint8_t> table(kKeyTableRoom, 0);
-    std::copy_n(m_deviceKeys.begin(), keys * 3, table.begin());
-    keytable::FillKeyTable(table, keys, m_core.KeySlots(), assignments, m_core.MacroCount(),
-                           mouse::MacroKeyRange());
-    if (!link.SetBlockSize(static_cast<uint16_t>(keys * 3)))
-        return 0;
-    ConfigExchange exchange(link);
-    exchange.Run([&](link::CDeviceLink& l) {
-        return l.WriteKeymap(static_cast<uint32_t>(bank), table.data());
+        }
+        std::vector<uint8_t> table(kKeyTableRoom, 0);
+        std::copy_n(deviceKeys.begin(), keys * 3, table.begin());
+        keytable::FillKeyTable(table, keys, slots, assignments, macroCount, mouse::MacroKeyRange());
+        if (!link.SetBlockSize(static_cast<uint16_t>(keys * 3)))
+            return 0;
+        ConfigExchange exchange(link);
+        exchange.Run([&](link::CDeviceLink& l) {
+            return l.WriteKeymap(static_cast<uint32_t>(bank), table.data());
+        });
+        return exchange.Close(true);
     });
-    return exchange.Close(true);
 }
 
 int MouseCore::WriteMacros(const std::vector<int>& macroNumbers) {

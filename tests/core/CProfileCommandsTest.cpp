@@ -27,7 +27,9 @@ using json::LoadJsonFile;
 using profiles::ListResult;
 using Calls = std::vector<std::string>;
 
-// A device that records the operations the commands run, in order.
+// A device that records the operations the commands run, in order; its
+// writes are recorded when they are made, as a device's go through its
+// writer.
 class RecordingDevice : public CVanterUSBDevice {
 public:
     Calls calls;
@@ -42,8 +44,8 @@ public:
     void PruneMacroKeys() override { calls.push_back("PruneMacroKeys"); }
     void RefreshPage() override { calls.push_back("RefreshPage"); }
     int WriteParams(int profile, int first) override {
-        calls.push_back("WriteParams " + std::to_string(profile) + " " + std::to_string(first));
-        return paramsResult;
+        return Made("WriteParams " + std::to_string(profile) + " " + std::to_string(first),
+                    paramsResult);
     }
     std::vector<int> GetUsedMacros() override {
         calls.push_back("GetUsedMacros");
@@ -53,19 +55,27 @@ public:
         std::string text = "WriteMacros";
         for (int m : macros)
             text += " " + std::to_string(m);
-        calls.push_back(text);
-        return macroResult;
+        return Made(text, macroResult);
     }
     int WriteProfileKeys(int bank) override {
-        calls.push_back("WriteProfileKeys " + std::to_string(bank));
-        return keysResult;
+        return Made("WriteProfileKeys " + std::to_string(bank), keysResult);
+    }
+
+private:
+    int Made(const std::string& call, int result) {
+        return Core().Writer().RunHere([this, call, result](link::CDeviceLink&) {
+            calls.push_back(call);
+            return result;
+        });
     }
 };
 
-// The apply sequence for the profile with identifier id, to the key table.
+// The apply sequence for the profile with identifier id, to the key table:
+// the macros the keys use are looked up while the writes are prepared,
+// before any is made.
 Calls Applied(const std::string& id) {
-    return {"LoadProfile " + id, "PruneMacroKeys",  "RefreshPage",       "WriteParams 0 0",
-            "GetUsedMacros",     "WriteMacros 2 5", "WriteProfileKeys 0"};
+    return {"LoadProfile " + id, "PruneMacroKeys",  "RefreshPage",       "GetUsedMacros",
+            "WriteParams 0 0",   "WriteMacros 2 5", "WriteProfileKeys 0"};
 }
 
 class ProfileCommands : public ::testing::Test {
@@ -394,7 +404,8 @@ TEST_F(ProfileCommands, ApplyOutcomesAndTheirMessages) {
         device.keysResult = c.keysResult;
         device.calls.clear();
         shown.clear();
-        ApplyOutcome outcome = commands.ApplySelection(device);
+        ApplyOutcome outcome;
+        commands.ApplySelection(device, [&outcome](const ApplyOutcome& made) { outcome = made; });
         Calls expected = Applied(IdAt(0));
         if (!c.keysWritten)
             expected.pop_back();

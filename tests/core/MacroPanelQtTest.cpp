@@ -3,6 +3,7 @@
 // that holds keyboard and pointer, edited row by row, saved, assigned to a
 // key and written to the emulated mouse; the ways a recording ends.
 
+#include "EmulatedHome.h"
 #include "QtWindowFixture.h"
 #include "common/JsonFile.h"
 #include "core/CEvdevInputSource.h"
@@ -129,7 +130,11 @@ TEST_F(MacroPanelQt, ARecordingOfKeysAndButtonsBecomesRowsAndTheSavedMacro) {
     EXPECT_EQ(saved["Events"][7]["Delay"].asString(), "40");
 
     // Assigned to the left button and written: the mouse holds the image.
-    keyassign::KeyWrite w = keyassign::ApplyKey(*Device(), 0, {0x70, 0, 0});
+    keyassign::KeyWrite w;
+    keyassign::ApplyKey(*Device(), 0, {0x70, 0, 0},
+                        [&w](const keyassign::KeyWrite& made) { w = made; });
+    SettleWrites(*m_wnd);
+    ASSERT_TRUE(w.done);
     EXPECT_EQ(w.Result(), 1);
     std::vector<uint8_t> image;
     ASSERT_EQ(profiles::BuildMacroImage(Panel().MacroFolder(), {0}, 0x10000, image), 0);
@@ -264,6 +269,7 @@ TEST_F(MacroPanelQt, ListButtonsAskBeforeTheyChangeAndTellWhatTheyRefuse) {
     Panel().SelectMacroAt(0);
     m_told.clear();
     Click(names::kDeleteButton);
+    SettleWrites(*m_wnd);
     EXPECT_EQ(m_told, (Strings{"message_text_4", "message_text_2"}));
     EXPECT_EQ(Device()->Names().macros, Strings{"macro_2"});
     EXPECT_EQ(Device()->GetStoredKeys()[0].assignment[0],
@@ -375,6 +381,7 @@ TEST_F(MacroPanelQt, TheRecoilPanelEditsTheGunsAndWritesThemToTheMouse) {
     EXPECT_EQ(saved.delay, 33);
 
     Click("shootdate_save_btn");
+    SettleWrites(*m_wnd);
     std::vector<uint8_t> image;
     ASSERT_TRUE(profiles::BuildRecoilImage(Device()->Core().DataFolder(), image));
     std::vector<uint8_t> memory =

@@ -9,6 +9,7 @@
 #include "common/Paths.h"
 #include "core/CDeviceNotices.h"
 #include "devices/CVanterUSBDevice.h"
+#include "devices/keyassign/KeyAssignActions.h"
 #include "link/CDeviceLink.h"
 #include "link/LinkResult.h"
 #include "profiles/CBasicProfiledata.h"
@@ -218,20 +219,61 @@ TEST_F(WriteFailureTest, OneMessagePerActionNotPerStep) {
 
 // The window's writes are made on the mouse's own writer thread: the
 // interface goes on with other work while the mouse takes its time.
+// A mouse slow to answer a write (within the answer timeout) holds none of
+// the window's actions: a slider, applying the profile, a key's new
+// function. The interface runs other work while the write is on its way,
+// and the outcome arrives afterwards.
 TEST_F(WriteFailureTest, TheWindowGoesOnWhileTheMouseTakesItsTimeOverAWrite) {
-    sim::FaultRule slow;
-    slow.kind = sim::FaultKind::Delay;
-    slow.command = link::CMD_WRITE_PARAMS;
-    slow.delayMs = 800; // within the answer timeout of a second
-    m_sim.Emulator(SimAttachment::Mouse).AddFault(slow);
-    As<DuiLib::CSliderUI>("DPI_slider_1")->UserRelease(40);
-    bool ran = false;
-    DuiLib::CUiBackend::Loop().Post([&ran] { ran = true; });
-    ASSERT_TRUE(RunUntil([&ran] { return ran; }));
-    EXPECT_FALSE(Mouse().Core().Writer().WaitIdle(std::chrono::milliseconds(0)));
-    SettleWrites(*m_wnd);
+    std::vector<std::string> told;
+    CProfileCommands::Hooks hooks;
+    hooks.showText = [&](const std::string& text) { told.push_back(text); };
+    hooks.showKey = [&](const std::string& key) { told.push_back(key); };
+    m_wnd->ProfileCommands().SetHooks(std::move(hooks));
+    bool keyWritten = false;
+    struct Case {
+        const char* what;
+        uint8_t slowCommand;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"slider", link::CMD_WRITE_PARAMS,
+         [&] { As<DuiLib::CSliderUI>("DPI_slider_1")->UserRelease(40); }},
+        {"apply", link::CMD_WRITE_PARAMS,
+         [&] { m_wnd->ProfileCommands().ApplySelection(Mouse()); }},
+        {"key", link::CMD_WRITE_KEYMAP,
+         [&] {
+             keyassign::ApplyKey(Mouse(), 0, {0x70, 0, 0}, [&](const keyassign::KeyWrite& w) {
+                 keyWritten = w.keysWritten && w.Result() == link::kResultOk;
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::FaultRule slow;
+        slow.kind = sim::FaultKind::Delay;
+        slow.command = c.slowCommand;
+        slow.delayMs = 800; // within the answer timeout of a second
+        m_sim.Emulator(SimAttachment::Mouse).AddFault(slow);
+        c.act();
+        bool ran = false;
+        DuiLib::CUiBackend::Loop().Post([&ran] { ran = true; });
+        ASSERT_TRUE(RunUntil([&ran] { return ran; }));
+        EXPECT_FALSE(Mouse().Core().Writer().WaitIdle(std::chrono::milliseconds(0)));
+        SettleWrites(*m_wnd);
+        m_sim.Emulator(SimAttachment::Mouse).ClearFaults();
+    }
     EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(keyWritten);
     EXPECT_EQ(Section()["DPIStages"]["StageDPIs"][1]["StageDPIX"].asInt(), 40);
+    // An apply the mouse refuses is told once its outcome has come.
+    Fault(sim::FaultKind::Status);
+    m_wnd->ProfileCommands().ApplySelection(Mouse());
+    EXPECT_TRUE(told.empty());
+    SettleWrites(*m_wnd);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(link::ResultMeaning(link::kResultRejected)), std::string::npos)
+        << told[0];
 }
 
 TEST_F(WriteFailureTest, AProfileThatCannotBeSavedOrReadIsToldWithItsFile) {

@@ -101,14 +101,55 @@ TEST_F(DeviceWriterTest, OtherThreadsAndImmediateWritesRunAtOnceAndSupersedeTheQ
         Release();
     });
     {
-        // Applying a profile: its own write at once; the older queued one
-        // must not follow it.
+        // An operation that needs each result at once (the command line's
+        // apply): its own write at once; the older queued one must not
+        // follow it.
         DeviceWriter::Immediate now(m_writer);
         EXPECT_EQ(m_writer.Run(Writing(5)), link::kResultOk);
     }
     release.join();
     ASSERT_TRUE(m_writer.WaitIdle(10s));
     EXPECT_EQ(Started(), (std::vector<int>{1, 2, 3, 5}));
+}
+
+// Applying a profile or a key: the writes are taken while the state is
+// read, then made together apart, and the outcome goes to its own callback.
+TEST_F(DeviceWriterTest, CollectedWritesAreMadeTogetherAsOneOperation) {
+    Apart();
+    DeviceWriter::Write first, none, third;
+    {
+        DeviceWriter::Collect collect(m_writer);
+        EXPECT_EQ(m_writer.Run(Writing(1)), link::kResultPending);
+        first = collect.Take(0);
+        none = collect.Take(7); // the device had nothing to write
+        EXPECT_EQ(m_writer.RunHere(Writing(3, link::kResultRejected)), link::kResultPending);
+        third = collect.Take(0);
+    }
+    EXPECT_TRUE(Started().empty()) << "nothing is made while it is collected";
+    auto operation = [=](link::CDeviceLink& link) {
+        return first(link) * 1000 + none(link) * 100 + third(link);
+    };
+    std::atomic<int> result{0};
+    std::atomic<bool> onWriter{false};
+    const std::thread::id window = std::this_thread::get_id();
+    EXPECT_TRUE(m_writer.RunThen(operation, DeviceWriter::Kind::Profile, [&](int made) {
+        onWriter = std::this_thread::get_id() != window;
+        result = made;
+    }));
+    Release();
+    ASSERT_TRUE(m_writer.WaitIdle(10s));
+    EXPECT_EQ(Started(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(result, 1000 + 700 + link::kResultRejected);
+    EXPECT_TRUE(onWriter);
+    EXPECT_TRUE(Told().empty()) << "the window's done callback is not the operation's";
+    // Another thread's operation is made at once, its callback before the
+    // call returns.
+    std::thread([&] {
+        int got = 0;
+        EXPECT_FALSE(m_writer.RunThen([](link::CDeviceLink&) { return 5; },
+                                      DeviceWriter::Kind::Keys, [&got](int made) { got = made; }));
+        EXPECT_EQ(got, 5);
+    }).join();
 }
 
 TEST_F(DeviceWriterTest, StoppingWritesWhatIsQueuedThenWritesAtOnce) {
