@@ -367,26 +367,41 @@ void CDeviceManager::SwitchAttachment(const InterfaceEntry& entry) {
         return;
     link.SetOpen(true);
     bool powerCapable = device->Setup().powerCapable;
+    CDeviceOptionUI* tabUi = m_tabs[tab].tab;
     if (!wasReceiver) {
         link.SetMode(link::kModeReceiver);
-        if (powerCapable) {
-            for (int attempt = 1; attempt <= kWirelessTries && !link.QueryWireless(); ++attempt) {
-                if (attempt < kWirelessTries)
-                    ZLOG_TRACE("devices", "获取2.4G模式失败");
-                std::this_thread::sleep_for(std::chrono::milliseconds(kWirelessRetryMs));
-            }
-            ZLOG_TRACE("devices", "获取2");
-            device->QueryPower();
-        }
-        link.Begin();
-        m_tabs[tab].tab->ArmTimer(CDeviceOptionUI::kTimerReach, kReachTimerMs);
-        device->OnConnect();
+        // Waiting for the wireless device, its power and the connect's reads
+        // run on the tab's worker; the device connects on this thread after.
+        bool queued = tabUi->WorkThen(
+            [device, powerCapable] {
+                link::CDeviceLink& on = device->Link();
+                if (powerCapable) {
+                    for (int attempt = 1; attempt <= kWirelessTries && !on.QueryWireless();
+                         ++attempt) {
+                        if (attempt < kWirelessTries)
+                            ZLOG_TRACE("devices", "获取2.4G模式失败");
+                        std::this_thread::sleep_for(std::chrono::milliseconds(kWirelessRetryMs));
+                    }
+                    ZLOG_TRACE("devices", "获取2");
+                    device->QueryPower();
+                }
+                on.Begin();
+                static_cast<IDeviceTabTarget*>(device)->TabConnectAhead();
+            },
+            [tabUi, device](IDeviceTabTarget&) {
+                tabUi->ArmTimer(CDeviceOptionUI::kTimerReach, kReachTimerMs);
+                device->OnConnect();
+            });
+        // A switch still under way: the connect timer connects in the mode
+        // the link has now.
+        if (!queued)
+            tabUi->ArmTimer(CDeviceOptionUI::kTimerConnect, kConnectTimerMs);
     } else {
         link.SetMode(link::kModeWired);
-        m_tabs[tab].tab->ArmTimer(CDeviceOptionUI::kTimerConnect, kConnectTimerMs);
+        tabUi->ArmTimer(CDeviceOptionUI::kTimerConnect, kConnectTimerMs);
         m_window.SendMessage(CDeviceOptionUI::kMsgReachability, static_cast<uintptr_t>(tab), 1);
         if (powerCapable)
-            device->QueryPower();
+            tabUi->WorkThen([device] { device->QueryPower(); }, [](IDeviceTabTarget&) {});
     }
     if (m_hooks.closeSettings)
         m_hooks.closeSettings();

@@ -24,6 +24,7 @@ constexpr int kJobReach = 0;
 constexpr int kJobPower = 1;
 constexpr int kJobSync = 2;
 constexpr int kJobConnect = 3;
+constexpr int kJobSwitch = 4;
 
 // Image prefix and name key per device kind; null prefix: nothing changes.
 struct KindImages {
@@ -359,21 +360,36 @@ void CDeviceOptionUI::FinishConnect(IDeviceTabTarget& device) {
         ArmTimer(kTimerReach, 2000);
 }
 
-void CDeviceOptionUI::ReadApart(int job, std::function<bool()> read,
+bool CDeviceOptionUI::ReadApart(int job, std::function<bool()> read,
                                 std::function<void(bool)> done) {
     if (!m_worker)
         m_worker = std::make_unique<CDeviceTabWorker>();
     IDeviceTabTarget* device = Target();
     std::weak_ptr<int> alive = m_alive;
-    m_worker->Run(job, [this, alive, device, read = std::move(read), done = std::move(done)] {
-        bool answer = read();
-        if (!done)
-            return;
-        CUiBackend::Loop().Post([this, alive, device, answer, done] {
-            if (!alive.expired() && Target() == device)
-                done(answer);
+    return m_worker->Run(job,
+                         [this, alive, device, read = std::move(read), done = std::move(done)] {
+                             bool answer = read();
+                             if (!done)
+                                 return;
+                             CUiBackend::Loop().Post([this, alive, device, answer, done] {
+                                 if (!alive.expired() && Target() == device)
+                                     done(answer);
+                             });
+                         });
+}
+
+bool CDeviceOptionUI::WorkThen(std::function<void()> work,
+                               std::function<void(IDeviceTabTarget&)> then) {
+    return ReadApart(
+        kJobSwitch,
+        [work = std::move(work)] {
+            work();
+            return true;
+        },
+        [this, then = std::move(then)](bool) {
+            if (IDeviceTabTarget* now = Target())
+                then(*now);
         });
-    });
 }
 
 // The device's reads (ahead) on the worker, then then on the interface

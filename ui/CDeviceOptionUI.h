@@ -94,6 +94,11 @@ public:
     int TimerPeriod(int id) const;
     // Position of the tab among its parent's items (-1 without a parent).
     int GetTabIndex() const;
+    // Runs work on the tab's worker (device I/O such as a switch of the
+    // device's link), then `then` on the interface thread while the tab still
+    // drives the same device. False, running nothing, while an earlier one
+    // still waits or runs.
+    bool WorkThen(std::function<void()> work, std::function<void(IDeviceTabTarget&)> then);
     // Drops the device reads not yet begun and waits for the one under way
     // (a device going away calls it before its members go).
     void WaitForDeviceWork();
@@ -119,7 +124,7 @@ private:
     void ReportReachable(bool reachable);
     // Runs a device read on the tab's worker; done then gets its answer on
     // the interface thread, while the tab still drives the same device.
-    void ReadApart(int job, std::function<bool()> read, std::function<void(bool)> done);
+    bool ReadApart(int job, std::function<bool()> read, std::function<void(bool)> done);
     // Re-arms a repeating timer only when its period changes.
     void KeepPeriod(int id, int elapseMs);
 

@@ -112,11 +112,14 @@ TEST_F(DeviceManagerTest, ReceiverPluggedBesideTheCableLeavesTheMouseWired) {
     EXPECT_TRUE(Wired(DeviceClass::Mouse));
     EXPECT_EQ(TabsOf(DeviceClass::Mouse), 1);
 
-    // Pulling the cable moves the mouse to its receiver.
+    // Pulling the cable moves the mouse to its receiver; it connects there
+    // once the tab's worker found it answering and read it.
+    const uint64_t connects = Device(DeviceClass::Mouse)->Connects();
     Unplug(SimAttachment::Mouse);
     ASSERT_TRUE(RunUntil([&] { return ByReceiver(DeviceClass::Mouse); }));
     EXPECT_EQ(TabsOf(DeviceClass::Mouse), 1);
     EXPECT_TRUE(Present(DeviceClass::Mouse));
+    EXPECT_TRUE(RunUntil([&] { return Device(DeviceClass::Mouse)->Connects() > connects; }));
 }
 
 TEST_F(DeviceManagerTest, CablePluggedWhileOnTheReceiverSwitchesToWired) {
