@@ -553,6 +553,27 @@ TEST(QtImageCache, TintedPicturesKeepTheirSizeAndAlpha) {
     EXPECT_EQ(solid.pixel(4, 4), qRgba(0, 255, 0, 255));
 }
 
+// Every alpha of a picture gives the colour premultiplied by it and rounded,
+// in the pixels tinted four at a time and in the row's last ones.
+TEST(QtImageCache, TintingRoundsEveryAlphaOfEveryChannel) {
+    CQtPicture picture{QImage(259, 2, QImage::Format_ARGB32_Premultiplied), {}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 259; ++x)
+            picture.image.setPixel(x, y, qPremultiply(qRgba(255, 255, 255, (x + y * 3) % 256)));
+    auto rounded = [](int value, int a) { return (value * a + 127) / 255; };
+    for (QRgb colour : {0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFF8001u}) {
+        const QImage& tinted = CQtImageCache::Tinted(picture, colour);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 259; ++x) {
+                int a = (x + y * 3) % 256;
+                ASSERT_EQ(tinted.pixel(x, y),
+                          qRgba(rounded(qRed(colour), a), rounded(qGreen(colour), a),
+                                rounded(qBlue(colour), a), a))
+                    << std::hex << colour << std::dec << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(QtBackend, LitKeyPictureTakesTheLedColour) {
     struct Case {
         uint32_t word; // red bits 0-7, blue 8-15, green 16-23

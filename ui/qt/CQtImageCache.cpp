@@ -12,6 +12,7 @@
 #include <QtWidgets/qdrawutil.h>
 #include <algorithm>
 #include <array>
+#include <immintrin.h>
 #include <malloc.h>
 #include <map>
 #include <tuple>
@@ -27,6 +28,96 @@ struct CQtImageCache::File {
 };
 
 namespace {
+
+// One channel of the colour at alpha a, premultiplied and rounded:
+// (value * a + 127) / 255. A light's picture is tinted on every frame its
+// colour changes, so the rows go several pixels at a time below: the alpha
+// spread over the four channels in 16 bits, times the colour's channels
+// (255 for alpha), plus 127, divided by 255 as (x * 0x8081) >> 23, which is
+// exact for every x up to 255 * 255 + 127. Every width gives the same bits.
+inline uint32_t Premultiplied(uint32_t value, uint32_t a) {
+    return (value * a + 127) / 255;
+}
+
+// out = the opaque colour premultiplied by the alpha of each pixel of in,
+// the row's last pixels one by one.
+void TintTail(const QRgb* in, QRgb* out, int from, int width, QRgb colour) {
+    for (int x = from; x < width; ++x) {
+        uint32_t a = in[x] >> 24;
+        out[x] = qRgba(static_cast<int>(Premultiplied(qRed(colour), a)),
+                       static_cast<int>(Premultiplied(qGreen(colour), a)),
+                       static_cast<int>(Premultiplied(qBlue(colour), a)), static_cast<int>(a));
+    }
+}
+
+// The colour's channels in the order of a pixel's bytes (blue, green, red;
+// 255 for alpha), twice, in 16 bits.
+__m128i ChannelsOf(QRgb colour) {
+    const auto b = static_cast<short>(qBlue(colour));
+    const auto g = static_cast<short>(qGreen(colour));
+    const auto r = static_cast<short>(qRed(colour));
+    return _mm_setr_epi16(b, g, r, 255, b, g, r, 255);
+}
+
+// Four pixels at a time (SSE2, every x86-64 processor): the alphas spread
+// over the four channels with shifts.
+void TintRowNarrow(const QRgb* in, QRgb* out, int width, QRgb colour) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = ChannelsOf(colour);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(0x8081));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        auto scale = [&](__m128i alpha) {
+            __m128i v = _mm_add_epi16(_mm_mullo_epi16(alpha, channels), half);
+            return _mm_srli_epi16(_mm_mulhi_epu16(v, inverse), 7);
+        };
+        __m128i low = scale(_mm_unpacklo_epi8(a, zero));
+        __m128i high = scale(_mm_unpackhi_epi8(a, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+    TintTail(in, out, x, width, colour);
+}
+
+// Sixteen channels at their alphas (16 bits each), premultiplied.
+[[gnu::target("avx2")]] inline __m256i ScaleWide(__m256i alpha, __m256i channels) {
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(0x8081));
+    __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(alpha, channels), half);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(v, inverse), 7);
+}
+
+// Eight pixels at a time where the processor has AVX2: one shuffle spreads
+// the alphas of four pixels over their channels in 16 bits.
+[[gnu::target("avx2")]] void TintRowWide(const QRgb* in, QRgb* out, int width, QRgb colour) {
+    const __m256i channels = _mm256_broadcastsi128_si256(ChannelsOf(colour));
+    const char z = -128; // a zero byte
+    const __m256i firstTwo = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z,
+                                              3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z);
+    const __m256i lastTwo =
+        _mm256_setr_epi8(11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z, 11, z, 11, z, 11,
+                         z, 11, z, 15, z, 15, z, 15, z, 15, z);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        __m256i low = ScaleWide(_mm256_shuffle_epi8(pixels, firstTwo), channels);
+        __m256i high = ScaleWide(_mm256_shuffle_epi8(pixels, lastTwo), channels);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
+    TintRowNarrow(in + x, out + x, width - x, colour);
+}
+
+using TintRowFunction = void (*)(const QRgb*, QRgb*, int, QRgb);
+
+// The widest the processor runs, chosen once.
+TintRowFunction TintRow() {
+    static const TintRowFunction chosen =
+        __builtin_cpu_supports("avx2") ? TintRowWide : TintRowNarrow;
+    return chosen;
+}
 
 // Image strings built while the user drags (a panned picture's source
 // rectangle) are parsed anew after this many.
@@ -62,9 +153,6 @@ struct Cache {
     // sizes), so that a tinted picture is exactly the picture's size and
     // tinting allocates nothing once each size was seen.
     std::map<std::pair<int, int>, QImage> scratch;
-    // The premultiplied pixels of the last tint colour by alpha.
-    std::array<QRgb, 256> tint{};
-    QRgb tintColour = 0; // none yet: tint colours are opaque
 };
 
 Cache& C() {
@@ -272,27 +360,19 @@ const QImage& CQtImageCache::Tinted(const CQtPicture& picture, uint32_t argb) {
         scratch.fill(colour);
         return scratch;
     }
-    // The tinted pixel depends on the picture's alpha alone: one table of
-    // the 256 premultiplied pixels of the colour, made again only when the
-    // colour changes (lights of one colour follow one another in a frame).
-    if (colour != c.tintColour) {
-        const uint32_t red = qRed(colour);
-        const uint32_t green = qGreen(colour);
-        const uint32_t blue = qBlue(colour);
-        for (uint32_t a = 0; a < 256; ++a)
-            c.tint[a] = qRgba(static_cast<int>((red * a + 127) / 255),
-                              static_cast<int>((green * a + 127) / 255),
-                              static_cast<int>((blue * a + 127) / 255), static_cast<int>(a));
-        c.tintColour = colour;
-    }
-    const QRgb* table = c.tint.data();
     const auto* in = reinterpret_cast<const QRgb*>(source.constBits());
     auto* out = reinterpret_cast<QRgb*>(scratch.bits());
     const qsizetype inStride = source.bytesPerLine() / 4;
     const qsizetype outStride = scratch.bytesPerLine() / 4;
+    const TintRowFunction tintRow = TintRow();
+    // Rows of 32-bit pixels follow one another without a gap: the picture is
+    // one long row then (a light's rows are short).
+    if (inStride == width && outStride == width) {
+        tintRow(in, out, width * height, colour);
+        return scratch;
+    }
     for (int y = 0; y < height; ++y, in += inStride, out += outStride)
-        for (int x = 0; x < width; ++x)
-            out[x] = table[in[x] >> 24];
+        tintRow(in, out, width, colour);
     return scratch;
 }
 
