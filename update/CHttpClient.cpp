@@ -117,7 +117,7 @@ const char* HttpErrorText(HttpError error) {
     case HttpError::kTransfer:
         return "the transfer failed";
     case HttpError::kNoComponent: {
-        const char* message = NetModuleError();
+        const char* message = NetModuleMessage();
         return *message ? message : "the update component could not be loaded";
     }
     }

@@ -85,7 +85,7 @@ const char* TrustText(Trust trust) {
     case Trust::kBadSignature:
         return "the signature does not verify";
     case Trust::kNoComponent: {
-        const char* message = NetModuleError();
+        const char* message = NetModuleMessage();
         return *message ? message : "the update component could not be loaded";
     }
     }

@@ -20,6 +20,7 @@ constexpr const char* kLog = "update";
 struct LoadedModule {
     std::once_flag once;
     const ZorvekNetApi* api = nullptr;
+    std::string error;
     std::string message;
 };
 
@@ -83,6 +84,7 @@ const ZorvekNetApi* NetApi() {
             ZLOG_DEBUG(kLog, "update component loaded from %s", path.c_str());
             return;
         }
+        loaded.error = load.error;
         loaded.message = "The update component could not be loaded: " + load.error;
         ZLOG_WARN(kLog, "%s", loaded.message.c_str());
     });
@@ -90,6 +92,11 @@ const ZorvekNetApi* NetApi() {
 }
 
 const char* NetModuleError() {
+    NetApi();
+    return Loaded().error.c_str();
+}
+
+const char* NetModuleMessage() {
     NetApi();
     return Loaded().message.c_str();
 }

@@ -30,9 +30,12 @@ NetModuleLoad LoadNetModule(const std::string& path);
 // be loaded.
 const ZorvekNetApi* NetApi();
 
-// "The update component could not be loaded: <why>" when NetApi() fails
-// (tried first when it was not yet), empty when it succeeds. The text never
-// changes, so the pointer stays valid for the program's life.
+// Why NetApi() fails, in the loader's words (dlerror, or the table's
+// version), tried first when it was not yet; empty when it succeeds. The
+// text never changes, so the pointer stays valid for the program's life.
 const char* NetModuleError();
+// The same as a whole sentence: "The update component could not be loaded:
+// <why>" (HttpErrorText and TrustText give it for the component's error).
+const char* NetModuleMessage();
 
 } // namespace zorvek::update
