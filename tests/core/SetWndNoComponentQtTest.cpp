@@ -4,7 +4,6 @@
 // the component is loaded (or not) once per process.
 #include "QtWindowFixture.h"
 #include "SetWndRun.h"
-#include "ui/CResourceManager.h"
 #include "ui/CUpdateInfoListItemUI.h"
 
 #include <cstdlib>
