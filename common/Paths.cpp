@@ -22,6 +22,8 @@ std::string HomeDir() {
     return home.empty() ? std::string("/tmp") : home;
 }
 
+} // namespace
+
 std::string ExecutableDir() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -31,8 +33,6 @@ std::string ExecutableDir() {
     auto slash = exe.rfind('/');
     return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
 }
-
-} // namespace
 
 std::string Join(const std::string& a, const std::string& b) {
     if (a.empty())

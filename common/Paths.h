@@ -25,6 +25,10 @@ std::string UserConfigDir();
 // The user's runtime folder ($XDG_RUNTIME_DIR); empty when it is not set.
 std::string UserRuntimeDir();
 
+// The folder of the running program (the programs' folder, bin/, in the
+// build tree and when installed); "." when it cannot be told.
+std::string ExecutableDir();
+
 // Overrides (empty restores the default lookup).
 void SetResourceDir(const std::string& dir);
 void SetUserDataDir(const std::string& dir);

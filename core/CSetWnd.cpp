@@ -17,6 +17,7 @@
 #include "ui/CUpdateInfoListItemUI.h"
 #include "update/Installers.h"
 #include "update/LastCheckFile.h"
+#include "update/NetModule.h"
 
 #include <algorithm>
 
@@ -241,6 +242,7 @@ void CSetWnd::CheckWork() {
     CHttpClient client;
     client.SetCancel(&m_cancel);
     int failures = 0, answered = 0;
+    bool noComponent = false;
     for (std::size_t i = 0; i < m_setup.targets.size() && !m_cancel.IsCancelled(); ++i) {
         UpdateInfo info;
         info.rowIndex = static_cast<int>(i);
@@ -249,6 +251,7 @@ void CSetWnd::CheckWork() {
             break;
         failures += result == CheckResult::kNoServer;
         answered += result == CheckResult::kAnswered;
+        noComponent = noComponent || client.GetHttpClientError() == HttpError::kNoComponent;
         Post([this, info] {
             m_infos[static_cast<std::size_t>(info.rowIndex)] = info;
             ShowRow(info.rowIndex);
@@ -256,7 +259,20 @@ void CSetWnd::CheckWork() {
     }
     if (!m_cancel.IsCancelled())
         Post([this, failures, answered] { OnCheckDone(failures, answered); });
+    if (noComponent && !m_cancel.IsCancelled())
+        Post([this] { TellNoComponent(); });
     m_checking = false;
+}
+
+// The update component could not be loaded: the status says the server
+// cannot be reached, the message says why.
+void CSetWnd::TellNoComponent() {
+    const std::string text =
+        CResourceManager::GetInstance().GetText("update_component_failed_text") + " " +
+        NetModuleError();
+    ZLOG_WARN(kLog, "%s", text.c_str());
+    if (m_setup.hooks.tellText)
+        m_setup.hooks.tellText(text);
 }
 
 void CSetWnd::OnCheckDone(int failures, int answered) {

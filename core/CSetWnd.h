@@ -115,6 +115,7 @@ private:
     void CheckWork();
     void DownloadWork(std::vector<update::UpdateInfo> infos);
     void OnCheckDone(int failures, int answered);
+    void TellNoComponent();
     void OnUpdateOk();
     void OnTicksChanged();
     void OnDownloaded(int index, bool ok);

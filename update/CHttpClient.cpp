@@ -1,13 +1,12 @@
 #include "update/CHttpClient.h"
 
 #include "common/Log.h"
+#include "update/NetModule.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <curl/curl.h>
 #include <fcntl.h>
-#include <mutex>
+#include <limits>
 #include <strings.h>
 #include <unistd.h>
 
@@ -15,15 +14,18 @@ namespace zorvek::update {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kLog = "http";
-constexpr int kPollMs = 50; // how often a transfer looks at its cancel flag and its clocks
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The component's codes are HttpError's own.
+static_assert(static_cast<int>(HttpError::kNotHttps) == ZORVEK_NET_NOT_HTTPS);
+static_assert(static_cast<int>(HttpError::kNoConnection) == ZORVEK_NET_NO_CONNECTION);
+static_assert(static_cast<int>(HttpError::kCertificate) == ZORVEK_NET_CERTIFICATE);
+static_assert(static_cast<int>(HttpError::kTimeout) == ZORVEK_NET_TIMEOUT);
+static_assert(static_cast<int>(HttpError::kHttpStatus) == ZORVEK_NET_HTTP_STATUS);
+static_assert(static_cast<int>(HttpError::kTooLarge) == ZORVEK_NET_TOO_LARGE);
+static_assert(static_cast<int>(HttpError::kShort) == ZORVEK_NET_SHORT);
+static_assert(static_cast<int>(HttpError::kCancelled) == ZORVEK_NET_CANCELLED);
+static_assert(static_cast<int>(HttpError::kTransfer) == ZORVEK_NET_TRANSFER);
 
 bool IsHttps(const std::string& url) {
     return url.size() > 8 && strncasecmp(url.c_str(), "https://", 8) == 0;
@@ -37,165 +39,51 @@ void WriteMarker(char* answer, std::size_t size) {
     answer[n] = '\0';
 }
 
-HttpError ErrorOf(CURLcode code) {
-    switch (code) {
-    case CURLE_OK:
-        return HttpError::kNone;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return HttpError::kNotHttps;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        return HttpError::kNoConnection;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-        return HttpError::kCertificate;
-    case CURLE_OPERATION_TIMEDOUT:
-        return HttpError::kTimeout;
-    case CURLE_HTTP_RETURNED_ERROR:
-        return HttpError::kHttpStatus;
-    case CURLE_PARTIAL_FILE:
-        return HttpError::kShort;
-    case CURLE_FILESIZE_EXCEEDED:
-        return HttpError::kTooLarge;
-    default:
-        return HttpError::kTransfer;
-    }
-}
-
-// One transfer on a multi handle, driven in steps of kPollMs so that the
-// cancel flag and the silence of the server are looked at often.
-class CTransfer {
-public:
-    // Takes the received bytes; false ends the transfer with error.
-    using Sink = std::function<bool(const char* data, std::size_t size, HttpError& error)>;
-
-    CTransfer(const HttpSettings& settings, const CCancel* cancel, long silenceMs)
-        : m_settings(settings), m_cancel(cancel), m_silenceMs(silenceMs) {
-        GlobalInit();
-        m_easy = curl_easy_init();
-        m_multi = curl_multi_init();
-    }
-    ~CTransfer() {
-        if (m_multi && m_easy)
-            curl_multi_remove_handle(m_multi, m_easy);
-        if (m_headers)
-            curl_slist_free_all(m_headers);
-        if (m_easy)
-            curl_easy_cleanup(m_easy);
-        if (m_multi)
-            curl_multi_cleanup(m_multi);
-    }
-    CTransfer(const CTransfer&) = delete;
-    CTransfer& operator=(const CTransfer&) = delete;
-
-    CURL* Easy() { return m_easy; }
-    void AddHeader(const char* line) { m_headers = curl_slist_append(m_headers, line); }
-
-    // Runs the transfer; the error of the outcome (kNone on success).
-    HttpError Run(const std::string& url, Sink sink, long& status) {
-        status = 0;
-        if (!m_easy || !m_multi)
-            return HttpError::kTransfer;
-        m_sink = std::move(sink);
-        Configure(url);
-        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
-            return HttpError::kTransfer;
-        const HttpError error = Drive();
-        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
-        return error;
-    }
-
-private:
-    static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
-        auto* self = static_cast<CTransfer*>(user);
-        self->m_lastActivity = Clock::now();
-        const std::size_t length = size * count;
-        if (!self->m_sink(data, length, self->m_sinkError))
-            return length == 0 ? 1 : 0; // anything but length ends the transfer
-        return length;
-    }
-    static std::size_t OnHeader(char*, std::size_t size, std::size_t count, void* user) {
-        static_cast<CTransfer*>(user)->m_lastActivity = Clock::now();
-        return size * count;
-    }
-
-    void Configure(const std::string& url) {
-        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, static_cast<long>(m_settings.maxRedirects));
-        curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!m_settings.caFile.empty())
-            curl_easy_setopt(m_easy, CURLOPT_CAINFO, m_settings.caFile.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
-        curl_easy_setopt(m_easy, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_USERAGENT, m_settings.userAgent.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CTransfer::OnData);
-        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CTransfer::OnHeader);
-        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-        if (m_headers)
-            curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
-    }
-
-    HttpError Drive() {
-        bool connected = false;
-        const Clock::time_point start = Clock::now();
-        m_lastActivity = start;
-        for (;;) {
-            int running = 0;
-            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
-                return HttpError::kTransfer;
-            if (running == 0)
-                break;
-            if (m_cancel && m_cancel->IsCancelled())
-                return HttpError::kCancelled;
-            const Clock::time_point now = Clock::now();
-            if (!connected) {
-                curl_off_t tls = 0;
-                curl_easy_getinfo(m_easy, CURLINFO_APPCONNECT_TIME_T, &tls);
-                if (tls > 0) {
-                    connected = true;
-                    m_lastActivity = now;
-                } else if (now - start > std::chrono::milliseconds(m_settings.connectTimeoutMs)) {
-                    return HttpError::kTimeout;
-                }
-            } else if (now - m_lastActivity > std::chrono::milliseconds(m_silenceMs)) {
-                return HttpError::kTimeout;
-            }
-            curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr);
-        }
-        int left = 0;
-        CURLcode code = CURLE_OK;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-            if (message->msg == CURLMSG_DONE)
-                code = message->data.result;
-        }
-        if (code == CURLE_WRITE_ERROR && m_sinkError != HttpError::kNone)
-            return m_sinkError;
-        if (code != CURLE_OK)
-            ZLOG_DEBUG(kLog, "transfer failed: %s", curl_easy_strerror(code));
-        return ErrorOf(code);
-    }
-
-    const HttpSettings& m_settings;
-    const CCancel* m_cancel;
-    long m_silenceMs;
-    CURL* m_easy = nullptr;
-    CURLM* m_multi = nullptr;
-    curl_slist* m_headers = nullptr;
-    Sink m_sink;
-    HttpError m_sinkError = HttpError::kNone;
-    Clock::time_point m_lastActivity;
-};
-
 bool Is2xx(long status) {
     return status >= 200 && status < 300;
+}
+
+// Takes the answer's bytes; an HttpError code (kNone to go on).
+using Sink =
+    std::function<HttpError(const char* data, std::size_t size, long status, std::int64_t total)>;
+
+struct TransferCalls {
+    const CCancel* cancel;
+    Sink* sink;
+
+    static int Cancelled(void* user) {
+        const CCancel* cancel = static_cast<TransferCalls*>(user)->cancel;
+        return cancel && cancel->IsCancelled() ? 1 : 0;
+    }
+    static int Take(void* user, const char* data, std::size_t size, long status,
+                    std::int64_t total) {
+        return static_cast<int>(
+            (*static_cast<TransferCalls*>(user)->sink)(data, size, status, total));
+    }
+};
+
+// One request through the update component; kNoComponent when it cannot be
+// loaded.
+HttpError Transfer(const HttpSettings& settings, const CCancel* cancel, ZorvekNetRequest request,
+                   Sink sink, long& status) {
+    status = 0;
+    const ZorvekNetApi* api = NetApi();
+    if (!api)
+        return HttpError::kNoComponent;
+    TransferCalls calls{cancel, &sink};
+    request.userAgent = settings.userAgent.c_str();
+    request.caFile = settings.caFile.c_str();
+    request.connectTimeoutMs = settings.connectTimeoutMs;
+    request.maxRedirects = settings.maxRedirects;
+    request.user = &calls;
+    request.cancelled = &TransferCalls::Cancelled;
+    request.sink = &TransferCalls::Take;
+    ZorvekNetResult result{};
+    api->transfer(&request, &result);
+    status = result.status;
+    if (result.detail[0] != '\0')
+        ZLOG_DEBUG(kLog, "transfer failed: %s", result.detail);
+    return static_cast<HttpError>(result.error);
 }
 
 } // namespace
@@ -228,13 +116,15 @@ const char* HttpErrorText(HttpError error) {
         return "the file could not be written";
     case HttpError::kTransfer:
         return "the transfer failed";
+    case HttpError::kNoComponent: {
+        const char* message = NetModuleMessage();
+        return *message ? message : "the update component could not be loaded";
+    }
     }
     return "unknown error";
 }
 
-CHttpClient::CHttpClient() {
-    GlobalInit();
-}
+CHttpClient::CHttpClient() = default;
 
 void CHttpClient::ResetHttpClient() {
     m_settings = HttpSettings{};
@@ -264,29 +154,26 @@ int CHttpClient::HttpRequest(const std::string& method, const std::string& url, 
         WriteMarker(answer, answerSize);
         return 0;
     }
-    CTransfer transfer(m_settings, m_cancel, m_settings.receiveTimeoutMs);
-    transfer.AddHeader("Content-Type: application/x-www-form-urlencoded");
-    transfer.AddHeader("Accept: application/prs.Noviq.v1+json");
-    transfer.AddHeader("Expect:");
+    static const char* const kHeaders[] = {"Content-Type: application/x-www-form-urlencoded",
+                                           "Accept: application/prs.Noviq.v1+json",
+                                           "Expect:", nullptr};
+    ZorvekNetRequest request{};
+    request.url = url.c_str();
+    request.headers = kHeaders;
     if (post) {
-        curl_easy_setopt(transfer.Easy(), CURLOPT_POST, 1L);
-        curl_easy_setopt(transfer.Easy(), CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(body ? bodyLength : 0));
-        curl_easy_setopt(transfer.Easy(), CURLOPT_POSTFIELDS, body ? body : "");
-    } else {
-        curl_easy_setopt(transfer.Easy(), CURLOPT_HTTPGET, 1L);
+        request.body = body ? body : "";
+        request.bodyLength = body ? bodyLength : 0;
     }
+    request.silenceMs = m_settings.receiveTimeoutMs;
     std::size_t used = 0;
-    auto sink = [&](const char* data, std::size_t size, HttpError& error) {
-        if (size > answerSize - 1 - used) {
-            error = HttpError::kTooLarge;
-            return false;
-        }
+    Sink sink = [&](const char* data, std::size_t size, long, std::int64_t) {
+        if (size > answerSize - 1 - used)
+            return HttpError::kTooLarge;
         std::memcpy(answer + used, data, size);
         used += size;
-        return true;
+        return HttpError::kNone;
     };
-    m_error = transfer.Run(url, sink, m_status);
+    m_error = Transfer(m_settings, m_cancel, request, sink, m_status);
     if (m_error == HttpError::kNone && !Is2xx(m_status))
         m_error = HttpError::kHttpStatus;
     if (m_error != HttpError::kNone) {
@@ -316,40 +203,31 @@ bool CHttpClient::DownloadFile(const std::string& url, const std::string& filePa
         m_error = HttpError::kFile;
         return false;
     }
-    CTransfer transfer(m_settings, m_cancel, m_settings.stallTimeoutMs);
-    curl_easy_setopt(transfer.Easy(), CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(transfer.Easy(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    ZorvekNetRequest request{};
+    request.url = url.c_str();
+    request.silenceMs = m_settings.stallTimeoutMs;
+    request.maxBytes = static_cast<std::int64_t>(
+        std::min<std::uint64_t>(maxBytes, std::numeric_limits<std::int64_t>::max()));
     std::uint64_t done = 0;
-    auto sink = [&](const char* data, std::size_t size, HttpError& error) {
-        long status = 0;
-        curl_easy_getinfo(transfer.Easy(), CURLINFO_RESPONSE_CODE, &status);
-        if (!Is2xx(status)) {
-            error = HttpError::kHttpStatus;
-            return false;
-        }
-        if (size > maxBytes - done) {
-            error = HttpError::kTooLarge;
-            return false;
-        }
+    Sink sink = [&](const char* data, std::size_t size, long status, std::int64_t total) {
+        if (!Is2xx(status))
+            return HttpError::kHttpStatus;
+        if (size > maxBytes - done)
+            return HttpError::kTooLarge;
         for (std::size_t written = 0; written < size;) {
             ssize_t n = ::write(fd, data + written, size - written);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                error = HttpError::kFile;
-                return false;
-            }
+            if (n <= 0)
+                return HttpError::kFile;
             written += static_cast<std::size_t>(n);
         }
         done += size;
-        if (progress) {
-            curl_off_t total = -1;
-            curl_easy_getinfo(transfer.Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        if (progress)
             progress(static_cast<double>(total), static_cast<double>(done));
-        }
-        return true;
+        return HttpError::kNone;
     };
-    m_error = transfer.Run(url, sink, m_status);
+    m_error = Transfer(m_settings, m_cancel, request, sink, m_status);
     if (m_error == HttpError::kNone && !Is2xx(m_status))
         m_error = HttpError::kHttpStatus;
     const bool closed = ::close(fd) == 0;

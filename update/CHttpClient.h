@@ -23,8 +23,11 @@ enum class HttpError : int {
     kCancelled,      // the caller's cancel flag was raised
     kFile,           // the download's file could not be written
     kTransfer,       // any other failure of the transfer
+    kNoComponent,    // the update component (libcurl's side) could not be loaded
 };
 
+// A short English text of error; for kNoComponent the loader's whole
+// message ("The update component could not be loaded: ...").
 const char* HttpErrorText(HttpError error);
 
 // What the client sends and how long it waits. ResetHttpClient restores
@@ -51,7 +54,9 @@ private:
     std::atomic<bool> m_cancelled{false};
 };
 
-// A small synchronous HTTPS client on libcurl for the update feature.
+// A small synchronous HTTPS client on libcurl for the update feature; the
+// transfers run in the update component (NetModule.h), loaded on the first
+// request.
 // Certificates and host names are always verified; only HTTPS is spoken,
 // redirects included (at most maxRedirects); the usual proxy environment
 // variables (https_proxy, no_proxy, ...) are honoured. One object per
@@ -80,16 +85,16 @@ public:
     // number of answer bytes; -1 for a bad method (error kBadMethod) or URL
     // (kEmptyUrl); 0 when the request failed in any way (no connection,
     // certificate, timeout, a status other than 2xx, an answer that does not
-    // fit, cancelled): answer then holds "NO_LINK_SERVER" and the error says
-    // why.
+    // fit, cancelled, the update component not loaded): answer then holds
+    // "NO_LINK_SERVER" and the error says why.
     int HttpRequest(const std::string& method, const std::string& url, const char* body,
                     std::size_t bodyLength, char* answer, std::size_t answerSize);
 
     // Downloads url into filePath (created with mode 0600, replaced when it
     // exists), reporting progress. True when the whole file arrived with a
     // 2xx status; on any failure (status, a short or stalled transfer, more
-    // than maxBytes, cancelled) the partial file is removed and false is
-    // returned with the error set.
+    // than maxBytes, cancelled, the update component not loaded) the partial
+    // file is removed and false is returned with the error set.
     bool DownloadFile(const std::string& url, const std::string& filePath, const Progress& progress,
                       std::uint64_t maxBytes);
 

@@ -1,10 +1,9 @@
 #include "update/FileTrust.h"
 
 #include "common/HexText.h"
+#include "update/NetModule.h"
 
 #include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -58,24 +57,17 @@ private:
     bool m_ok = false;
 };
 
-std::string DigestHex(const CMapping& file) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(file.Data(), file.Size(), digest, &length, EVP_sha256(), nullptr) != 1)
+std::string DigestHex(const ZorvekNetApi& api, const CMapping& file) {
+    std::vector<uint8_t> digest(32);
+    if (api.sha256(file.Data(), file.Size(), digest.data()) != 1)
         return {};
-    return hex::Encode(std::vector<uint8_t>(digest, digest + length));
+    return hex::Encode(digest);
 }
 
-bool Verifies(const CMapping& file, const std::vector<uint8_t>& signature, const PublicKey& key) {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!pkey || !ctx ||
-        EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
-        return false;
-    return EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), file.Data(),
-                            file.Size()) == 1;
+bool Verifies(const ZorvekNetApi& api, const CMapping& file, const std::vector<uint8_t>& signature,
+              const PublicKey& key) {
+    return api.verifyEd25519(file.Data(), file.Size(), signature.data(), signature.size(),
+                             key.data()) == 1;
 }
 
 } // namespace
@@ -92,6 +84,10 @@ const char* TrustText(Trust trust) {
         return "the file's digest differs from the announced one";
     case Trust::kBadSignature:
         return "the signature does not verify";
+    case Trust::kNoComponent: {
+        const char* message = NetModuleMessage();
+        return *message ? message : "the update component could not be loaded";
+    }
     }
     return "unknown";
 }
@@ -111,8 +107,9 @@ bool ParsePublicKey(const std::string& text, PublicKey& key) {
 }
 
 std::string Sha256Hex(int fd) {
+    const ZorvekNetApi* api = NetApi();
     CMapping file(fd);
-    return file.Ok() ? DigestHex(file) : std::string();
+    return api && file.Ok() ? DigestHex(*api, file) : std::string();
 }
 
 Trust CheckFile(int fd, const std::string& sha256, const std::string& signature,
@@ -121,13 +118,16 @@ Trust CheckFile(int fd, const std::string& sha256, const std::string& signature,
     if (!hex::Decode(sha256, digestBytes) || digestBytes.size() != 32 ||
         !hex::Decode(signature, signatureBytes) || signatureBytes.size() != 64)
         return Trust::kMalformed;
+    const ZorvekNetApi* api = NetApi();
+    if (!api)
+        return Trust::kNoComponent;
     CMapping file(fd);
     if (!file.Ok())
         return Trust::kUnreadable;
-    if (strcasecmp(DigestHex(file).c_str(), sha256.c_str()) != 0)
+    if (strcasecmp(DigestHex(*api, file).c_str(), sha256.c_str()) != 0)
         return Trust::kDigestMismatch;
     for (const PublicKey& key : keys) {
-        if (Verifies(file, signatureBytes, key))
+        if (Verifies(*api, file, signatureBytes, key))
             return Trust::kTrusted;
     }
     return Trust::kBadSignature;

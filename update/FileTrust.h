@@ -7,7 +7,8 @@
 
 // Whether a downloaded file is the one the vendor published: its SHA-256
 // digest and an Ed25519 signature of its bytes, made with the vendor's
-// signing key (OpenSSL's EVP; the program carries the public keys).
+// signing key (OpenSSL's EVP in the update component, NetModule.h; the
+// program carries the public keys).
 namespace zorvek::update {
 
 using PublicKey = std::array<std::uint8_t, 32>;
@@ -18,6 +19,7 @@ enum class Trust : int {
     kMalformed,      // the digest or signature text is not what it must be
     kDigestMismatch, // the file's digest is not the announced one
     kBadSignature,   // no key of the list verifies the signature
+    kNoComponent,    // the update component (OpenSSL's side) could not be loaded
 };
 
 const char* TrustText(Trust trust);
@@ -29,7 +31,8 @@ PublicKey VendorKey();
 bool ParsePublicKey(const std::string& text, PublicKey& key);
 
 // The SHA-256 digest of the file open at fd (read from its start), as 64
-// lower-case hexadecimal digits; empty when it cannot be read.
+// lower-case hexadecimal digits; empty when it cannot be read (or the update
+// component cannot be loaded).
 std::string Sha256Hex(int fd);
 
 // Checks the file open at fd against the announced digest (64 hexadecimal

@@ -80,6 +80,13 @@ bool Config(update::UpdateConfig& config) {
 }
 
 int NoServer(const update::UpdateConfig& config, const update::CHttpClient& client) {
+    if (client.GetHttpClientError() == update::HttpError::kNoComponent) {
+        std::fprintf(
+            stderr, "zorvekctl: %s\n",
+            printable::EscapeControls(update::HttpErrorText(update::HttpError::kNoComponent))
+                .c_str());
+        return kExitFailed;
+    }
     std::fprintf(stderr, "zorvekctl: %s: %s\n", printable::EscapeControls(config.url).c_str(),
                  update::HttpErrorText(client.GetHttpClientError()));
     return kExitFailed;

@@ -45,12 +45,13 @@ protected:
         fs::remove_all(m_dir);
     }
 
-    CtlRun Ctl(const std::vector<std::string>& words) {
+    CtlRun Ctl(const std::vector<std::string>& words, const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {ZORVEKCTL_PROGRAM};
         args.insert(args.end(), words.begin(), words.end());
         std::vector<std::string> env = {"ZORVEK_HID_BUS=" + m_sim.Address(),
                                         "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                         "XDG_DATA_HOME=" + (m_dir / "xdg").string()};
+        env.insert(env.end(), more.begin(), more.end());
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (entry.rfind("ZORVEK_", 0) != 0 && entry.rfind("XDG_", 0) != 0)
@@ -139,6 +140,37 @@ TEST_F(ZorvekctlUpdate, ChecksTheConnectedDevicesAndDownloadsOnlyVerifiedFiles) 
         EXPECT_EQ(run.status, c.status) << c.target;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// An update component that is missing or of another version makes the
+// update commands fail with the loader's words, and nothing else.
+TEST_F(ZorvekctlUpdate, AnUpdateComponentThatCannotBeLoadedIsAClearError) {
+    struct Case {
+        std::string module;
+        const char* says;
+    };
+    const Case cases[] = {
+        {(m_dir / "libzorvek-net.so").string(), "cannot open shared object file"},
+        {ZORVEK_OTHER_VERSION_MODULE, "interface is version 999"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"check", "download"}) {
+            SCOPED_TRACE(c.module + " " + command);
+            std::vector<std::string> words = {"update", command};
+            if (words.back() == "download")
+                words.push_back("mouse");
+            const CtlRun run = Ctl(words, {"ZORVEK_NET_MODULE=" + c.module});
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_EQ(
+                run.err.rfind(
+                    "zorvekctl: The update component could not be loaded: " + c.module + ": ", 0),
+                0u)
+                << run.err;
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_TRUE(m_server.LastRequest().isNull()) << "nothing was sent";
 }
 
 TEST_F(ZorvekctlUpdate, SkinCommandsStoreWhatTheWindowShowsAtItsNextStart) {

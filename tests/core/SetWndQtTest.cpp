@@ -2,6 +2,7 @@
 // server: the rows and statuses through its controls, verified downloads,
 // the installer report, and closing at any moment.
 #include "QtWindowFixture.h"
+#include "SetWndRun.h"
 #include "common/JsonFile.h"
 #include "common/Paths.h"
 #include "core/CAutostart.h"
@@ -71,27 +72,7 @@ protected:
     // script in it.
     void InSettings(const std::function<void(CSetWnd&)>& script,
                     const std::function<void()>& open = {}) {
-        bool ran = false;
-        auto step = std::make_shared<std::function<void()>>();
-        *step = [&, step] {
-            CSetWnd* wnd = CSetWnd::GetOpen();
-            if (!wnd || !wnd->IsInitialised()) {
-                DuiLib::CUiBackend::Loop().Post(*step);
-                return;
-            }
-            ran = true;
-            script(*wnd);
-            if (CSetWnd* open = CSetWnd::GetOpen())
-                open->CloseNow();
-        };
-        DuiLib::CUiBackend::Loop().Post(*step);
-        if (open)
-            open();
-        else
-            m_wnd->OpenSettings();
-        *step = nullptr;
-        EXPECT_TRUE(ran);
-        EXPECT_EQ(CSetWnd::GetOpen(), nullptr);
+        RunInSettings(*m_wnd, script, open);
     }
     static DuiLib::CControlUI* In(CSetWnd& wnd, const char* name) {
         return wnd.GetPaintManager().FindControl(name);
