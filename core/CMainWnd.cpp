@@ -53,7 +53,11 @@ constexpr const char* kUpdateMark = "common/titlebar/update_mark.png";
 constexpr int kScalingDelayMs = 100;
 constexpr int kTrayMenuDelayMs = 10;
 constexpr int kGameRestoreMs = 5000;
-constexpr int kMusicCaptureDelayMs = 100;
+// The capture runs only while a connected keyboard is in music mode: it
+// starts within a second of that and stops once no keyboard has been for
+// a while (a mode tried in passing does not restart it).
+constexpr int kMusicCheckMs = 1000;
+constexpr auto kMusicIdleStop = std::chrono::seconds(5);
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
 
@@ -181,7 +185,7 @@ void CMainWnd::OnCreate() {
     if (CControlUI* root = m_pm.GetRoot()) {
         m_pm.SetTimer(root, msg::kTimerScaling, kScalingDelayMs);
         if (m_musicCapture)
-            m_pm.SetTimer(root, msg::kTimerMusicCapture, kMusicCaptureDelayMs);
+            m_pm.SetTimer(root, msg::kTimerMusicCapture, kMusicCheckMs);
     }
 }
 
@@ -192,6 +196,23 @@ void CMainWnd::StartMusicCapture() {
     m_recorder.Command(CAudioRecorImpl::kKey, CAudioRecorImpl::kSetTarget, &m_music);
     if (!m_recorder.Command(CAudioRecorImpl::kKey, CAudioRecorImpl::kStart))
         ZLOG_WARN("main", "the music capture did not start");
+}
+
+void CMainWnd::FollowMusicListeners() {
+    using lighting::CAudioRecorImpl;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_music.Wanted()) {
+        m_musicHeardAt = now;
+        if (!m_capturing) {
+            StartMusicCapture();
+            m_capturing = true;
+        }
+        return;
+    }
+    if (m_capturing && now - m_musicHeardAt >= kMusicIdleStop) {
+        m_recorder.Command(CAudioRecorImpl::kKey, CAudioRecorImpl::kStop);
+        m_capturing = false;
+    }
 }
 
 void CMainWnd::StartThreads() {
@@ -626,9 +647,10 @@ void CMainWnd::OnTimer(int id) {
         m_profiles.OnApplyTimer();
         break;
     case msg::kTimerMusicCapture:
-        m_pm.KillTimer(root, id);
-        if (!m_shutDown)
-            StartMusicCapture();
+        if (m_shutDown)
+            m_pm.KillTimer(root, id);
+        else
+            FollowMusicListeners();
         break;
     default:
         break;

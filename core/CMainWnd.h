@@ -21,6 +21,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,8 +100,8 @@ public:
     std::string MusicStatus() const;
     CMusicLighting& Music() { return m_music; }
     lighting::CAudioManager& Audio() { return m_audio; }
-    // Whether the window starts the music capture 100 ms after it is
-    // created (default on; tests of other things may leave it off).
+    // Whether the window runs the music capture while a keyboard is in
+    // music mode (default on; tests of other things may leave it off).
     void SetMusicCapture(bool on) { m_musicCapture = on; }
     void OnSleep(bool suspending);
     // An installer's report, forwarded to the open settings window.
@@ -211,6 +212,9 @@ private:
     void OnLanguageChanged(int language);
     void StartThreads();
     void StartMusicCapture();
+    // Starts the capture while a keyboard lights by the music and stops it
+    // once none has for a while (the music timer).
+    void FollowMusicListeners();
     // "music_setting_btn": the music window.
     void OpenMusicWindow();
     // The scanning thread's synchronous message: returns once the
@@ -251,6 +255,8 @@ private:
     lighting::CAudioManager m_audio;
     lighting::CAudioRecorImpl m_recorder{m_audio};
     bool m_musicCapture = true;
+    bool m_capturing = false;
+    std::chrono::steady_clock::time_point m_musicHeardAt;
     std::atomic<CStopEvent*> m_scanStop{nullptr};
     // The background: the skin window tells its observer, which tells the
     // window (registered at InitWindow).

@@ -54,6 +54,14 @@ void CMusicLighting::OnMusicSpectrum(std::span<const int32_t> values) {
     }
 }
 
+bool CMusicLighting::Wanted() const {
+    const auto& keyboards = m_devices.Devices(DeviceClass::Keyboard);
+    return std::any_of(keyboards.begin(), keyboards.end(), [](CVanterUSBDevice* keyboard) {
+        return keyboard->TabLinkOpen() &&
+               keyboard->GetLightRecord().selectItem == keyboard::kModeMusic;
+    });
+}
+
 void CMusicLighting::OnMusicLevels(std::span<const int32_t> values) {
     const auto& keyboards = m_devices.Devices(DeviceClass::Keyboard);
     if (keyboards.empty())

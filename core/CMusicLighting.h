@@ -53,6 +53,9 @@ public:
     // An empty string, or the reason the file could not be written.
     std::string EditStyles(DuiLib::WindowImplBase* owner, int scale);
     lighting::CaptureState State() const { return m_state; }
+    // Whether a captured spectrum would light anything: a connected keyboard
+    // in music mode (a mouse runs its own effect in its music mode).
+    bool Wanted() const;
     const lighting::CMusicBands& Bands() const { return m_bands; }
     // Spectra handled so far.
     uint64_t Spectra() const { return m_spectra; }

@@ -42,6 +42,6 @@ inline constexpr int kTimerScaling = 1011;
 inline constexpr int kTimerTrayMenu = 1032;
 inline constexpr int kTimerProfile = 1055;
 inline constexpr int kTimerGameEvent = 1066;
-inline constexpr int kTimerMusicCapture = 1077; // the capture starts 100 ms after creation
+inline constexpr int kTimerMusicCapture = 1077; // the capture follows its listeners, every second
 
 } // namespace zorvek::core::msg

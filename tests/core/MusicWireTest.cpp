@@ -63,6 +63,8 @@ protected:
             return !keyboards.empty() && keyboards[0]->TabLinkOpen() &&
                    keyboards[0]->IsLightingThreadRunning();
         }));
+        // The capture runs while a keyboard lights by the music.
+        ASSERT_TRUE(lighting::SetLightMode(Keyboard(), 29).has_value());
         ASSERT_TRUE(RunUntil([this] { return m_wnd->Music().State() == CaptureState::Running; }));
     }
 
@@ -138,6 +140,18 @@ TEST_F(MusicWire, SilenceLightsNothingAToneLightsItsBandWhicheverTabIsShown) {
     EXPECT_TRUE(StaysDark(500));
     player.Play(PulsedTone);
     EXPECT_TRUE(BecomesLit());
+}
+
+// Nothing is captured while no keyboard lights by the music: the capture
+// stops a few seconds after the last one left music mode and starts again
+// when one comes back to it.
+TEST_F(MusicWire, TheCaptureRunsOnlyWhileAKeyboardIsInMusicMode) {
+    ASSERT_TRUE(lighting::SetLightMode(Keyboard(), 1).has_value());
+    ASSERT_TRUE(
+        RunUntil([this] { return m_wnd->Music().State() == CaptureState::Stopped; }, 15000));
+    ASSERT_TRUE(lighting::SetLightMode(Keyboard(), 29).has_value());
+    EXPECT_TRUE(RunUntil([this] { return m_wnd->Music().State() == CaptureState::Running; }));
+    EXPECT_TRUE(Spectra(3));
 }
 
 TEST_F(MusicWire, FollowsTheDefaultOutputAndTheServersRestart) {
