@@ -133,12 +133,15 @@ CControlUI* CQtPictureWidget::PartAt(QPoint pos) const {
 // around them: a frame of a colour effect changes most lights, and one
 // rectangle costs one copy of the backdrop, draws under a plain clip and
 // reaches the screen as one piece, where many small ones cost each of these
-// steps once apiece.
+// steps once apiece. Qt is asked again only when the rectangle grew (the
+// update asked for before covers it otherwise).
 void CQtPictureWidget::PartChanged(const CControlUI& part, const DuiRect& was) {
+    const QRect asked = m_changed;
     if (!(was == part.GetPos()))
         m_changed |= ToWidget(was);
     m_changed |= PartRect(part);
-    update(m_changed);
+    if (m_changed != asked)
+        update(m_changed);
 }
 
 // The focused button gets the focus events while the picture has the
