@@ -65,7 +65,8 @@ void CQtEventLoop::Signal() {
 // front: a task that opens a modal loop lets that loop run the ones after it,
 // in order, and tasks posted during the round wait for the next (their
 // signal brings it), so a task that posts itself again cannot starve input
-// and timers.
+// and timers. A round may find the queue empty (its tasks ran in an earlier
+// or a nested round).
 void CQtEventLoop::RunPosted() {
     if (m_wakeFd >= 0) {
         eventfd_t count = 0;
@@ -76,6 +77,10 @@ void CQtEventLoop::RunPosted() {
         std::lock_guard lock(m_mutex);
         round = m_tasks.size();
     }
+    // The counter is read: a modal loop that one of these tasks opens would
+    // not wake for the tasks behind it without a signal of their own.
+    if (round > 1)
+        Signal();
     for (; round > 0; --round) {
         std::function<void()> task;
         {
