@@ -1,3 +1,4 @@
+#include "QtTestApp.h"
 #include "ui/qt/CQtEventLoop.h"
 
 #include <QApplication>
@@ -18,12 +19,7 @@ namespace {
 // application runs them all from its event loop).
 struct QtEventLoop : ::testing::Test {
     static inline std::unique_ptr<QApplication> app;
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
+    static void SetUpTestSuite() { app = uitest::MakeTestApp(); }
     static void TearDownTestSuite() { app.reset(); }
 
     CQtEventLoop loop;
