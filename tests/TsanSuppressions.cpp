@@ -5,7 +5,11 @@
 // see, so it would report Qt's hand-overs as races. The calls Qt Core and Qt
 // Gui make into the sanitizer's runtime (allocations, thread starts) are
 // ignored. Our code, built with the sanitizer, is still checked: none of it
-// runs on Qt's threads, and its threads are std::thread.
+// runs on Qt's threads, and its threads are std::thread. Ignoring Qt also
+// hides its locking, so what our threads hand to the interface thread goes
+// through the event loop's own queue (ui/qt/CQtEventLoop), not through Qt's
+// queued calls; hand-overs that libpulse's locks order are told to the
+// sanitizer where they happen (common/HandOver.h).
 extern "C" const char* __tsan_default_suppressions() {
     // libpulse likewise: its own locks and (for the tests' player) its own
     // threads guard what it hands between them.

@@ -1,3 +1,4 @@
+#include "QtTestApp.h"
 #include "ui/CAboutWnd.h"
 #include "ui/CColorPaletteUI.h"
 #include "ui/CComboUI.h"
@@ -54,13 +55,10 @@ struct Recorder : INotifyUI {
 
 struct QtBackend : ::testing::Test {
     Recorder rec;
-    static inline QApplication* app = nullptr;
+    static inline std::unique_ptr<QApplication> app;
     static inline CQtBackend* backend = nullptr;
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "ui_qt_tests";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
+        app = uitest::MakeTestApp();
         CQtBackend::ApplyTheme(*app);
         backend = new CQtBackend;
         CUiBackend::Set(backend);
@@ -72,7 +70,7 @@ struct QtBackend : ::testing::Test {
     static void TearDownTestSuite() {
         CUiBackend::Set(nullptr);
         delete backend;
-        delete app;
+        app.reset();
     }
     static QWidget* WidgetOf(CControlUI* control) {
         auto* peer = control ? dynamic_cast<CQtControlPeer*>(control->GetPeer()) : nullptr;

@@ -1,5 +1,6 @@
 #include "devices/headset/audio/CPulseAudioBackend.h"
 
+#include "common/HandOver.h"
 #include "common/Log.h"
 
 #include <algorithm>
@@ -27,10 +28,28 @@ using Module = CPulseAudioBackend::Module;
 using Node = CPulseAudioBackend::Node;
 using Stream = CPulseAudioBackend::Stream;
 
+// What a call hands to its callback on libpulse's thread, and where the
+// callback puts the answer. libpulse's loop lock orders the two sides (the
+// caller waits under it, the callback runs under it); both also tell the
+// thread sanitizer, which does not see that lock.
 struct Waiter {
     pa_threaded_mainloop* loop;
     void* out;
 };
+
+// The callback's side: it takes the waiter on entry ...
+Waiter* Take(void* data) {
+    HandOverReceived(data);
+    return static_cast<Waiter*>(data);
+}
+
+// ... and wakes the caller when its answer is complete (and touches the
+// waiter no more after saying so).
+void Answer(Waiter* w) {
+    pa_threaded_mainloop* loop = w->loop;
+    HandOverSent(w);
+    pa_threaded_mainloop_signal(loop, 0);
+}
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -60,24 +79,24 @@ pa_cvolume VolumeOf(double level, std::uint8_t channels) {
 }
 
 void OnSuccess(pa_context*, int success, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     *static_cast<int*>(w->out) = success;
-    pa_threaded_mainloop_signal(w->loop, 0);
+    Answer(w);
 }
 
 void OnIndex(pa_context*, std::uint32_t index, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     *static_cast<std::uint32_t*>(w->out) = index;
-    pa_threaded_mainloop_signal(w->loop, 0);
+    Answer(w);
 }
 
 void OnModule(pa_context*, const pa_module_info* info, int eol, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     if (!eol && info)
         static_cast<std::vector<Module>*>(w->out)->push_back(
             {info->index, info->name ? info->name : "", info->argument ? info->argument : ""});
     if (eol)
-        pa_threaded_mainloop_signal(w->loop, 0);
+        Answer(w);
 }
 
 // The fields sinks and sources share.
@@ -94,18 +113,18 @@ Node NodeOf(const Info& info) {
 }
 
 void OnSink(pa_context*, const pa_sink_info* info, int eol, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     if (!eol && info) {
         Node n = NodeOf(*info);
         n.headset = IsHeadset(info->proplist);
         static_cast<std::vector<Node>*>(w->out)->push_back(n);
     }
     if (eol)
-        pa_threaded_mainloop_signal(w->loop, 0);
+        Answer(w);
 }
 
 void OnSource(pa_context*, const pa_source_info* info, int eol, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     if (!eol && info) {
         Node n = NodeOf(*info);
         n.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
@@ -113,11 +132,11 @@ void OnSource(pa_context*, const pa_source_info* info, int eol, void* data) {
         static_cast<std::vector<Node>*>(w->out)->push_back(n);
     }
     if (eol)
-        pa_threaded_mainloop_signal(w->loop, 0);
+        Answer(w);
 }
 
 void OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     if (!eol && info) {
         Stream s;
         s.index = info->index;
@@ -128,14 +147,14 @@ void OnSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* dat
         static_cast<std::vector<Stream>*>(w->out)->push_back(s);
     }
     if (eol)
-        pa_threaded_mainloop_signal(w->loop, 0);
+        Answer(w);
 }
 
 void OnServer(pa_context*, const pa_server_info* info, void* data) {
-    auto* w = static_cast<Waiter*>(data);
+    Waiter* w = Take(data);
     if (info && info->default_sink_name)
         *static_cast<std::string*>(w->out) = info->default_sink_name;
-    pa_threaded_mainloop_signal(w->loop, 0);
+    Answer(w);
 }
 
 void OnContextState(pa_context*, void* loop) {
@@ -246,9 +265,11 @@ bool CPulseAudioBackend::Wait(pa_operation* operation) {
         if (!Connected())                                                                          \
             return false;                                                                          \
         Waiter w{m_loop, &(out)};                                                                  \
+        HandOverSent(&w);                                                                          \
         pa_threaded_mainloop_lock(m_loop);                                                         \
         bool ok = Wait(call);                                                                      \
         pa_threaded_mainloop_unlock(m_loop);                                                       \
+        HandOverReceived(&w);                                                                      \
         return ok;                                                                                 \
     }()
 
