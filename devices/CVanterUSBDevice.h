@@ -335,6 +335,7 @@ public:
     void TabRepaint() override { m_picture.Repaint(); }
     void TabConnectAhead() override { ConnectAhead(); }
     void TabReadAhead() override { m_core.ReadSettingsAhead(); }
+    bool TabAheadCurrent() const override { return m_core.AheadCurrent(); }
     void TabSyncFromDevice() override { SyncFromDevice(); }
     void TabTask1003() override { OnTask1003(); }
     void TabTask1004() override { OnTask1004(); }

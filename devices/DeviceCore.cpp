@@ -292,6 +292,11 @@ void DeviceCore::ReadSettingsAhead() {
     m_ahead = std::move(ahead);
 }
 
+bool DeviceCore::AheadCurrent() const {
+    std::lock_guard<std::mutex> lock(m_aheadLock);
+    return !m_ahead || m_ahead->writes == m_writer.Requests();
+}
+
 bool DeviceCore::ReadActiveBlock(ConfigExchange& exchange, uint32_t stride,
                                  std::span<uint8_t> block, uint8_t& active) {
     std::optional<ReadAhead> ahead;

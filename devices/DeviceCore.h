@@ -208,6 +208,9 @@ public:
     // False when the read failed.
     bool ReadActiveBlock(ConfigExchange& exchange, uint32_t stride, std::span<uint8_t> block,
                          uint8_t& active);
+    // False when a block read ahead waits and a write was asked for since it
+    // was read (ReadActiveBlock would read the device again).
+    bool AheadCurrent() const;
     uint64_t SyncRequests() const { return m_syncRequests.load(); }
 
 private:
@@ -240,7 +243,7 @@ private:
         uint64_t writes = 0; // DeviceWriter::Requests when it was read
         std::vector<uint8_t> block;
     };
-    std::mutex m_aheadLock;
+    mutable std::mutex m_aheadLock;
     std::optional<ReadAhead> m_ahead;
 };
 

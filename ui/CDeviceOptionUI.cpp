@@ -25,6 +25,8 @@ constexpr int kJobPower = 1;
 constexpr int kJobSync = 2;
 constexpr int kJobConnect = 3;
 constexpr int kJobSwitch = 4;
+// How many times a read ahead is made again when a write made it stale.
+constexpr int kAheadRereads = 2;
 
 // Image prefix and name key per device kind; null prefix: nothing changes.
 struct KindImages {
@@ -393,7 +395,10 @@ bool CDeviceOptionUI::WorkThen(std::function<void()> work,
 }
 
 // The device's reads (ahead) on the worker, then then on the interface
-// thread while the tab still has a device.
+// thread while the tab still has a device. What was read ahead is no longer
+// current once a write was asked for since (another thread's, or a queued
+// one of the window): the worker reads it again, a few times at most, so
+// that then does not read the device on the interface thread.
 void CDeviceOptionUI::ReadAheadThen(IDeviceTabTarget& device, int job,
                                     void (IDeviceTabTarget::*ahead)(),
                                     std::function<void(IDeviceTabTarget&)> then) {
@@ -402,6 +407,8 @@ void CDeviceOptionUI::ReadAheadThen(IDeviceTabTarget& device, int job,
         job,
         [target, ahead] {
             (target->*ahead)();
+            for (int more = kAheadRereads; more > 0 && !target->TabAheadCurrent(); --more)
+                (target->*ahead)();
             return true;
         },
         [this, then = std::move(then)](bool) {

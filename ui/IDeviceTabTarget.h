@@ -43,6 +43,9 @@ public:
     // Timer 1002: what the re-read reads, on the worker, then the re-read
     // itself on the interface thread (which takes what was read ahead).
     virtual void TabReadAhead() {}
+    // False when what was read ahead is older than a write asked for since
+    // (it is read again then).
+    virtual bool TabAheadCurrent() const { return true; }
     virtual void TabSyncFromDevice() = 0;
     virtual void TabTask1003() = 0;
     virtual void TabTask1004() = 0;

@@ -322,6 +322,11 @@ struct SlowDevice : CControlUI, IDeviceTabTarget {
         return true;
     }
     void TabConnect() override { ++connects; }
+    void TabConnectAhead() override { ++aheads; }
+    // The next this many reads ahead are made stale by a write.
+    bool TabAheadCurrent() const override { return staleAheads.fetch_sub(1) <= 0; }
+    std::atomic<int> aheads{0};
+    mutable std::atomic<int> staleAheads{0};
     void TabRenderLights() override { ++renders; }
     void TabRepaint() override {}
     void TabReadAhead() override { Read(); }
@@ -389,6 +394,27 @@ TEST_F(DeviceTab, DeviceReadsRunAwayFromTheInterfaceThread) {
     tab->SetDevice(nullptr);
     EXPECT_EQ(device.reading.load(), 0);
     later.join();
+}
+
+// A write asked for while connecting read ahead makes what was read older
+// than the device: it is read again on the worker (a few times at most),
+// not by the connect on the interface thread.
+TEST_F(DeviceTab, AReadAheadMadeStaleIsReadAgainBeforeTheDeviceConnects) {
+    Tree t(kTab);
+    auto* tab = t.Find<CDeviceOptionUI>("tab");
+    SlowDevice device;
+    device.Let(true);
+    device.staleAheads = 1;
+    tab->SetDevice(&device);
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(CUiBackend::Loop().RunUntil([&] { return device.connects.load() == 1; }, 5000));
+    EXPECT_EQ(device.aheads.load(), 2);
+    // Stale every time: after three reads the connect takes what there is.
+    device.staleAheads = 100;
+    ASSERT_TRUE(tab->ArmTimer(CDeviceOptionUI::kTimerConnect, 1));
+    ASSERT_TRUE(CUiBackend::Loop().RunUntil([&] { return device.connects.load() == 2; }, 5000));
+    EXPECT_EQ(device.aheads.load(), 5);
+    tab->SetDevice(nullptr);
 }
 
 TEST(KeyButton, DrawsStatusLightUnsetAndSetInOrder) {
