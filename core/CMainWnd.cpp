@@ -933,8 +933,8 @@ DuiLib::LRESULT CMainWnd::HandleMessage(uint32_t message, uintptr_t wParam, intp
         return 0;
     case msg::kDeviceWritten:
         if (CVanterUSBDevice* device = KnownDevice(lParam)) {
-            m_notices.ReportWrite(*device, device->WrittenControl(), static_cast<int>(wParam));
-            ShowOutcomeMessage(device->Written());
+            m_notices.ReportWrite(*device, device->Written().control, static_cast<int>(wParam));
+            ShowOutcomeMessage(device->Written().outcome);
         }
         return 0;
     case msg::kProductName:

@@ -610,11 +610,9 @@ void CVanterUSBDevice::TellWritten(const std::string& control, int result, const
                                    int messageValue) {
     if (!m_mainWindow)
         return;
-    m_writtenControl = control;
-    m_written = ControlOutcome{true, result, message, messageValue};
+    m_written = WriteTold{control, ControlOutcome{true, result, message, messageValue}};
     m_mainWindow->SendMessage(kWriteMessage, static_cast<uintptr_t>(result),
                               reinterpret_cast<intptr_t>(this));
-    m_writtenControl.clear();
     m_written = {};
 }
 

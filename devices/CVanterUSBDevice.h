@@ -76,7 +76,7 @@ public:
     // the device object; TakeConnectReport says what).
     static constexpr uint32_t kConnectMessage = 0xD04;
     // Window message of a settings write the device's writer made for the
-    // window (wParam: its result, lParam: the device object; WrittenControl
+    // window (wParam: its result, lParam: the device object; Written
     // names the control whose action made it).
     static constexpr uint32_t kWriteMessage = 0xD05;
 
@@ -143,9 +143,12 @@ public:
     void TellWritten(const std::string& control, int result, const char* message = "",
                      int messageValue = 0);
     // The write kWriteMessage tells (while it is sent): its control and
-    // message.
-    const ControlOutcome& Written() const { return m_written; }
-    const std::string& WrittenControl() const { return m_writtenControl; }
+    // what the action has to tell besides a failure.
+    struct WriteTold {
+        std::string control;
+        ControlOutcome outcome;
+    };
+    const WriteTold& Written() const { return m_written; }
     CMpDevicePowerUI* GetPowerPanel() const { return m_powerPanel; }
     CDeviceOptionUI* GetDeviceTab() const { return m_pTab; }
     int GetSelectedKey() const { return m_selectedKey; }
@@ -415,8 +418,7 @@ private:
     CDeviceOptionUI* m_pTab = nullptr;
     CMpDevicePowerUI* m_powerPanel = nullptr;
     ConnectReport m_connectReport;
-    std::string m_writtenControl;
-    ControlOutcome m_written;
+    WriteTold m_written;
     DuiLib::WindowImplBase* m_mainWindow = nullptr;
     int m_selectedKey = -1;
     int m_selectedKey2 = -1;

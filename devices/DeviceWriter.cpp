@@ -27,6 +27,14 @@ void DeviceWriter::Drop(Kind kind) {
     std::erase_if(m_queued, [kind](const Job& job) { return job.kind == kind; });
 }
 
+// Under m_mutex.
+void DeviceWriter::Queue(Job job) {
+    m_queued.push_back(std::move(job));
+    if (!m_thread.IsRunning())
+        m_thread.Start([this](CDeviceThread& thread) { Loop(thread); });
+    m_thread.Wake();
+}
+
 bool DeviceWriter::Collecting(Write& write) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_collector != std::this_thread::get_id())
@@ -43,10 +51,7 @@ int DeviceWriter::Run(Write write, Kind kind) {
     const bool owner = m_owner == std::this_thread::get_id();
     if (owner && m_immediate == 0) {
         Drop(kind);
-        m_queued.push_back(Job{kind, std::move(write), m_action, nullptr});
-        if (!m_thread.IsRunning())
-            m_thread.Start([this](CDeviceThread& thread) { Loop(thread); });
-        m_thread.Wake();
+        Queue(Job{kind, std::move(write), m_action, nullptr});
         return link::kResultPending;
     }
     // At once. The window's own block is built from the state as it is now,
@@ -64,10 +69,7 @@ bool DeviceWriter::RunThen(Write write, Kind kind, Finished finished) {
     if (owner)
         Drop(kind);
     if (owner && m_immediate == 0) {
-        m_queued.push_back(Job{kind, std::move(write), m_action, std::move(finished)});
-        if (!m_thread.IsRunning())
-            m_thread.Start([this](CDeviceThread& thread) { Loop(thread); });
-        m_thread.Wake();
+        Queue(Job{kind, std::move(write), m_action, std::move(finished)});
         return true;
     }
     lock.unlock();

@@ -113,6 +113,7 @@ private:
         Finished finished; // instead of m_done when set
     };
     bool Collecting(Write& write);
+    void Queue(Job job);
     void Drop(Kind kind);
     void Loop(CDeviceThread& thread);
 

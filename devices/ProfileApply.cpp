@@ -78,6 +78,14 @@ void Make(CVanterUSBDevice& device, DeviceWriter::Kind kind, ApplyWrites writes,
         [outcome, done = std::move(done)](int) { done(*outcome); });
 }
 
+// Runs an operation of ApplyProfile's kind at once and returns its outcome.
+ApplyOutcome AtOnce(CVanterUSBDevice& device, const std::function<void(ApplyDone)>& operation) {
+    ApplyOutcome outcome;
+    DeviceWriter::Immediate now(device.Core().Writer());
+    operation([&outcome](const ApplyOutcome& made) { outcome = made; });
+    return outcome;
+}
+
 } // namespace
 
 void ApplyProfile(CVanterUSBDevice& device, ApplyDone done) {
@@ -112,10 +120,7 @@ void ApplyProfile(CVanterUSBDevice& device, ApplyDone done) {
 }
 
 ApplyOutcome ApplyProfile(CVanterUSBDevice& device) {
-    ApplyOutcome outcome;
-    DeviceWriter::Immediate now(device.Core().Writer());
-    ApplyProfile(device, [&outcome](const ApplyOutcome& made) { outcome = made; });
-    return outcome;
+    return AtOnce(device, [&device](ApplyDone done) { ApplyProfile(device, std::move(done)); });
 }
 
 void WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed, ApplyDone done) {
@@ -125,6 +130,12 @@ void WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed, ApplyDone
         CollectMacrosAndKeys(device, collect, onlyWhenPlayed, writes);
     }
     Make(device, DeviceWriter::Kind::Keys, std::move(writes), std::move(done));
+}
+
+ApplyOutcome WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed) {
+    return AtOnce(device, [&device, onlyWhenPlayed](ApplyDone done) {
+        WriteMacrosAndKeys(device, onlyWhenPlayed, std::move(done));
+    });
 }
 
 } // namespace zorvek

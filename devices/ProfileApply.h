@@ -59,5 +59,7 @@ ApplyOutcome ApplyProfile(CVanterUSBDevice& device);
 // macro memory is left alone while no key plays a macro. Made as
 // ApplyProfile's writes are.
 void WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed, ApplyDone done);
+// The same, made at once on any thread.
+ApplyOutcome WriteMacrosAndKeys(CVanterUSBDevice& device, bool onlyWhenPlayed);
 
 } // namespace zorvek

@@ -1,6 +1,5 @@
 #include "devices/RecoilDownload.h"
 
-#include "common/Paths.h"
 #include "devices/ConfigExchange.h"
 #include "profiles/EventImage.h"
 #include "profiles/RecoilGuns.h"
@@ -9,10 +8,10 @@ namespace zorvek {
 
 std::vector<uint8_t> CheckedRecoilImage(const std::string& dataFolder, RecoilWrite& outcome) {
     using profiles::RecoilGuns;
-    std::vector<std::vector<profiles::MacroEventRecord>> guns;
-    for (int gun = 0; gun < RecoilGuns::kGuns; ++gun) {
-        guns.push_back(profiles::ReadEventFile(paths::Join(dataFolder, RecoilGuns::FileName(gun))));
-        if (guns.back().size() > static_cast<size_t>(RecoilGuns::kMaxEvents)) {
+    std::vector<std::vector<profiles::MacroEventRecord>> guns =
+        profiles::ReadRecoilGuns(dataFolder);
+    for (size_t gun = 0; gun < guns.size(); ++gun) {
+        if (guns[gun].size() > static_cast<size_t>(RecoilGuns::kMaxEvents)) {
             outcome.refused = true;
             outcome.why = "gun " + std::to_string(gun + 1) + " has more than " +
                           std::to_string(RecoilGuns::kBullets) + " bullets";

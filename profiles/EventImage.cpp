@@ -2,6 +2,7 @@
 
 #include "common/JsonFile.h"
 #include "common/Paths.h"
+#include "profiles/RecoilGuns.h"
 
 namespace zorvek::profiles {
 
@@ -69,13 +70,15 @@ int BuildMacroImage(const std::string& dataFolder, const std::vector<int>& macro
     return BuildEventImage(entries, image) ? 0 : -1;
 }
 
+std::vector<std::vector<MacroEventRecord>> ReadRecoilGuns(const std::string& dataFolder) {
+    std::vector<std::vector<MacroEventRecord>> guns;
+    for (int gun = 0; gun < RecoilGuns::kGuns; ++gun)
+        guns.push_back(ReadEventFile(paths::Join(dataFolder, RecoilGuns::FileName(gun))));
+    return guns;
+}
+
 bool BuildRecoilImage(const std::string& dataFolder, std::vector<std::uint8_t>& image) {
-    std::vector<std::vector<MacroEventRecord>> entries;
-    for (int gun = 0; gun < 4; ++gun) {
-        std::string name = "ShootData_" + std::to_string(gun) + ".Shoot";
-        entries.push_back(ReadEventFile(paths::Join(dataFolder, name)));
-    }
-    return BuildEventImage(entries, image);
+    return BuildEventImage(ReadRecoilGuns(dataFolder), image);
 }
 
 } // namespace zorvek::profiles

@@ -34,9 +34,11 @@ bool BuildEventImage(const std::vector<std::vector<MacroEventRecord>>& entries,
 int BuildMacroImage(const std::string& dataFolder, const std::vector<int>& macroNumbers,
                     std::size_t memory, std::vector<std::uint8_t>& image);
 
-// The recoil image: four entries, entry g holding the events of
-// "ShootData_" + g + ".Shoot" of the data folder (a missing file gives no
-// events). False when it cannot be built.
+// The events of the four guns, gun g from "ShootData_" + g + ".Shoot" of
+// the data folder (a missing file gives no events).
+std::vector<std::vector<MacroEventRecord>> ReadRecoilGuns(const std::string& dataFolder);
+// The recoil image: four entries, entry g holding the events of gun g
+// (ReadRecoilGuns). False when it cannot be built.
 bool BuildRecoilImage(const std::string& dataFolder, std::vector<std::uint8_t>& image);
 
 } // namespace zorvek::profiles

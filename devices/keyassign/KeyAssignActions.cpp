@@ -15,23 +15,24 @@ bool InRange(CVanterUSBDevice& device, int key) {
     return key >= 0 && key < static_cast<int>(device.GetKeyAssignments().size());
 }
 
+KeyWrite Made(const ApplyOutcome& outcome) {
+    KeyWrite w;
+    static_cast<ApplyOutcome&>(w) = outcome;
+    w.done = true;
+    return w;
+}
+
 // Writes the key table from the working copy (and the macro image the keys
 // play), as WriteMacrosAndKeys makes it.
 void WriteKeys(CVanterUSBDevice& device, KeyDone done) {
     WriteMacrosAndKeys(device, true, [done = std::move(done)](const ApplyOutcome& outcome) {
-        KeyWrite w;
-        static_cast<ApplyOutcome&>(w) = outcome;
-        w.done = true;
-        done(w);
+        done(Made(outcome));
     });
 }
 
 // The same, made at once.
 KeyWrite WriteKeysNow(CVanterUSBDevice& device) {
-    KeyWrite w;
-    DeviceWriter::Immediate now(device.Core().Writer());
-    WriteKeys(device, [&w](const KeyWrite& made) { w = made; });
-    return w;
+    return Made(WriteMacrosAndKeys(device, true));
 }
 
 } // namespace
