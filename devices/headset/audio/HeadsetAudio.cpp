@@ -303,26 +303,24 @@ int HeadsetAudio::ToggleMonitorMute() {
     return ToggleMute(property::kAAMute, m_state.monitorMute, m_state.record.micMonitorSelect);
 }
 
-int HeadsetAudio::SetMicInLevel(int value) {
+// A level the sound server took is kept in the profile.
+int HeadsetAudio::SetLevel(const char* property, int second, int value, std::int32_t& kept) {
     if (!Ready())
         return kAudioNoDevice;
-    int result = WriteLevel(property::kVolumeScalar, value, -1);
+    int result = WriteLevel(property, value, second);
     if (result == kAudioOk) {
-        m_state.record.micInValue = value;
+        kept = value;
         Store();
     }
     return result;
 }
 
+int HeadsetAudio::SetMicInLevel(int value) {
+    return SetLevel(property::kVolumeScalar, -1, value, m_state.record.micInValue);
+}
+
 int HeadsetAudio::SetMonitorLevel(int value) {
-    if (!Ready())
-        return kAudioNoDevice;
-    int result = WriteLevel(property::kAAVolumeScalar, value, 0);
-    if (result == kAudioOk) {
-        m_state.record.micMonitorValue = value;
-        Store();
-    }
-    return result;
+    return SetLevel(property::kAAVolumeScalar, 0, value, m_state.record.micMonitorValue);
 }
 
 // ----------------------------------------------------------- equaliser

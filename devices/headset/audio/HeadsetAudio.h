@@ -95,6 +95,7 @@ private:
     bool ReadNumber(const char* property, double& value, AudioValue* second = nullptr);
     void Store();
     int ToggleMute(const char* property, int& flag, std::int32_t& on);
+    int SetLevel(const char* property, int second, int value, std::int32_t& kept);
 
     profiles::CHs6533Profiledata& m_data;
     std::function<void()> m_save;
